@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "vrsfile/KTFileStream.h"
+
+// A read cache over a range of a file. The owner holds a window of up to
+// 512 KB, so many small reads cost one platform read per window. Clones are
+// views: they read through the stream they were cloned from and put its
+// position back, so several views of one owner may interleave their reads.
+// A view owns nothing and must not outlive its source.
+class KTMemoryFileStream : public KTFileStream {
+public:
+    static constexpr uint32_t WindowSize = 0x80000;
+
+    // Owner of the length bytes that start at the base stream's position.
+    KTMemoryFileStream(KTFileStream& base, uint32_t length);
+    // View that starts at the source's current position.
+    explicit KTMemoryFileStream(KTMemoryFileStream& source);
+
+    // Positions count from the first byte of the range.
+    bool Read(void* buffer, uint32_t count, uint32_t& got) override;
+    bool Clone(std::unique_ptr<KTFileStream>& clone) override;
+
+    uint32_t GetLength() const { return length; }
+
+private:
+    bool ReadWindowed(uint8_t* buffer, uint32_t count, uint32_t& got);
+    bool ReadThroughSource(void* buffer, uint32_t count, uint32_t& got);
+    uint32_t CopyFromWindow(uint8_t* buffer, uint32_t count);
+    bool FillWindow(uint32_t at);
+
+    KTMemoryFileStream* source = nullptr; // a view's source; null for an owner
+    std::unique_ptr<KTFileStream> base;    // an owner's own clone of its base stream
+    uint32_t origin = 0;
+    uint32_t length = 0;
+    std::unique_ptr<uint8_t[]> window;
+    uint32_t windowStart = 0;
+    uint32_t windowLength = 0;
+};

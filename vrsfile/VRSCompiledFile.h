@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "vrsfile/KTFile.h"
+#include "vrsfile/KTFileStream.h"
+#include "vrsfile/KTFolder.h"
+#include "vrsfile/VRSFile.h"
+#include "vrsfile/VRSFileException.h"
+
+// The compiled publication container, read only. The file starts with the
+// format version, the number N of top-level slots and N u32 offsets (counted
+// from the end of the table; all bits set is an empty slot). A top-level entry
+// is a u32 length L of key and body, the key (its first u32 is the slot index)
+// and the body of the top-level folder. Opened folders form one chain; the
+// innermost is the current folder. The container owns its file.
+class VRSCompiledFile : public VRSFile {
+public:
+    explicit VRSCompiledFile(std::unique_ptr<KTFile> file);
+    ~VRSCompiledFile() override;
+
+    // Succeeds once the file itself opened, whatever its header held; a
+    // missing or short header leaves no top-level slot to open.
+    bool Open(bool create = false, bool write = false) override;
+    // Closes every folder and the file; the container cannot be opened again.
+    void Close() override;
+    void Commit() override {}
+    void ReadExact(void* buffer, uint32_t count) override;
+    uint32_t Read(void* buffer, uint32_t count) override;
+    void OpenFolder(const void* key, uint32_t keyLength, bool create, bool inMemory,
+                    bool openData) override;
+    void CloseFolder() override;
+    bool EnumFirst(void* key, uint32_t keyLength) override;
+    bool EnumNext(void* key, uint32_t keyLength) override;
+    bool IsBinary() override { return true; }
+    uint32_t GetVersion() override { return version; }
+    uint32_t GetDataLength() override;
+    uint32_t GetDataRemaining() override;
+    bool Seek(int32_t offset, int origin) override;
+
+    bool IsOpen() const { return open; }
+    KTFile* GetFile() const { return file.get(); }
+
+private:
+    void ReadHeader();
+    void OpenTopLevelFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData);
+
+    std::unique_ptr<KTFile> file;
+    bool open = false;
+    uint64_t fileSize = 0;
+    uint32_t version = 0;
+    std::vector<uint32_t> table;
+    std::unique_ptr<KTFileStream> baseStream;
+    std::unique_ptr<KTFolder> outermost;
+};
