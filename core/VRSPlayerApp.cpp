@@ -1,0 +1,165 @@
+#include "core/VRSPlayerApp.h"
+
+#include <windows.h>
+#include <vfw.h>
+
+#include "foundation/VRSCallbackGuard.h"
+#include "vrsfile/VRSException.h"
+
+namespace {
+
+constexpr size_t MaxModuleName = 1024;
+constexpr uint32_t OncePerSecond = 1000;
+
+void ShowCursorShape(LPCSTR shape) { SetCursor(LoadCursorA(nullptr, shape)); }
+
+// True when time `a` is not after time `b` on the wrapping millisecond clock.
+bool NotAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) <= 0; }
+
+VRSPlayerApp* runningApp = nullptr;
+
+// A processor fault ends the run as the top level would end it for one: the
+// display and the fonts are put back and the process ends without a message.
+LONG WINAPI OnProcessorFault(EXCEPTION_POINTERS* fault) {
+    VRSSEException(fault->ExceptionRecord->ExceptionCode).Report();
+    if (runningApp)
+        runningApp->SetDisplayMode(-1);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+} // namespace
+
+VRSPlayerApp::VRSPlayerApp(HINSTANCE__* instance) : instance(instance) {}
+
+VRSPlayerApp::~VRSPlayerApp() {
+    publicationFile.Reset();
+    if (runningApp == this)
+        runningApp = nullptr;
+}
+
+KTString VRSPlayerApp::PathFromCommandLine(const char* commandLine) {
+    KTString path(commandLine);
+    const int32_t n = path.GetLength();
+    if (n >= 2 && path.GetText()[0] == '"' && path.GetText()[n - 1] == '"')
+        path.Assign(path.GetText() + 1, n - 2);
+    return path;
+}
+
+KTString VRSPlayerApp::DefaultPublicationPath(const char* moduleFileName) {
+    KTString name(moduleFileName);
+    if (name.GetLength() <= 4)
+        return KTString();
+    KTString path(name.GetText(), name.GetLength() - 3);
+    path += "vrs";
+    return path;
+}
+
+KTString VRSPlayerApp::WorkOutPublicationPath(const char* commandLine) {
+    if (commandLine && *commandLine)
+        return PathFromCommandLine(commandLine);
+    char module[MaxModuleName + 1] = {};
+    GetModuleFileNameA(nullptr, module, MaxModuleName);
+    return DefaultPublicationPath(module);
+}
+
+void VRSPlayerApp::DetectTrueColour() {
+    HDC screen = GetDC(nullptr);
+    trueColour = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) ? 0 : 1;
+    ReleaseDC(nullptr, screen);
+}
+
+void VRSPlayerApp::InstallFaultFilter() {
+    runningApp = this;
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(OnProcessorFault);
+}
+
+void VRSPlayerApp::ShowPublicationMissing() {
+    MessageBoxA(nullptr, "Cannot find publication file!!", "VRS", MB_OK | MB_ICONWARNING);
+}
+
+void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
+    VRSInstallAllocationFailureHandler();
+    InstallFaultFilter();
+    VRSPlayer::DetectMMX();
+    try {
+        StartUp(commandLine, parentWindow);
+    } catch (VRSNewFailException& failure) {
+        failure.Report();
+    } catch (VRSAssertException* failure) {
+        failure->Report();
+        delete failure;
+    } catch (VRSUserExitException&) {
+    } catch (VRSException* failure) {
+        failure->Report();
+        delete failure;
+    } catch (...) {
+    }
+    ShutDown();
+}
+
+void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
+    ShowCursorShape(IDC_WAIT);
+    DetectTrueColour();
+
+    publicationFile.Reset(new VRSPublicationFile(WorkOutPublicationPath(commandLine)));
+    VRSPublicationFile::Scope runScope(*publicationFile);
+    if (!runScope.IsOpen()) {
+        ShowPublicationMissing();
+        return;
+    }
+
+    AVIFileInit();
+    lastTickTime = 0;
+
+    if (!OpenPublication()) {
+        ShowPublicationMissing();
+        return;
+    }
+
+    ShowCursorShape(IDC_ARROW);
+    MessageLoop();
+}
+
+// The publication's root object is read once the container can be read.
+bool VRSPlayerApp::OpenPublication() { return true; }
+
+void VRSPlayerApp::MessageLoop() {
+    for (;;) {
+        const uint32_t now = timeGetTime();
+        RunOncePerSecond(now);
+
+        MSG peeked;
+        if (!PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE))
+            DoIdleWork();
+
+        MSG msg;
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
+            return;
+        const bool consumed = msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && OnEscape();
+        if (!consumed) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            VRSCallbackGuard::RethrowPending();
+        }
+        lastTickTime = timeGetTime();
+        OnTimerTick(lastTickTime);
+    }
+}
+
+bool VRSPlayerApp::RunOncePerSecond(uint32_t now) {
+    if (!NotAfter(lastSecondPass + OncePerSecond, now))
+        return false;
+    lastSecondPass = now;
+    UpdateViews();
+    return true;
+}
+
+void VRSPlayerApp::DoIdleWork() {}
+
+void VRSPlayerApp::ShutDown() {
+    ShowCursorShape(IDC_WAIT);
+    CloseAllViews();
+    publicationFile.Reset();
+    ShowCursorShape(IDC_ARROW);
+}

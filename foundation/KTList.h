@@ -1,0 +1,104 @@
+#pragma once
+#include "foundation/KTListBase.h"
+
+// Singly linked list of values with N iteration cursors. Values are held by
+// value and compared with their own operator==.
+template <class T, int N = 1>
+class KTList : public KTListBase {
+public:
+    using Value = T;
+
+    KTList() : KTListBase(N) {}
+    ~KTList() override { RemoveAll(); }
+
+    void Append(const T& value) {
+        Node* node = new Node{value};
+        Node** end = &first;
+        while (*end)
+            end = &(*end)->next;
+        *end = node;
+        ++count;
+    }
+
+    void AddHead(const T& value) {
+        first = new Node{value, first};
+        ++count;
+    }
+
+    // Removes the first node that holds the value.
+    bool RemoveValue(const T& value) {
+        for (Node** link = &first; *link; link = &(*link)->next) {
+            if ((*link)->value == value) {
+                Unlink(link);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void RemoveAll() {
+        while (first)
+            Unlink(&first);
+    }
+
+    bool GetAt(T& out, int32_t index) const {
+        if (index < 0)
+            return false;
+        Node* n = first;
+        for (; n && index > 0; --index)
+            n = n->next;
+        if (!n)
+            return false;
+        out = n->value;
+        return true;
+    }
+
+    bool Contains(const T& value) const {
+        for (Node* n = first; n; n = n->next)
+            if (n->value == value)
+                return true;
+        return false;
+    }
+
+    // Walks through a claimed cursor.
+    bool First(T& out, int index) { return StandOn(index, first, out); }
+    bool Next(T& out, int index) {
+        if (!IsValidCursor(index))
+            return false;
+        CursorPosition& c = cursor[index];
+        Node* next = c.detached ? static_cast<Node*>(c.next) : (c.node ? static_cast<Node*>(c.node)->next : nullptr);
+        return StandOn(index, next, out);
+    }
+
+private:
+    struct Node {
+        T value;
+        Node* next = nullptr;
+    };
+
+    bool StandOn(int index, Node* node, T& out) {
+        if (!IsValidCursor(index))
+            return false;
+        cursor[index] = CursorPosition{node};
+        if (!node)
+            return false;
+        out = node->value;
+        return true;
+    }
+
+    void Unlink(Node** link) {
+        Node* node = *link;
+        // A walk standing on the removed node goes on with its successor.
+        for (CursorPosition& c : cursor) {
+            if (c.node == node && !c.detached)
+                c = CursorPosition{nullptr, node->next, nullptr, true};
+            else if (c.detached && c.next == node)
+                c.next = node->next;
+        }
+        *link = node->next;
+        --count;
+        delete node;
+    }
+
+    Node* first = nullptr;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// The refusal notice of the start and exit passwords.
+#define IDS_PASSWORD_REFUSED 1800

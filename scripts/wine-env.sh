@@ -1,0 +1,63 @@
+# Shared by the scripts: the Wine prefix of a build tree and its virtual display.
+# VRS_BUILD_DIR selects the build tree (default: build/ of the repository).
+
+VRS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+VRS_BUILD_DIR="${VRS_BUILD_DIR:-$VRS_ROOT/build}"
+export WINEPREFIX="$VRS_BUILD_DIR/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG=-all
+# No Mono or Gecko installer dialogs in a prefix that is made without a network.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Starts an Xvfb for this build tree unless one is running; its number is kept
+# in the build tree so every test of the run shares it.
+vrs_display() {
+    local file="$VRS_BUILD_DIR/xvfb.display" n
+    mkdir -p "$VRS_BUILD_DIR"
+    if [ -f "$file" ]; then
+        n=$(cat "$file")
+        if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return; fi
+    fi
+    for n in $(seq 91 150); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
+        echo $! > "$VRS_BUILD_DIR/xvfb.pid"
+        for _ in $(seq 50); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
+        echo "$n" > "$file"
+        export DISPLAY=":$n"
+        return
+    done
+    echo "no free X display" >&2; return 1
+}
+
+# Maps the Windows core fonts to their metric-compatible Liberation fonts.
+vrs_map_fonts() {
+    local key='HKCU\Software\Wine\Fonts\Replacements'
+    wine reg add "$key" /v "Arial" /d "Liberation Sans" /f >/dev/null
+    wine reg add "$key" /v "Times New Roman" /d "Liberation Serif" /f >/dev/null
+    wine reg add "$key" /v "Courier New" /d "Liberation Mono" /f >/dev/null
+}
+
+# The prefix is made once per build tree; the wineserver stays up between runs.
+vrs_wine_ready() {
+    vrs_display
+    (
+        flock 9
+        if [ ! -f "$WINEPREFIX/.vrs-ready" ]; then
+            wineboot -i >/dev/null 2>&1
+            vrs_map_fonts
+            wineserver -w
+            touch "$WINEPREFIX/.vrs-ready"
+        fi
+    ) 9>"$VRS_BUILD_DIR/.wineprefix.lock"
+    wineserver -p 2>/dev/null || true
+}
+
+# Ends the display and the wineserver of the build tree.
+vrs_wine_stop() {
+    wineserver -k 2>/dev/null || true
+    if [ -f "$VRS_BUILD_DIR/xvfb.pid" ]; then
+        kill "$(cat "$VRS_BUILD_DIR/xvfb.pid")" 2>/dev/null || true
+        rm -f "$VRS_BUILD_DIR/xvfb.pid" "$VRS_BUILD_DIR/xvfb.display"
+    fi
+}
