@@ -27,10 +27,15 @@ public:
     // Finds this folder's first data block and makes it the data to read.
     void OpenData();
 
+    static constexpr uint32_t DataBlockBit = 0x80000000;
+    static constexpr uint32_t KeylessBit = 0x40000000;
+    static constexpr uint32_t PayloadMask = 0x3FFFFFFF;
+
 private:
     std::unique_ptr<KTFileStream> FindChild(const void* key, uint32_t keyLength, bool inMemory,
                                             uint32_t& childLength);
-    bool SeekData(int64_t target);
+    std::unique_ptr<KTFileStream> ChildStream(bool inMemory, uint32_t length);
+    bool ReadWord(KTFileStream& stream, uint32_t position, uint32_t& word);
 
     std::unique_ptr<KTFolder> openChild;
     uint32_t bodyLength;

@@ -15,8 +15,7 @@ public:
 
     // Owner of the length bytes that start at the base stream's position.
     KTMemoryFileStream(KTFileStream& base, uint32_t length);
-    // View that starts at the source's current position.
-    explicit KTMemoryFileStream(KTMemoryFileStream& source);
+    KTMemoryFileStream(const KTMemoryFileStream&) = delete;
 
     // Positions count from the first byte of the range.
     bool Read(void* buffer, uint32_t count, uint32_t& got) override;
@@ -25,13 +24,17 @@ public:
     uint32_t GetLength() const { return length; }
 
 private:
+    struct ViewTag {};
+    // View that starts at the source's current position; made by Clone.
+    KTMemoryFileStream(KTMemoryFileStream& source, ViewTag);
+
     bool ReadWindowed(uint8_t* buffer, uint32_t count, uint32_t& got);
     bool ReadThroughSource(void* buffer, uint32_t count, uint32_t& got);
     uint32_t CopyFromWindow(uint8_t* buffer, uint32_t count);
     bool FillWindow(uint32_t at);
 
     KTMemoryFileStream* source = nullptr; // a view's source; null for an owner
-    std::unique_ptr<KTFileStream> base;    // an owner's own clone of its base stream
+    std::unique_ptr<KTFileStream> rangeStream; // an owner's own clone of its base stream
     uint32_t origin = 0;
     uint32_t length = 0;
     std::unique_ptr<uint8_t[]> window;
