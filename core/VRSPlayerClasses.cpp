@@ -1,0 +1,36 @@
+#include "core/VRSPlayerClasses.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/VRSClassRegistry.h"
+
+namespace {
+
+struct Registration {
+    uint16_t category;
+    uint16_t classIndex;
+    VRSClassRegistry::Factory factory;
+};
+
+// One row per class code, in the order of the format's code table
+// (categories: 0 containers of the object tree, 1 graphical page objects,
+// 2 sound objects, 3 records, 4 resource objects). A row is added with its
+// class: CreateWithCode<T> when the constructor takes (class code, instance),
+// CreateFixed<T> when it sets its own code. Codes 3,6 and 3,12 stay
+// unregistered, so their stored records are skipped; the system receivers
+// {0,0,n} and the views {0,3,n} are made by the player, never from here.
+const std::initializer_list<Registration> playerClasses = {
+};
+
+} // namespace
+
+void RegisterPlayerClasses() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    VRSClassRegistry& registry = VRSClassRegistry::Instance();
+    for (const Registration& row : playerClasses)
+        registry.RegisterClassFactory(row.category, row.classIndex, row.factory);
+}
