@@ -104,22 +104,13 @@ RecordWriter& RecordWriter::DropLast(size_t count) {
 
 // ---- FolderWriter
 
-struct FolderWriter::Entry {
-    uint32_t flags = 0;
-    PublicationKey key;
-    std::unique_ptr<FolderWriter> folder;
-    std::unique_ptr<RecordWriter> record;
-    std::vector<uint8_t> raw;
-    bool isRaw = false;
-
-    size_t PayloadSize() const {
-        if (isRaw)
-            return raw.size();
-        if (record)
-            return record->GetBytes().size();
-        return key.size() + folder->Size();
-    }
-};
+size_t FolderWriter::Entry::PayloadSize() const {
+    if (isRaw)
+        return raw.size();
+    if (record)
+        return record->GetBytes().size();
+    return key.size() + folder->Size();
+}
 
 FolderWriter::~FolderWriter() = default;
 

@@ -85,7 +85,17 @@ public:
     void WriteTo(std::vector<uint8_t>& out, std::vector<size_t>* boundaries) const;
 
 private:
-    struct Entry;
+    struct Entry {
+        uint32_t flags = 0; // the entry word's flag bits, or the whole word of a raw entry
+        PublicationKey key;
+        std::unique_ptr<FolderWriter> folder;
+        std::unique_ptr<RecordWriter> record;
+        std::vector<uint8_t> raw;
+        bool isRaw = false;
+
+        size_t PayloadSize() const;
+    };
+
     FolderWriter& AddFolder(uint32_t flags, const PublicationKey& key);
 
     uint32_t version;

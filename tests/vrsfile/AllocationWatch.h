@@ -1,0 +1,15 @@
+#pragma once
+// AllocationWatch: while one is alive, this test program notes the size of
+// the largest single allocation, so a test can show that nothing was sized
+// from an unchecked length. One watch at a time.
+#include <cstddef>
+
+class AllocationWatch {
+public:
+    AllocationWatch();
+    AllocationWatch(const AllocationWatch&) = delete;
+    AllocationWatch& operator=(const AllocationWatch&) = delete;
+    ~AllocationWatch();
+
+    size_t Largest() const;
+};

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TempFile.h"
+#include "tests/vrsfile/RecordingFile.h"
+#include "vrsfile/KTMemoryFileStream.h"
+
+namespace {
+
+// Byte i of the file is i mixed down to 8 bits, so every place reads apart.
+std::vector<uint8_t> Pattern(size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(i ^ (i >> 8) ^ (i >> 16));
+    return bytes;
+}
+
+class KTMemoryFileStreamTest : public ::testing::Test {
+protected:
+    static constexpr uint32_t Prefix = 100;
+    static constexpr uint32_t Window = KTMemoryFileStream::WindowSize;
+
+    void SetUp() override { ASSERT_TRUE(file.Open(KTFile::OpenRead)); }
+    void TearDown() override { file.Close(); }
+
+    // An owner over `length` bytes from Prefix.
+    std::unique_ptr<KTMemoryFileStream> Owner(uint32_t length) {
+        KTFileStream base(file);
+        base.Seek(Prefix, KTFile::SeekStart);
+        return std::make_unique<KTMemoryFileStream>(base, length);
+    }
+
+    std::vector<uint8_t> ReadBytes(KTFileStream& stream, uint32_t count) {
+        std::vector<uint8_t> buffer(count);
+        uint32_t got = 0;
+        EXPECT_TRUE(stream.Read(buffer.data(), count, got));
+        buffer.resize(got);
+        return buffer;
+    }
+
+    std::vector<uint8_t> Expected(uint32_t from, uint32_t count) {
+        return {content.begin() + from, content.begin() + from + count};
+    }
+
+    std::vector<uint8_t> content = Pattern(Prefix + Window + 2000);
+    TempFile temp{content};
+    RecordingFile file{temp.Path().c_str()};
+};
+
+TEST_F(KTMemoryFileStreamTest, LongRangeReadsAsAFullWindowThenTheRest) {
+    const uint32_t length = Window + 900;
+    auto owner = Owner(length);
+    EXPECT_EQ(ReadBytes(*owner, length + 50), Expected(Prefix, length)) << "stops at the range's end";
+    ASSERT_EQ(file.reads.size(), 2u);
+    EXPECT_EQ(file.reads[0].offset, Prefix);
+    EXPECT_EQ(file.reads[0].count, Window);
+    EXPECT_EQ(file.reads[1].offset, Prefix + Window);
+    EXPECT_EQ(file.reads[1].count, 900u);
+    EXPECT_TRUE(ReadBytes(*owner, 10).empty()) << "nothing past the range";
+}
+
+TEST_F(KTMemoryFileStreamTest, SmallReadsAreServedFromOneWindow) {
+    auto owner = Owner(5000);
+    for (uint32_t at = 0; at < 5000; at += 4)
+        ASSERT_EQ(ReadBytes(*owner, 4), Expected(Prefix + at, 4)) << "at " << at;
+    EXPECT_EQ(file.reads.size(), 1u);
+    ASSERT_TRUE(owner->Seek(10, KTFile::SeekStart));
+    EXPECT_EQ(ReadBytes(*owner, 3), Expected(Prefix + 10, 3));
+    EXPECT_EQ(file.reads.size(), 1u) << "a position inside the window reads from it";
+}
+
+TEST_F(KTMemoryFileStreamTest, ViewsReadThroughTheirSourceAndPutItsPositionBack) {
+    auto owner = Owner(3000);
+    ReadBytes(*owner, 100);
+    std::unique_ptr<KTFileStream> view;
+    ASSERT_TRUE(owner->Clone(view));
+    ReadBytes(*owner, 50);
+    EXPECT_EQ(ReadBytes(*view, 20), Expected(Prefix + 100, 20)) << "starts where the owner stood";
+    EXPECT_EQ(owner->GetPosition(), 150u) << "the owner's position is left alone";
+    EXPECT_EQ(ReadBytes(*owner, 5), Expected(Prefix + 150, 5));
+
+    std::unique_ptr<KTFileStream> viewOfView;
+    ASSERT_TRUE(view->Clone(viewOfView));
+    EXPECT_EQ(ReadBytes(*viewOfView, 10), Expected(Prefix + 120, 10));
+    EXPECT_EQ(view->GetPosition(), 20u);
+    EXPECT_EQ(ReadBytes(*view, 5), Expected(Prefix + 120, 5));
+    EXPECT_EQ(file.reads.size(), 1u);
+}
+
+TEST_F(KTMemoryFileStreamTest, RangePastTheFileEndGivesTheBytesThatExist) {
+    const uint32_t present = uint32_t(content.size()) - Prefix;
+    auto owner = Owner(present + 700000);
+    const std::vector<uint8_t> all = ReadBytes(*owner, present + 700000);
+    EXPECT_EQ(all, Expected(Prefix, present));
+    EXPECT_TRUE(ReadBytes(*owner, 10).empty());
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+
+#include "tests/support/PublicationWriter.h"
+#include "tests/support/TempFile.h"
+#include "tests/vrsfile/AllocationWatch.h"
+#include "tests/vrsfile/ContainerWalker.h"
+#include "vrsfile/KTWin32File.h"
+#include "vrsfile/VRSCompiledFile.h"
+
+namespace {
+
+constexpr uint32_t DataBlock = 0x80000000;
+constexpr uint32_t Keyless = 0x40000000;
+
+const PublicationKey Root = SlotKey(0);
+const PublicationKey Page = ObjectKey(0, 4, 1);
+const PublicationKey Other = ObjectKey(0, 4, 2);
+
+// A publication with pages, objects, records and sub-records, the shape the
+// player reads.
+PublicationWriter RichPublication() {
+    PublicationWriter pub(0x00040000);
+    FolderWriter& root = pub.Slot(0);
+    root.Data().U32(1).String("publication").Rect(0, 0, 640, 480);
+    for (int32_t number = 1; number <= 3; ++number) {
+        FolderWriter& page = root.Object(0, 4, number);
+        page.Data().String("page").I32(number).U8(1);
+        page.Record(2, 1).Data().I32(number).I16(-1);
+        page.Keyless().Data().String("pictures\\a.bmp").I16(1).U8(2);
+        FolderWriter& object = page.Object(3, 5, number);
+        object.Data().Code(3, 5, number).Rect(10, 10, 50, 50);
+        object.Record(4, 2).Data().U32(7);
+    }
+    std::vector<uint8_t> block(64, 0x5A);
+    pub.Slot(2).Data().Bytes(block.data(), block.size());
+    return pub;
+}
+
+enum class Outcome { Reads, NotFound, Corrupt, Incomplete };
+
+const char* Name(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Reads: return "reads";
+    case Outcome::NotFound: return "folder not found";
+    case Outcome::Corrupt: return "corrupt file";
+    case Outcome::Incomplete: return "incomplete read";
+    }
+    return "?";
+}
+
+// Opens each key of the path in turn, the last one with its data block, then
+// reads that data to its end: the first container exception is the outcome.
+Outcome Probe(VRSCompiledFile& file, const std::vector<PublicationKey>& path, bool inMemory) {
+    try {
+        for (size_t i = 0; i < path.size(); ++i)
+            file.OpenFolder(path[i].data(), uint32_t(path[i].size()), false, inMemory, i + 1 == path.size());
+        std::vector<uint8_t> data(file.GetDataLength());
+        file.ReadExact(data.data(), uint32_t(data.size()));
+        return Outcome::Reads;
+    } catch (const VRSFileFolderNotFoundException&) {
+        return Outcome::NotFound;
+    } catch (const VRSFileCorruptFileException&) {
+        return Outcome::Corrupt;
+    } catch (const VRSFileIncompleteReadException&) {
+        return Outcome::Incomplete;
+    }
+}
+
+// Reads the file through the walker in each mode; true when every walk ended
+// in a result or a container exception without allocating more than the
+// file's size.
+::testing::AssertionResult WalksSafely(const std::string& path, size_t fileSize) {
+    struct Mode {
+        uint32_t keyLength;
+        bool inMemory;
+    };
+    for (Mode mode : {Mode{8, false}, Mode{8, true}, Mode{4, false}, Mode{0, true}}) {
+        AllocationWatch watch;
+        try {
+            VRSCompiledFile file(std::make_unique<KTWin32File>(path.c_str()));
+            if (!file.Open(false, false))
+                return ::testing::AssertionFailure() << "the file did not open";
+            WalkContainer(file, mode.keyLength, mode.inMemory);
+        } catch (const VRSFileException&) {
+        }
+        if (watch.Largest() > std::max<size_t>(fileSize, 256))
+            return ::testing::AssertionFailure() << "allocated " << watch.Largest() << " bytes for a file of "
+                                                 << fileSize << " (key length " << mode.keyLength << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+uint32_t LoadU32(const std::vector<uint8_t>& bytes, size_t offset) {
+    return uint32_t(bytes.at(offset)) | uint32_t(bytes.at(offset + 1)) << 8 | uint32_t(bytes.at(offset + 2)) << 16 |
+           uint32_t(bytes.at(offset + 3)) << 24;
+}
+
+std::vector<uint8_t> WithU32(std::vector<uint8_t> bytes, size_t offset, uint32_t value) {
+    PatchU32(bytes, offset, value);
+    return bytes;
+}
+
+std::vector<uint8_t> RootWithEntries(const std::function<void(FolderWriter&)>& entries) {
+    PublicationWriter pub;
+    entries(pub.Slot(0));
+    return pub.Build();
+}
+
+// Offset of a top-level entry of a file whose table has `slots` entries.
+constexpr size_t EntryStart(size_t slots) { return 8 + 4 * slots; }
+
+std::vector<uint8_t> OneRootFolder() {
+    PublicationWriter pub;
+    pub.Slot(0).Data().U32(1).U32(2);
+    return pub.Build();
+}
+
+std::vector<uint8_t> TopLevelEntry(uint32_t length, const PublicationKey& key, size_t bodyBytes) {
+    std::vector<uint8_t> entry(4 + key.size() + bodyBytes, 0);
+    PatchU32(entry, 0, length);
+    std::copy(key.begin(), key.end(), entry.begin() + 4);
+    return entry;
+}
+
+std::vector<uint8_t> WithTopLevelEntry(const std::vector<uint8_t>& entry) {
+    PublicationWriter pub;
+    pub.SlotBytes(0, entry);
+    return pub.Build();
+}
+
+// An entry word and its payload, as bytes inside a payload.
+std::vector<uint8_t> Entry(uint32_t word, std::vector<uint8_t> payload) {
+    std::vector<uint8_t> bytes(4);
+    PatchU32(bytes, 0, word);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return bytes;
+}
+
+std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct DamageCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::vector<PublicationKey> path;
+    Outcome expected;
+};
+
+std::vector<DamageCase> DamageCases() {
+    const std::vector<uint8_t> valid = OneRootFolder();
+    const std::vector<uint8_t> pageKey = Page;
+    return {
+        {"valid file", valid, {Root}, Outcome::Reads},
+        {"slot count past the end", WithU32(valid, 4, 1000), {Root}, Outcome::NotFound},
+        {"slot count near 2^32", WithU32(valid, 4, 0xFFFFFFFF), {Root}, Outcome::NotFound},
+        {"slot count whose table size wraps to 0", WithU32(valid, 4, 0x40000000), {Root}, Outcome::NotFound},
+        {"slot count whose table size wraps to 4", WithU32(valid, 4, 0x40000001), {Root}, Outcome::NotFound},
+        {"slot offset past the end", WithU32(valid, 8, uint32_t(valid.size())), {Root}, Outcome::NotFound},
+        {"slot offset near 2^32", WithU32(valid, 8, 0xFFFFFFF0), {Root}, Outcome::NotFound},
+        {"empty slot", WithU32(valid, 8, 0xFFFFFFFF), {Root}, Outcome::NotFound},
+        {"slot offset leaves no room for L", WithU32(valid, 8, uint32_t(valid.size() - EntryStart(1) - 2)),
+         {Root}, Outcome::NotFound},
+        {"top-level key shorter than 4 bytes", valid, {PublicationKey{0, 0}}, Outcome::NotFound},
+        {"top-level key length 0", valid, {PublicationKey{}}, Outcome::NotFound},
+        {"top-level L of 0", WithTopLevelEntry(TopLevelEntry(0, Root, 8)), {Root}, Outcome::NotFound},
+        {"top-level L shorter than its key", WithTopLevelEntry(TopLevelEntry(3, Root, 8)), {Root},
+         Outcome::NotFound},
+        {"top-level L past the end", WithTopLevelEntry(TopLevelEntry(4 + 9, Root, 8)), {Root},
+         Outcome::NotFound},
+        {"top-level L near 2^32", WithTopLevelEntry(TopLevelEntry(0xFFFFFFFC, Root, 8)), {Root},
+         Outcome::NotFound},
+        {"top-level key that differs", WithTopLevelEntry(TopLevelEntry(4, SlotKey(1), 0)), {Root},
+         Outcome::NotFound},
+        {"entry shorter than its key",
+         RootWithEntries([&](FolderWriter& root) {
+             root.RawEntry(4, {0, 0, 4, 0});
+             root.Folder(Page).Data().U32(1);
+         }),
+         {Root, Page}, Outcome::NotFound},
+        {"entry shorter than its key before the data",
+         RootWithEntries([&](FolderWriter& root) {
+             root.RawEntry(4, {0, 4, 0, 0});
+             root.Data().U32(1);
+         }),
+         {Root}, Outcome::Reads},
+        {"entry longer than its folder",
+         RootWithEntries([&](FolderWriter& root) {
+             root.RawEntry(100, pageKey);
+             root.Folder(Page).Data().U32(1);
+         }),
+         {Root, Page}, Outcome::NotFound},
+        {"entry longer than its folder before the data",
+         RootWithEntries([&](FolderWriter& root) {
+             root.RawEntry(Keyless | 100, {1, 2, 3, 4});
+             root.Data().U32(1);
+         }),
+         {Root}, Outcome::Corrupt},
+        {"entry length near 2^30",
+         RootWithEntries([&](FolderWriter& root) {
+             root.RawEntry(0x3FFFFFFF, pageKey);
+             root.Data().U32(1);
+         }),
+         {Root, Page}, Outcome::NotFound},
+        {"data block longer than its folder",
+         RootWithEntries([&](FolderWriter& root) { root.RawEntry(DataBlock | 9, {1, 2, 3, 4, 5, 6, 7, 8}); }),
+         {Root}, Outcome::Corrupt},
+        {"entry word cut by the folder's end",
+         RootWithEntries([&](FolderWriter& root) { root.RawEntry(8 + 2, Concat({pageKey, {7, 7}})); }),
+         {Root, Page}, Outcome::Incomplete},
+        {"nested entry longer than its parent entry",
+         RootWithEntries([&](FolderWriter& root) {
+             root.RawEntry(8 + 8, Concat({pageKey, Entry(DataBlock | 40, {1, 2, 3, 4})}));
+             root.Folder(Other).Data().Bytes(std::vector<uint8_t>(40, 9).data(), 40);
+         }),
+         {Root, Page}, Outcome::Corrupt},
+        {"nested search past its parent entry",
+         RootWithEntries([&](FolderWriter& root) {
+             root.RawEntry(8 + 4, Concat({pageKey, Entry(40, {})}));
+             root.Folder(Other).Data().Bytes(std::vector<uint8_t>(40, 9).data(), 40);
+         }),
+         {Root, Page, Other}, Outcome::NotFound},
+    };
+}
+
+TEST(VRSCompiledFileDamage, EachDamagedContainerGivesItsException) {
+    for (const DamageCase& c : DamageCases()) {
+        TempFile temp(c.bytes);
+        for (bool inMemory : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (inMemory ? ", in memory" : ", from the file"));
+            VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
+            ASSERT_TRUE(file.Open(false, false));
+            EXPECT_STREQ(Name(Probe(file, c.path, inMemory)), Name(c.expected));
+        }
+        EXPECT_TRUE(WalksSafely(temp.Path(), c.bytes.size())) << c.name;
+    }
+}
+
+// An entry too short for its key must not let the search run on into the
+// bytes that follow it, nor the enumeration hand them out as a key.
+TEST(VRSCompiledFileDamage, EntryShorterThanItsKeyEndsSearchAndEnumeration) {
+    const std::vector<uint8_t> bytes = RootWithEntries([](FolderWriter& root) {
+        root.RawEntry(4, {1, 2, 3, 4});
+        root.Folder(Page).Data().U32(1);
+    });
+    TempFile temp(bytes);
+    VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
+    ASSERT_TRUE(file.Open(false, false));
+    file.OpenFolder(Root.data(), 4, false, false, true);
+    uint8_t key[8];
+    EXPECT_FALSE(file.EnumFirst(key, 8));
+    EXPECT_THROW(file.OpenFolder(Page.data(), 8, false, false, true), VRSFileFolderNotFoundException);
+    EXPECT_THROW(file.OpenFolder(Page.data(), 8, false, false, true), VRSFileFolderNotFoundException);
+}
+
+// A file cut anywhere inside its root entry no longer holds the root; one cut
+// after it still reads the root whole. No cut crashes or over-allocates.
+TEST(VRSCompiledFileDamage, CutAtEveryStructuralBoundary) {
+    std::vector<size_t> boundaries;
+    const PublicationWriter pub = RichPublication();
+    const std::vector<uint8_t> whole = pub.Build(&boundaries);
+    const size_t rootEnd = EntryStart(3) + 4 + LoadU32(whole, EntryStart(3));
+    ASSERT_GT(boundaries.size(), 100u);
+    TempFile temp(whole);
+    for (size_t cut : boundaries) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut << " of " << whole.size());
+        const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + cut);
+        temp.Rewrite(bytes);
+        {
+            VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
+            ASSERT_TRUE(file.Open(false, false));
+            EXPECT_STREQ(Name(Probe(file, {Root, Page}, true)),
+                         Name(cut < rootEnd ? Outcome::NotFound : Outcome::Reads));
+        }
+        EXPECT_TRUE(WalksSafely(temp.Path(), bytes.size()));
+    }
+}
+
+// Random damage with a fixed seed: every round ends in a result or in a
+// container exception, never in a crash, a hang or an oversized allocation.
+TEST(VRSCompiledFileDamage, RandomMutationsEndInAResultOrAContainerException) {
+    const std::vector<uint8_t> valid = RichPublication().Build();
+    std::mt19937 random(20240611);
+    const uint8_t favourites[] = {0x00, 0xFF, 0x80, 0x40, 0x7F, 0x01, 0xC0, 0x3F};
+    TempFile temp(valid);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<uint8_t> bytes = valid;
+        const int changes = 1 + int(random() % 4);
+        for (int i = 0; i < changes; ++i) {
+            const size_t at = random() % bytes.size();
+            bytes[at] = random() % 2 ? favourites[random() % 8] : uint8_t(random());
+        }
+        if (random() % 8 == 0)
+            bytes.resize(random() % bytes.size());
+        temp.Rewrite(bytes);
+        ASSERT_TRUE(WalksSafely(temp.Path(), bytes.size())) << "round " << round;
+    }
+}
+
+// The walker that the damage tests rely on reaches every page and object.
+TEST(VRSCompiledFileDamage, WalkerReachesEveryFolderOfAValidFile) {
+    const std::vector<uint8_t> bytes = RichPublication().Build();
+    TempFile temp(bytes);
+    VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
+    ASSERT_TRUE(file.Open(false, false));
+    const WalkSummary summary = WalkContainer(file, 8, true);
+    EXPECT_GE(summary.folders, 2 + 3 + 3) << "the two slots, the pages and their objects";
+    EXPECT_GE(summary.dataBytes, 64u + 35u + 3 * (13u + 24u));
+}
+
+} // namespace
