@@ -3,7 +3,13 @@
 #include <windows.h>
 #include <vfw.h>
 
+#include <cstring>
+
+#include "core/VRSClassRegistry.h"
+#include "core/VRSPlayerClasses.h"
 #include "foundation/VRSCallbackGuard.h"
+#include "foundation/VRSFileObject.h"
+#include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSException.h"
 
 namespace {
@@ -29,10 +35,11 @@ LONG WINAPI OnProcessorFault(EXCEPTION_POINTERS* fault) {
 
 } // namespace
 
-VRSPlayerApp::VRSPlayerApp(HINSTANCE__* instance) : instance(instance) {}
+VRSPlayerApp::VRSPlayerApp(HINSTANCE__* instance) : instance(instance), fileManager(new VRSPlayerFileManager) {}
 
 VRSPlayerApp::~VRSPlayerApp() {
     publicationFile.Reset();
+    fileManager.Reset();
     if (runningApp == this)
         runningApp = nullptr;
 }
@@ -54,11 +61,24 @@ KTString VRSPlayerApp::DefaultPublicationPath(const char* moduleFileName) {
     return path;
 }
 
+KTString VRSPlayerApp::FolderOf(const KTString& path) {
+    int32_t end = path.GetLength();
+    while (end > 0 && !std::strchr("\\/:", path.GetText()[end - 1]))
+        --end;
+    return KTString(path.GetText(), end);
+}
+
+// Also points the file manager at the publication's folder: the folder of the
+// path given, else the program's own.
 KTString VRSPlayerApp::WorkOutPublicationPath(const char* commandLine) {
-    if (commandLine && *commandLine)
-        return PathFromCommandLine(commandLine);
+    if (commandLine && *commandLine) {
+        KTString path = PathFromCommandLine(commandLine);
+        fileManager->SetPublicationFolder(FolderOf(path));
+        return path;
+    }
     char module[MaxModuleName + 1] = {};
     GetModuleFileNameA(nullptr, module, MaxModuleName);
+    fileManager->SetPublicationFolder(FolderOf(KTString(module)));
     return DefaultPublicationPath(module);
 }
 
@@ -79,6 +99,7 @@ void VRSPlayerApp::ShowPublicationMissing() {
 }
 
 void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
+    RegisterPlayerClasses();
     VRSInstallAllocationFailureHandler();
     InstallFaultFilter();
     VRSPlayer::DetectMMX();
@@ -102,9 +123,12 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     ShowCursorShape(IDC_WAIT);
     DetectTrueColour();
 
-    publicationFile.Reset(new VRSPublicationFile(WorkOutPublicationPath(commandLine)));
+    const VRSExternalResourceIdentifier identifier(WorkOutPublicationPath(commandLine).CStr(),
+                                                   VRSExternalResourceIdentifier::LocationAsIs,
+                                                   VRSExternalResourceIdentifier::ResourceFile);
+    publicationFile.Reset(new VRSPublicationFile(identifier, *fileManager));
     VRSPublicationFile::Scope runScope(*publicationFile);
-    if (!runScope.IsOpen()) {
+    if (!runScope.Get()) {
         ShowPublicationMissing();
         return;
     }
@@ -121,8 +145,57 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     MessageLoop();
 }
 
-// The publication's root object is read once the container can be read.
-bool VRSPlayerApp::OpenPublication() { return true; }
+// Reads the root object of the publication: the first entry of top-level
+// slot 0, whose 4 key bytes are the root's category and class.
+bool VRSPlayerApp::OpenPublication() {
+    VRSPublicationFile::Scope scope(*publicationFile);
+    VRSCompiledFile* container = scope.Get();
+    if (!container)
+        return false;
+    KTAutoPtr<VRSCodedObject> root;
+    try {
+        const uint32_t slot = 0;
+        container->OpenFolder(&slot, sizeof slot, false, true, true);
+        try {
+            root.Reset(ReadPublicationRoot(*container));
+        } catch (...) {
+            container->CloseFolder();
+            throw;
+        }
+        container->CloseFolder();
+    } catch (const VRSFileException&) {
+        // A damaged or foreign file holds no readable publication.
+    }
+    if (root && AdoptPublication(root.Get())) {
+        root.Release();
+        return true;
+    }
+    container->Close();
+    return false;
+}
+
+VRSCodedObject* VRSPlayerApp::ReadPublicationRoot(VRSCompiledFile& container) {
+    VRSObjectCode code = VRSObjectCode::None();
+    uint8_t key[VRSObjectCode::StoredSize];
+    code.ToBytes(key);
+    if (!container.EnumFirst(key, VRSRecordKeyLength))
+        return nullptr;
+    code = VRSObjectCode::FromBytes(key);
+    if (code.IsNone())
+        return nullptr;
+    KTAutoPtr<VRSCodedObject> root(VRSClassRegistry::Instance().Create(code.GetClassCode(), code.instance));
+    auto* fileObject = dynamic_cast<VRSFileObject*>(root.Get());
+    if (!fileObject)
+        return nullptr;
+    fileObject->Read(container);
+    if (!fileObject->Validate())
+        return nullptr;
+    return root.Release();
+}
+
+// The root becomes the application's publication once it is one; until the
+// publication class exists no root qualifies.
+bool VRSPlayerApp::AdoptPublication(VRSCodedObject* root) { return false; }
 
 void VRSPlayerApp::MessageLoop() {
     for (;;) {
@@ -161,5 +234,6 @@ void VRSPlayerApp::ShutDown() {
     ShowCursorShape(IDC_WAIT);
     CloseAllViews();
     publicationFile.Reset();
+    fileManager.Reset();
     ShowCursorShape(IDC_ARROW);
 }

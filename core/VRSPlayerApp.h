@@ -2,9 +2,12 @@
 #include <cstdint>
 
 #include "core/VRSPlayer.h"
+#include "core/VRSPlayerFileManager.h"
 #include "core/VRSPublicationFile.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTString.h"
+
+class VRSCodedObject;
 
 struct HINSTANCE__;
 struct HWND__;
@@ -27,6 +30,8 @@ public:
     // The path without a command line: the module's own file name with "vrs"
     // for its last three characters; empty for a name of 4 characters or fewer.
     static KTString DefaultPublicationPath(const char* moduleFileName);
+    // The drive and directory of a path, with the trailing separator.
+    static KTString FolderOf(const KTString& path);
 
     HINSTANCE__* GetInstance() const { return instance; }
 
@@ -40,10 +45,13 @@ private:
     bool OpenPublication();
     void ShowPublicationMissing();
     KTString WorkOutPublicationPath(const char* commandLine);
+    VRSCodedObject* ReadPublicationRoot(VRSCompiledFile& container);
+    bool AdoptPublication(VRSCodedObject* root);
     void DetectTrueColour();
     void InstallFaultFilter();
 
     HINSTANCE__* instance;
+    KTAutoPtr<VRSPlayerFileManager> fileManager;
     KTAutoPtr<VRSPublicationFile> publicationFile;
     int32_t trueColour = 0;
     uint32_t lastSecondPass = 0;

@@ -1,31 +1,38 @@
 #include "core/VRSPublicationFile.h"
 
-#include <windows.h>
+#include "vrsfile/VRSCompiledFile.h"
+#include "vrsfile/VRSFileManager.h"
+
+VRSPublicationFile::VRSPublicationFile(const VRSExternalResourceIdentifier& identifier,
+                                       const VRSFileManager& fileManager)
+    : identifier(identifier), fileManager(fileManager) {}
 
 VRSPublicationFile::~VRSPublicationFile() {
     if (openCount > 0)
-        CloseHandle(handle);
+        container->Close();
 }
 
-bool VRSPublicationFile::Acquire() {
+VRSCompiledFile* VRSPublicationFile::Acquire() {
     if (openCount > 0) {
         ++openCount;
-        return true;
+        return container.Get();
     }
-    HANDLE file = CreateFileA(path.CStr(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    handle = file;
+    std::unique_ptr<KTFile> file = fileManager.CreateFileObject(identifier);
+    if (!file)
+        return nullptr;
+    KTAutoPtr<VRSCompiledFile> opened(new VRSCompiledFile(std::move(file)));
+    if (!opened->Open(false, false))
+        return nullptr;
+    container.Reset(opened.Release());
     openCount = 1;
-    return true;
+    return container.Get();
 }
 
 void VRSPublicationFile::Release() {
     if (openCount <= 0)
         return;
     if (--openCount == 0) {
-        CloseHandle(handle);
-        handle = nullptr;
+        container->Close();
+        container.Reset();
     }
 }

@@ -39,6 +39,9 @@ vrs_map_fonts() {
 }
 
 # The prefix is made once per build tree; the wineserver stays up between runs.
+# When it starts, one throw-away program brings up Wine's own background
+# processes with no output attached: started by a test instead, they would
+# keep its output pipe open and the test would never seem to end.
 vrs_wine_ready() {
     vrs_display
     (
@@ -49,8 +52,10 @@ vrs_wine_ready() {
             wineserver -w
             touch "$WINEPREFIX/.vrs-ready"
         fi
+        if wineserver -p >/dev/null 2>&1; then
+            wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+        fi
     ) 9>"$VRS_BUILD_DIR/.wineprefix.lock"
-    wineserver -p 2>/dev/null || true
 }
 
 # Ends the display and the wineserver of the build tree.
