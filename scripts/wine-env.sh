@@ -43,19 +43,22 @@ vrs_map_fonts() {
 # processes with no output attached: started by a test instead, they would
 # keep its output pipe open and the test would never seem to end.
 vrs_wine_ready() {
-    vrs_display
-    (
+    mkdir -p "$VRS_BUILD_DIR"
+    # The lock's descriptor is closed for every process started under it:
+    # Wine's daemons and the display would otherwise hold it while they live.
+    {
         flock 9
+        vrs_display 9>&-
         if [ ! -f "$WINEPREFIX/.vrs-ready" ]; then
-            wineboot -i >/dev/null 2>&1
-            vrs_map_fonts
-            wineserver -w
+            wineboot -i >/dev/null 2>&1 9>&-
+            vrs_map_fonts 9>&-
+            wineserver -w 9>&-
             touch "$WINEPREFIX/.vrs-ready"
         fi
-        if wineserver -p >/dev/null 2>&1; then
-            wine cmd.exe /c exit >/dev/null 2>&1 </dev/null || true
+        if wineserver -p >/dev/null 2>&1 9>&-; then
+            wine cmd.exe /c exit >/dev/null 2>&1 </dev/null 9>&- || true
         fi
-    ) 9>"$VRS_BUILD_DIR/.wineprefix.lock"
+    } 9>"$VRS_BUILD_DIR/.wineprefix.lock"
 }
 
 # Ends the display and the wineserver of the build tree.
