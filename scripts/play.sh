@@ -6,9 +6,11 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 bash "$here/build.sh"
 source "$here/wine-env.sh"
-publication="${1:-$VRS_BUILD_DIR/demo.vrs}"
+publication="${1:-$VRS_BUILD_DIR/fixtures/demo.vrs}"
 if [ -n "${DISPLAY:-}" ]; then
+    own_display="$DISPLAY"
     vrs_wine_ready
+    export DISPLAY="$own_display"
     exec wine "$VRS_BUILD_DIR/player.exe" "$(winepath -w "$publication")"
 fi
 trap vrs_wine_stop EXIT
