@@ -5,8 +5,23 @@
 #include "foundation/VRSRecordFields.h"
 #include "vrsfile/VRSCompiledFile.h"
 
+namespace {
+
+// Readers alive on the one thread, the outermost first.
+int activeReaders = 0;
+
+} // namespace
+
 VRSKeyedChildReader::VRSKeyedChildReader(VRSCompiledFile& file, Kind kind, VRSClassRegistry& registry)
-    : file(file), kind(kind), registry(registry) {}
+    : file(file), kind(kind), registry(registry) {
+    if (activeReaders >= MaxNesting)
+        throw VRSFileCorruptFileException();
+    ++activeReaders;
+}
+
+VRSKeyedChildReader::~VRSKeyedChildReader() {
+    --activeReaders;
+}
 
 bool VRSKeyedChildReader::Next(KTAutoPtr<VRSCodedObject>& child) {
     child.Reset();

@@ -15,12 +15,24 @@ class VRSCompiledFile;
 // must be VRSFileObjects; records are keyed by their class code and must be
 // VRSFileDataObjects. Each child reads itself from its own folder, which the
 // search finds as the entry just listed (equal keys one after another).
+//
+// A child that has children reads them with a reader of its own, so readers
+// nest as deep as the file's folders do. A file could nest them until the
+// stack runs out; nesting deeper than MaxNesting readers is taken for a
+// damaged file.
 class VRSKeyedChildReader {
 public:
     enum class Kind { Objects, Records };
 
+    static constexpr int MaxNesting = 64;
+
+    // Raises VRSFileCorruptFileException when MaxNesting readers are
+    // already listing.
     VRSKeyedChildReader(VRSCompiledFile& file, Kind kind,
                         VRSClassRegistry& registry = VRSClassRegistry::Instance());
+    ~VRSKeyedChildReader();
+    VRSKeyedChildReader(const VRSKeyedChildReader&) = delete;
+    VRSKeyedChildReader& operator=(const VRSKeyedChildReader&) = delete;
 
     // Makes the child of the next key into `child`. Keys that are none, codes
     // the registry does not know and objects not of the kind's base class

@@ -46,9 +46,9 @@ std::unique_ptr<KTFile> VRSFileManager::CreateFileObject(const VRSExternalResour
     KTString path;
     if (!ResolvePath(identifier, path))
         return nullptr;
-    // Pictures are read decoded, through the image file, which this build
-    // does not have yet: until it comes, an image identifier gives no file
-    // and its users treat the picture as missing.
+    // Pictures are read decoded, through an image file (KTImageFile). Until
+    // that class is built an image identifier gives no file, which its users
+    // treat as a missing picture.
     if (identifier.resourceType == VRSExternalResourceIdentifier::ResourceImage)
         return nullptr;
     return std::make_unique<KTWin32File>(path.CStr());

@@ -15,6 +15,7 @@
 namespace {
 
 int liveChildren = 0;
+VRSClassRegistry* testRegistry = nullptr; // the fixture's, for children that read children
 
 // Stored form of every test child: value (i32, required), valid (u8,
 // missing: 1), fault (u8, missing: 0; non-zero raises a fatal error). Tag
@@ -54,6 +55,19 @@ public:
     ~PlainCoded() override { --liveChildren; }
 };
 
+// An object whose folder holds objects of its own kind, read with a reader of
+// its own.
+class NestingObject : public VRSFileObject {
+public:
+    NestingObject(VRSClassCode classCode, int32_t instance) : VRSFileObject(classCode, instance) { ++liveChildren; }
+    ~NestingObject() override { --liveChildren; }
+
+    void Read(VRSCompiledFile& file) override;
+    int Depth() const { return children.empty() ? 1 : 1 + children.front()->Depth(); }
+
+    std::vector<std::unique_ptr<NestingObject>> children;
+};
+
 // Children handed over, in order, owned by the test.
 template <class Expected>
 struct Adopted {
@@ -67,15 +81,24 @@ struct Adopted {
     std::vector<std::unique_ptr<Expected>> children;
 };
 
+void NestingObject::Read(VRSCompiledFile& file) {
+    VRSFolderScope scope(file);
+    scope.Open(GetCode(), VRSObjectKeyLength, false, false);
+    VRSKeyedChildReader reader(file, VRSKeyedChildReader::Kind::Objects, *testRegistry);
+    reader.ReadAll<NestingObject>([this](NestingObject* child) { children.emplace_back(child); });
+}
+
 class KeyedChildReaderTest : public testing::Test {
 protected:
     void SetUp() override {
         liveChildren = 0;
+        testRegistry = &registry;
         registry.RegisterClassFactory(1, 2, CreateWithCode<ChildObject>);
         registry.RegisterClassFactory(1, 3, CreateWithCode<StrangerObject>);
         registry.RegisterClassFactory(1, 4, CreateWithCode<PlainCoded>);
         registry.RegisterClassFactory(3, 14, CreateWithCode<ChildRecord>);
         registry.RegisterClassFactory(3, 15, CreateWithCode<ChildObject>);
+        registry.RegisterClassFactory(1, 1, CreateWithCode<NestingObject>);
     }
 
     // The parent folder {0,4,1} in slot 0, opened as the current folder.
@@ -143,6 +166,27 @@ TEST_F(KeyedChildReaderTest, FatalErrorEndsTheListingAndFreesTheChild) {
     EXPECT_THROW(reader.ReadAll<ChildObject>(adopted), VRSFileCorruptFileException);
     EXPECT_EQ(adopted.Values(), std::vector<int32_t>{10});
     EXPECT_EQ(liveChildren, 1);
+}
+
+TEST_F(KeyedChildReaderTest, NestingBeyondTheLimitIsADamagedFile) {
+    for (int depth : {VRSKeyedChildReader::MaxNesting - 1, VRSKeyedChildReader::MaxNesting}) {
+        SCOPED_TRACE(depth);
+        writer = PublicationWriter();
+        FolderWriter* folder = &Parent();
+        for (int level = 0; level < depth; ++level)
+            folder = &folder->Object(1, 1, level);
+        VRSKeyedChildReader reader(OpenParent().File(), VRSKeyedChildReader::Kind::Objects, registry);
+        Adopted<NestingObject> adopted;
+        if (depth < VRSKeyedChildReader::MaxNesting) {
+            EXPECT_EQ(reader.ReadAll<NestingObject>(adopted), 0);
+            ASSERT_EQ(adopted.children.size(), 1u);
+            EXPECT_EQ(adopted.children[0]->Depth(), depth);
+        } else {
+            EXPECT_THROW(reader.ReadAll<NestingObject>(adopted), VRSFileCorruptFileException);
+            EXPECT_TRUE(adopted.children.empty());
+            EXPECT_EQ(liveChildren, 0);
+        }
+    }
 }
 
 TEST_F(KeyedChildReaderTest, EmptyFolderGivesNoChild) {
