@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "vrsfile/VRSException.h"
 
 // Owning pointer: deletes its object on Reset and at scope end. The destructor
