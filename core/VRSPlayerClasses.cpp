@@ -4,6 +4,9 @@
 #include <initializer_list>
 
 #include "core/VRSClassRegistry.h"
+#include "core/VRSPlayerChapter.h"
+#include "core/VRSPlayerPage.h"
+#include "core/VRSPlayerPublication.h"
 
 namespace {
 
@@ -21,6 +24,9 @@ struct Registration {
 // unregistered, so their stored records are skipped; the system receivers
 // {0,0,n} and the views {0,3,n} are made by the player, never from here.
 const std::initializer_list<Registration> playerClasses = {
+    {0, 1, CreateWithCode<VRSPlayerPublication>},
+    {0, 2, CreateWithCode<VRSPlayerChapter>},
+    {0, 4, CreateWithCode<VRSPlayerPage>},
 };
 
 } // namespace
