@@ -24,7 +24,15 @@ void VRSString::Read(VRSCompiledFile& file) {
         file.Seek(0, KTFile::SeekEnd);
         throw VRSFileIncompleteReadException();
     }
-    std::unique_ptr<char[]> text(new char[length]);
-    file.ReadExact(text.get(), uint32_t(length));
-    Assign(text.get(), length);
+    // Most stored texts are short: those are read on the stack, the others
+    // into a buffer of their own.
+    char shortText[256];
+    std::unique_ptr<char[]> longText;
+    char* text = shortText;
+    if (size_t(length) > sizeof shortText) {
+        longText.reset(new char[length]);
+        text = longText.get();
+    }
+    file.ReadExact(text, uint32_t(length));
+    Assign(text, length);
 }

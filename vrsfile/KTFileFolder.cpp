@@ -2,7 +2,8 @@
 
 #include "vrsfile/VRSFileException.h"
 
-KTFileFolder::KTFileFolder(std::unique_ptr<KTFileStream> base) : baseStream(std::move(base)) {
-    if (!baseStream->Clone(scanStream))
+KTFileStream& KTFileFolder::ScanStream() {
+    if (!scanStream && !baseStream->Clone(scanStream))
         throw VRSFileErrorException();
+    return *scanStream;
 }

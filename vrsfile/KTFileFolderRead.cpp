@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "vrsfile/KTLittleEndian.h"
 #include "vrsfile/KTMemoryFileStream.h"
@@ -113,10 +112,10 @@ void KTFileFolderRead::OpenFolder(const void* key, uint32_t keyLength, bool inMe
 // the key or runs past the folder ends the search without a match.
 std::unique_ptr<KTFileStream> KTFileFolderRead::FindChild(const void* key, uint32_t keyLength,
                                                           bool inMemory, uint32_t& childLength) {
-    std::vector<uint8_t> found;
+    KTFileStream& scan = ScanStream();
     while (scanPosition < bodyLength) {
         uint32_t word = 0;
-        if (!ReadWord(*scanStream, scanPosition, word))
+        if (!ReadWord(scan, scanPosition, word))
             return nullptr;
         scanPosition += 4;
         uint32_t payload = word & PayloadMask;
@@ -126,19 +125,15 @@ std::unique_ptr<KTFileStream> KTFileFolderRead::FindChild(const void* key, uint3
         const bool keyed = !dataBlock && (word & KeylessBit) == 0;
         bool matches = !dataBlock && keyLength == 0;
         if (keyed && keyLength > 0) {
-            if (payload < keyLength)
-                return nullptr;
-            found.resize(keyLength);
-            if (!ReadFully(*scanStream, found.data(), keyLength))
+            if (payload < keyLength || !ReadKey(scan, key, keyLength, matches))
                 return nullptr;
             scanPosition += keyLength;
             payload -= keyLength;
-            matches = std::memcmp(found.data(), key, keyLength) == 0;
         }
         std::unique_ptr<KTFileStream> child;
         if (matches)
             child = ChildStream(inMemory, payload);
-        Skip(*scanStream, payload);
+        Skip(scan, payload);
         scanPosition += payload;
         if (matches) {
             childLength = payload;
@@ -148,14 +143,31 @@ std::unique_ptr<KTFileStream> KTFileFolderRead::FindChild(const void* key, uint3
     return nullptr;
 }
 
+// Reads a stored key in pieces and compares it with the one searched for, so
+// that no key needs a buffer of its own; false when the key cannot be read.
+bool KTFileFolderRead::ReadKey(KTFileStream& stream, const void* key, uint32_t keyLength, bool& matches) {
+    const auto* wanted = static_cast<const uint8_t*>(key);
+    uint8_t piece[16];
+    matches = true;
+    for (uint32_t done = 0; done < keyLength;) {
+        const uint32_t count = std::min<uint32_t>(sizeof piece, keyLength - done);
+        if (!ReadFully(stream, piece, count))
+            return false;
+        matches = matches && std::memcmp(piece, wanted + done, count) == 0;
+        done += count;
+    }
+    return true;
+}
+
 // A stream that starts at the child's body, which is where the scan stream
 // stands. Folders read in memory get one window cache, at the outermost of
 // them; the folders inside read through it.
 std::unique_ptr<KTFileStream> KTFileFolderRead::ChildStream(bool inMemory, uint32_t length) {
     std::unique_ptr<KTFileStream> stream;
-    if (inMemory && !dynamic_cast<KTMemoryFileStream*>(scanStream.get()))
-        stream = std::make_unique<KTMemoryFileStream>(*scanStream, length);
-    else if (!scanStream->Clone(stream))
+    KTFileStream& scan = ScanStream();
+    if (inMemory && !scan.IsMemoryStream())
+        stream = std::make_unique<KTMemoryFileStream>(scan, length);
+    else if (!scan.Clone(stream))
         throw VRSFileErrorException();
     return stream;
 }

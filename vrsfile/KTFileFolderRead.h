@@ -36,6 +36,7 @@ private:
                                             uint32_t& childLength);
     std::unique_ptr<KTFileStream> ChildStream(bool inMemory, uint32_t length);
     bool ReadWord(KTFileStream& stream, uint32_t position, uint32_t& word);
+    static bool ReadKey(KTFileStream& stream, const void* key, uint32_t keyLength, bool& matches);
 
     std::unique_ptr<KTFolder> openChild;
     uint32_t bodyLength;

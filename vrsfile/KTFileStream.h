@@ -24,6 +24,9 @@ public:
     // A new stream on the same file at the same position.
     virtual bool Clone(std::unique_ptr<KTFileStream>& clone);
 
+    // True for the read caches of KTMemoryFileStream, owners and views alike.
+    virtual bool IsMemoryStream() const { return false; }
+
     uint32_t GetPosition() const { return position; }
     KTFile* GetFile() const { return file; }
 

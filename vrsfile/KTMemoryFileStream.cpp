@@ -9,9 +9,12 @@ KTMemoryFileStream::KTMemoryFileStream(KTFileStream& base, uint32_t length) : le
         origin = rangeStream->GetPosition();
 }
 
-KTMemoryFileStream::KTMemoryFileStream(KTMemoryFileStream& source, ViewTag)
-    : source(&source), origin(source.position), length(source.length) {
-    file = source.file;
+// A view of a view reads straight through the owner, at the place its own
+// source would have read for it.
+KTMemoryFileStream::KTMemoryFileStream(KTMemoryFileStream& from, ViewTag)
+    : source(from.source ? from.source : &from),
+      origin(from.source ? from.origin + from.position : uint64_t(from.position)), length(from.length) {
+    file = from.file;
 }
 
 bool KTMemoryFileStream::Read(void* buffer, uint32_t count, uint32_t& got) {
@@ -54,16 +57,20 @@ uint32_t KTMemoryFileStream::CopyFromWindow(uint8_t* buffer, uint32_t count) {
 }
 
 bool KTMemoryFileStream::FillWindow(uint32_t at) {
-    windowLength = 0;
-    if (at >= length || !rangeStream)
+    if (at >= length || !rangeStream) {
+        windowLength = 0;
         return false;
+    }
+    // The bytes kept and the bytes read never add up to more than the range.
     if (!window)
-        window.reset(new uint8_t[std::min(WindowSize, length)]);
+        window.reset(new uint8_t[std::min<uint64_t>(length, uint64_t(WindowSize) + KeptBehind)]);
+    const bool follows = windowLength > 0 && at > windowStart && at - windowStart <= windowLength;
+    const uint32_t kept = follows ? std::min(KeptBehind, at - windowStart) : 0;
+    std::memmove(window.get(), window.get() + (at - kept - windowStart), kept);
     uint32_t read = 0;
-    if (!rangeStream->Seek(int64_t(origin) + at, KTFile::SeekStart) ||
-        !rangeStream->Read(window.get(), std::min(WindowSize, length - at), read))
-        return false;
-    windowStart = at;
-    windowLength = read;
-    return read > 0;
+    const bool ok = rangeStream->Seek(int64_t(origin) + at, KTFile::SeekStart) &&
+                    rangeStream->Read(window.get() + kept, std::min(WindowSize, length - at), read);
+    windowStart = at - kept;
+    windowLength = ok ? kept + read : 0;
+    return ok && read > 0;
 }

@@ -4,14 +4,18 @@
 
 #include "vrsfile/KTFileStream.h"
 
-// A read cache over a range of a file. The owner holds a window of up to
-// 512 KB, so many small reads cost one platform read per window. Clones are
-// views: they read through the stream they were cloned from and put its
-// position back, so several views of one owner may interleave their reads.
-// A view owns nothing and must not outlive its source.
+// A read cache over a range of a file. The owner reads the range in windows
+// of up to 512 KB, so many small reads cost one platform read per window.
+// Clones are views: they read through the owner and put its position back, so
+// several views of one owner may interleave their reads. A view owns nothing
+// and must not outlive the stream it was cloned from.
 class KTMemoryFileStream : public KTFileStream {
 public:
     static constexpr uint32_t WindowSize = 0x80000;
+    // A new window keeps up to this many bytes of the old one just before it:
+    // a folder's search starts again at its first entry, a little behind a
+    // read that has just run past the old window's end.
+    static constexpr uint32_t KeptBehind = 0x10000;
 
     // Owner of the length bytes that start at the base stream's position.
     KTMemoryFileStream(KTFileStream& base, uint32_t length);
@@ -20,6 +24,7 @@ public:
     // Positions count from the first byte of the range.
     bool Read(void* buffer, uint32_t count, uint32_t& got) override;
     bool Clone(std::unique_ptr<KTFileStream>& clone) override;
+    bool IsMemoryStream() const override { return true; }
 
     uint32_t GetLength() const { return length; }
 
@@ -33,9 +38,9 @@ private:
     uint32_t CopyFromWindow(uint8_t* buffer, uint32_t count);
     bool FillWindow(uint32_t at);
 
-    KTMemoryFileStream* source = nullptr; // a view's source; null for an owner
+    KTMemoryFileStream* source = nullptr; // a view's owner; null for an owner
     std::unique_ptr<KTFileStream> rangeStream; // an owner's own clone of its base stream
-    uint32_t origin = 0;
+    uint64_t origin = 0; // a view's may lie past what a position holds, and then reads nothing
     uint32_t length = 0;
     std::unique_ptr<uint8_t[]> window;
     uint32_t windowStart = 0;

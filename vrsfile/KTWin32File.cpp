@@ -48,6 +48,7 @@ bool KTWin32File::Open(uint32_t flags) {
     if (opened == INVALID_HANDLE_VALUE)
         return false;
     handle = opened;
+    position = 0;
     openCount = 1;
     openFlags = flags;
     return true;
@@ -58,7 +59,15 @@ void KTWin32File::Close() {
         return;
     CloseHandle(handle);
     handle = nullptr;
+    position = -1;
     openCount = 0;
+}
+
+void KTWin32File::Advance(bool ok, uint32_t count) {
+    if (!ok)
+        position = -1;
+    else if (position >= 0)
+        position += count;
 }
 
 bool KTWin32File::Read(void* buffer, uint32_t count, uint32_t& got) {
@@ -68,6 +77,7 @@ bool KTWin32File::Read(void* buffer, uint32_t count, uint32_t& got) {
     DWORD read = 0;
     const bool ok = ReadFile(handle, buffer, count, &read, nullptr) != 0;
     got = read;
+    Advance(ok, got);
     return ok;
 }
 
@@ -78,7 +88,9 @@ bool KTWin32File::Write(const void* buffer, uint32_t count, uint32_t& written) {
     const char* bytes = static_cast<const char*>(buffer);
     while (written < count) {
         DWORD done = 0;
-        if (!WriteFile(handle, bytes + written, count - written, &done, nullptr) || done == 0)
+        const bool ok = WriteFile(handle, bytes + written, count - written, &done, nullptr) != 0;
+        Advance(ok, done);
+        if (!ok || done == 0)
             return false;
         written += done;
     }
@@ -89,9 +101,13 @@ bool KTWin32File::Seek(int64_t offset, int origin) {
     static const DWORD methods[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
     if (!handle || origin < SeekStart || origin > SeekEnd)
         return false;
-    LARGE_INTEGER distance;
+    if (origin == SeekStart && offset == position)
+        return true;
+    LARGE_INTEGER distance, reached;
     distance.QuadPart = offset;
-    return SetFilePointerEx(handle, distance, nullptr, methods[origin]) != 0;
+    const bool ok = SetFilePointerEx(handle, distance, &reached, methods[origin]) != 0;
+    position = ok ? reached.QuadPart : -1;
+    return ok;
 }
 
 bool KTWin32File::GetSizeAndTime(int32_t& outSize, int32_t& outTime) {
@@ -115,9 +131,7 @@ bool KTWin32File::Exists() {
 int64_t KTWin32File::Tell() {
     if (!handle)
         return -1;
-    LARGE_INTEGER none, position;
-    none.QuadPart = 0;
-    if (!SetFilePointerEx(handle, none, &position, FILE_CURRENT))
+    if (position < 0 && !Seek(0, SeekCurrent))
         return -1;
-    return position.QuadPart;
+    return position;
 }

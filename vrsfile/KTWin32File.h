@@ -20,5 +20,10 @@ public:
     int64_t Tell() override;
 
 private:
+    void Advance(bool ok, uint32_t count);
+
     void* handle = nullptr; // the platform handle; null while closed
+    // Where the handle stands, -1 when not known: streams position the file
+    // before every read, and most of those seeks ask for where it already is.
+    int64_t position = -1;
 };

@@ -105,15 +105,14 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     std::unique_ptr<KTFileStream> stream;
     if (!baseStream->Clone(stream))
         throw VRSFileErrorException();
-    uint8_t lengthField[4];
-    if (!stream->Seek(int64_t(entry), KTFile::SeekStart) || !ReadFully(*stream, lengthField, 4))
+    // L and the key in one read.
+    std::vector<uint8_t> stored(4 + size_t(keyLength));
+    if (!stream->Seek(int64_t(entry), KTFile::SeekStart) ||
+        !ReadFully(*stream, stored.data(), uint32_t(stored.size())))
         throw VRSFileFolderNotFoundException();
-    const uint32_t length = LoadLittleEndian32(lengthField);
-    if (length < keyLength || entry + 4 + length > fileSize)
-        throw VRSFileFolderNotFoundException();
-    std::vector<uint8_t> stored(keyLength);
-    if (!ReadFully(*stream, stored.data(), keyLength) ||
-        std::memcmp(stored.data(), key, keyLength) != 0)
+    const uint32_t length = LoadLittleEndian32(stored.data());
+    if (length < keyLength || entry + 4 + length > fileSize ||
+        std::memcmp(stored.data() + 4, key, keyLength) != 0)
         throw VRSFileFolderNotFoundException();
     const uint32_t bodyLength = length - keyLength;
     if (inMemory)

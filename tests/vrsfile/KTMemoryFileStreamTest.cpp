@@ -68,6 +68,20 @@ TEST_F(KTMemoryFileStreamTest, SmallReadsAreServedFromOneWindow) {
     EXPECT_EQ(file.reads.size(), 1u) << "a position inside the window reads from it";
 }
 
+// A folder's search goes back to its first entry after a read has run past
+// the window's end; the bytes just before the new window are still at hand.
+TEST_F(KTMemoryFileStreamTest, ReadingBackAcrossAWindowEndNeedsNoNewRead) {
+    auto owner = Owner(Window + 2000);
+    EXPECT_EQ(ReadBytes(*owner, 4), Expected(Prefix, 4));
+    ASSERT_TRUE(owner->Seek(Window - 100, KTFile::SeekStart));
+    EXPECT_EQ(ReadBytes(*owner, 300), Expected(Prefix + Window - 100, 300));
+    ASSERT_TRUE(owner->Seek(Window - 5000, KTFile::SeekStart));
+    EXPECT_EQ(ReadBytes(*owner, 5000), Expected(Prefix + Window - 5000, 5000));
+    ASSERT_EQ(file.reads.size(), 2u);
+    EXPECT_EQ(file.reads[1].offset, Prefix + Window);
+    EXPECT_EQ(file.reads[1].count, 2000u);
+}
+
 TEST_F(KTMemoryFileStreamTest, ViewsReadThroughTheirSourceAndPutItsPositionBack) {
     auto owner = Owner(3000);
     ReadBytes(*owner, 100);

@@ -1,0 +1,192 @@
+// Reads generated publications of about 50 MB the way the player does (object
+// folders in memory, records straight from their parent, every field by its
+// own exact read, resource blocks in one read) and reads the same file plainly
+// from start to end; prints both times and their ratio. Two shapes: most
+// bytes in pictures, as publications usually are, and most bytes in the
+// records of text objects.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/VRSString.h"
+#include "tests/support/PublicationWriter.h"
+#include "tests/support/TempFile.h"
+#include "vrsfile/KTWin32File.h"
+#include "vrsfile/VRSCompiledFile.h"
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int pages;
+    int objectsPerPage;
+    size_t textLength;
+    int resources;
+    size_t resourceSize;
+};
+
+constexpr Shape Shapes[] = {
+    {"pictures", 300, 10, 300, 400, 128 * 1024},
+    {"texts", 200, 20, 8000, 20, 512 * 1024},
+};
+
+struct Counts {
+    int folders = 0;
+    uint64_t bytes = 0;
+};
+
+std::vector<uint8_t> Generate(const Shape& shape) {
+    PublicationWriter pub;
+    FolderWriter& root = pub.Slot(0);
+    root.Data().U32(1).String("Benchmark publication").Rect(0, 0, 800, 600);
+    const std::string text(shape.textLength, 't');
+    const std::string properties(500, 'p');
+    for (int page = 1; page <= shape.pages; ++page) {
+        FolderWriter& pageFolder = root.Object(0, 4, page);
+        pageFolder.Data().String("page " + std::to_string(page)).I32(page).Rect(0, 0, 800, 600);
+        for (int object = 1; object <= shape.objectsPerPage; ++object) {
+            FolderWriter& objectFolder = pageFolder.Object(3, 5, page * 100 + object);
+            objectFolder.Data().U32(object).String("text object").Rect(10, 20, 300, 400).String(text);
+            objectFolder.Record(4, 1).Data().U32(7).String(properties);
+            objectFolder.Record(4, 2).Data().U32(8).String(properties);
+            objectFolder.Keyless().Data().String("media\\picture.bmp").I16(1).U8(2);
+        }
+    }
+    const std::vector<uint8_t> block(shape.resourceSize, 0x5A);
+    for (int resource = 1; resource <= shape.resources; ++resource)
+        pub.Slot(uint32_t(resource)).Data().Bytes(block.data(), block.size());
+    return pub.Build();
+}
+
+void Open(VRSCompiledFile& file, const PublicationKey& key, bool inMemory) {
+    file.OpenFolder(key.data(), uint32_t(key.size()), false, inMemory, true);
+}
+
+template <typename T>
+void ReadField(VRSCompiledFile& file, Counts& counts) {
+    T value;
+    file.ReadExact(&value, sizeof value);
+    counts.bytes += sizeof value;
+}
+
+void ReadString(VRSCompiledFile& file, Counts& counts) {
+    VRSString text;
+    text.Read(file);
+    counts.bytes += 4 + uint64_t(text.GetLength());
+}
+
+void ReadRect(VRSCompiledFile& file, Counts& counts) {
+    for (int i = 0; i < 4; ++i)
+        ReadField<int32_t>(file, counts);
+}
+
+void ReadRecord(VRSCompiledFile& file, const PublicationKey& key, Counts& counts) {
+    Open(file, key, false);
+    ReadField<uint32_t>(file, counts);
+    ReadString(file, counts);
+    file.CloseFolder();
+    ++counts.folders;
+}
+
+void ReadObject(VRSCompiledFile& file, Counts& counts) {
+    ReadField<uint32_t>(file, counts);
+    ReadString(file, counts);
+    ReadRect(file, counts);
+    ReadString(file, counts);
+    ReadRecord(file, ClassKey(4, 1), counts);
+    ReadRecord(file, ClassKey(4, 2), counts);
+    file.OpenFolder(nullptr, 0, false, false, true);
+    ReadString(file, counts);
+    ReadField<int16_t>(file, counts);
+    ReadField<uint8_t>(file, counts);
+    file.CloseFolder();
+    ++counts.folders;
+}
+
+// Children listed by key, each read inside its own folder opened in memory.
+template <typename ReadChild>
+void ReadChildren(VRSCompiledFile& file, Counts& counts, ReadChild readChild) {
+    uint8_t key[8];
+    for (bool more = file.EnumFirst(key, 8); more; more = file.EnumNext(key, 8)) {
+        file.OpenFolder(key, 8, false, true, true);
+        readChild();
+        file.CloseFolder();
+        ++counts.folders;
+    }
+}
+
+Counts ReadStructured(const std::string& path, int resources) {
+    Counts counts;
+    VRSCompiledFile file(std::make_unique<KTWin32File>(path.c_str()));
+    if (!file.Open(false, false))
+        return counts;
+    Open(file, SlotKey(0), true);
+    ReadField<uint32_t>(file, counts);
+    ReadString(file, counts);
+    ReadRect(file, counts);
+    ReadChildren(file, counts, [&] {
+        ReadString(file, counts);
+        ReadField<int32_t>(file, counts);
+        ReadRect(file, counts);
+        ReadChildren(file, counts, [&] { ReadObject(file, counts); });
+    });
+    file.CloseFolder();
+    ++counts.folders;
+    std::vector<uint8_t> block;
+    for (int resource = 1; resource <= resources; ++resource) {
+        Open(file, SlotKey(uint32_t(resource)), false);
+        block.resize(file.GetDataLength());
+        file.ReadExact(block.data(), uint32_t(block.size()));
+        counts.bytes += block.size();
+        file.CloseFolder();
+        ++counts.folders;
+    }
+    return counts;
+}
+
+uint64_t ReadPlain(const std::string& path) {
+    KTWin32File file(path.c_str());
+    if (!file.Open(KTFile::OpenRead))
+        return 0;
+    std::vector<uint8_t> buffer(512 * 1024);
+    uint64_t total = 0;
+    uint32_t got = 0;
+    while (file.Read(buffer.data(), uint32_t(buffer.size()), got) && got > 0)
+        total += got;
+    file.Close();
+    return total;
+}
+
+template <typename Work>
+double BestSeconds(Work work) {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        best = std::min(best, took.count());
+    }
+    return best;
+}
+
+} // namespace
+
+int main() {
+    for (const Shape& shape : Shapes) {
+        const std::vector<uint8_t> bytes = Generate(shape);
+        TempFile file(bytes);
+        uint64_t plainBytes = 0;
+        Counts counts;
+        ReadPlain(file.Path());
+        const double plain = BestSeconds([&] { plainBytes = ReadPlain(file.Path()); });
+        const double structured = BestSeconds([&] { counts = ReadStructured(file.Path(), shape.resources); });
+        std::printf("%s: %.1f MB, %d folders, %.1f MB of fields and data read\n", shape.name,
+                    bytes.size() / 1048576.0, counts.folders, counts.bytes / 1048576.0);
+        std::printf("  plain sequential read: %.1f ms (%.1f MB)\n", plain * 1000, plainBytes / 1048576.0);
+        std::printf("  container read:        %.1f ms\n", structured * 1000);
+        std::printf("  ratio: %.2f (goal below 1.5)\n", structured / plain);
+    }
+    return 0;
+}
