@@ -4,9 +4,11 @@
 #include <initializer_list>
 
 #include "core/VRSClassRegistry.h"
+#include "core/VRSEvent.h"
 #include "core/VRSPlayerChapter.h"
 #include "core/VRSPlayerPage.h"
 #include "core/VRSPlayerPublication.h"
+#include "core/VRSSynchronizationTrigger.h"
 
 namespace {
 
@@ -27,6 +29,8 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 1, CreateWithCode<VRSPlayerPublication>},
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
+    {3, 0, CreateFixed<VRSEvent>},
+    {3, 17, CreateFixed<VRSSynchronizationTrigger>},
 };
 
 } // namespace

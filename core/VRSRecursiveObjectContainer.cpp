@@ -142,6 +142,12 @@ int32_t VRSRecursiveObjectContainer::IndexOf(VRSRecursiveObjectContainer* child)
 VRSRecursiveObjectContainer* VRSRecursiveObjectContainer::GetAt(int32_t index) {
     if (index < 0)
         return nullptr;
+    // The first child needs no cursor, so destructors that take the children
+    // off one by one work however many walks are open.
+    if (index == 0) {
+        VRSRecursiveObjectContainer** first = children.GetFirst();
+        return first ? *first : nullptr;
+    }
     KTListCursor<ChildList> walk(children);
     VRSRecursiveObjectContainer* each = nullptr;
     for (bool more = walk.First(each); more; more = walk.Next(each)) {

@@ -1,0 +1,80 @@
+#include "core/VRSEvent.h"
+
+#include "core/VRSActionList.h"
+#include "core/VRSClassRegistry.h"
+#include "core/VRSEventCondition.h"
+#include "core/VRSObjectAction.h"
+#include "foundation/VRSFolderScope.h"
+#include "foundation/VRSRecordFields.h"
+#include "vrsfile/VRSCompiledFile.h"
+
+VRSEvent::VRSEvent() : VRSFileDataObject(ClassCode, 0) {}
+
+VRSEvent::VRSEvent(const VRSEvent& other)
+    : VRSFileDataObject(other),
+      actions(other.actions ? other.actions->Clone() : nullptr),
+      condition(other.condition ? other.condition->Clone() : nullptr) {}
+
+VRSEvent::~VRSEvent() = default;
+
+void VRSEvent::Read(VRSCompiledFile& file) {
+    actions.Reset();
+    VRSFolderScope folder(file);
+    folder.Open(GetCode(), VRSRecordKeyLength, false, true);
+
+    int32_t actionsRead = 0;
+    VRSObjectCode key;
+    for (bool more = ReadFirstKey(file, key, VRSRecordKeyLength); more;
+         more = ReadNextKey(file, key, VRSRecordKeyLength)) {
+        if (key.IsNone())
+            continue;
+        KTAutoPtr<VRSCodedObject> made(VRSClassRegistry::Instance().Create(key.GetClassCode(), key.instance));
+        auto* record = dynamic_cast<VRSFileDataObject*>(made.Get());
+        if (!record)
+            continue;
+        bool valid = false;
+        try {
+            record->Read(file);
+            valid = record->Validate();
+        } catch (const VRSFileNonFatalException&) {
+        }
+        if (valid) {
+            made.Release();
+            Keep(record, actionsRead);
+        }
+    }
+
+    for (int32_t i = 0; i < actionsRead; ++i) {
+        uint32_t delay = 0;
+        if (!ReadOptional([&] { ReadField(file, delay); }))
+            break;
+        actions->SetDelay(i, delay);
+    }
+}
+
+VRSActionList* VRSEvent::CreateActionList() {
+    actions.Reset(new VRSActionList());
+    return actions.Get();
+}
+
+VRSEvent* VRSEvent::Clone() const {
+    return new VRSEvent(*this);
+}
+
+void VRSEvent::Fire() {
+    if (actions)
+        actions->Post(condition.Get());
+}
+
+void VRSEvent::Keep(VRSFileDataObject* record, int32_t& actionsRead) {
+    KTAutoPtr<VRSFileDataObject> owned(record);
+    if (auto* action = dynamic_cast<VRSObjectAction*>(record)) {
+        VRSActionList* list = actions ? actions.Get() : CreateActionList();
+        list->Append(0, action);
+        owned.Release();
+        ++actionsRead;
+    } else if (auto* stored = dynamic_cast<VRSEventCondition*>(record); stored && !condition) {
+        condition.Reset(stored);
+        owned.Release();
+    }
+}
