@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/VRSClassRegistry.h"
+#include "core/VRSClock.h"
 #include "core/VRSPlayerClasses.h"
 #include "foundation/VRSCallbackGuard.h"
 #include "foundation/VRSFileObject.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr size_t MaxModuleName = 1024;
 constexpr uint32_t OncePerSecond = 1000;
+constexpr UINT RefusedPasswordString = 1800;
 
 void ShowCursorShape(LPCSTR shape) { SetCursor(LoadCursorA(nullptr, shape)); }
 
@@ -134,7 +136,7 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     }
 
     AVIFileInit();
-    lastTickTime = 0;
+    CreateEventQueue(instance);
 
     if (!OpenPublication()) {
         ShowPublicationMissing();
@@ -215,7 +217,7 @@ void VRSPlayerApp::MessageLoop() {
             DispatchMessageA(&msg);
             VRSCallbackGuard::RethrowPending();
         }
-        lastTickTime = timeGetTime();
+        lastTickTime = VRSClock::Read();
         OnTimerTick(lastTickTime);
     }
 }
@@ -233,7 +235,43 @@ void VRSPlayerApp::DoIdleWork() {}
 void VRSPlayerApp::ShutDown() {
     ShowCursorShape(IDC_WAIT);
     CloseAllViews();
+    // No tick may deliver an action while the tree it addresses is taken down.
+    DeleteEventQueue();
     publicationFile.Reset();
     fileManager.Reset();
     ShowCursorShape(IDC_ARROW);
+}
+
+VRSFileManager* VRSPlayerApp::GetFileManager() { return fileManager.Get(); }
+
+VRSPublication* VRSPlayerApp::GetPublication() { return publication.Get(); }
+
+void VRSPlayerApp::ThrowMidiError(int32_t code) { throw new VRSMidiErrorException(code); }
+
+void VRSPlayerApp::ThrowWaveError(int32_t code) { throw new VRSWaveErrorException(code); }
+
+bool VRSPlayerApp::RequestExit(VRSObjectAction&) {
+    if (exitRequestActive)
+        return false;
+    VRSPublication::VRSPublicationProperties* properties = publication ? publication->GetProperties() : nullptr;
+    if (properties && (properties->flags & VRSPublication::AsksExitPassword)) {
+        exitRequestActive = true;
+        const KTString typed = AskPassword();
+        // Byte for byte, case-sensitive.
+        if (!(typed == properties->exitPassword)) {
+            if (typed.GetLength() > 0)
+                ShowPasswordRefused();
+            exitRequestActive = false;
+            return false;
+        }
+    }
+    PostQuitMessage(0);
+    return true;
+}
+
+// The refusal text is string 1800, which the resources do not hold.
+void VRSPlayerApp::ShowPasswordRefused() {
+    char text[256] = {};
+    LoadStringA(instance, RefusedPasswordString, text, sizeof text);
+    MessageBoxA(nullptr, text, "", MB_OK | MB_ICONWARNING);
 }

@@ -3,6 +3,8 @@
 
 #include "core/VRSPlayer.h"
 #include "core/VRSPlayerFileManager.h"
+#include "core/VRSPlayerPageManager.h"
+#include "core/VRSPlayerPublication.h"
 #include "core/VRSPublicationFile.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTString.h"
@@ -33,7 +35,33 @@ public:
     // The drive and directory of a path, with the trailing separator.
     static KTString FolderOf(const KTString& path);
 
-    HINSTANCE__* GetInstance() const { return instance; }
+    // The application's part that the player leaves to the application.
+    VRSFXManager* GetFXManager() override { return nullptr; }
+    VRSPublicationFile* GetPublicationFile() override { return publicationFile.Get(); }
+    VRSFileManager* GetFileManager() override;
+    VRSPageManager* GetPageManager() override { return &pageManager; }
+    HINSTANCE__* GetInstance() override { return instance; }
+    // The error hooks report nothing; a media error is given up (1).
+    int32_t ReportMediaError(const char* path, int32_t errorCode, int32_t extra) override { return 1; }
+    void ReportMissingPage(const VRSObjectCode& pageCode) override {}
+    void ReservedOperation() override {}
+    [[noreturn]] void ThrowMidiError(int32_t code) override;
+    [[noreturn]] void ThrowWaveError(int32_t code) override;
+    void ReportError(int32_t code) override {}
+    void ReportResourceError(int32_t code) override {}
+    // No connection is confirmed without the Internet question.
+    bool ConfirmInternetConnection() override { return false; }
+    VRSPublication* GetPublication() override;
+    int32_t LaunchSearcher() override { return 0; }
+    uint32_t GetVersion() override { return Version; }
+
+    // The player's part that the application fills.
+    VRSPrinter* GetPrinter() override { return nullptr; }
+    VRSRunView* OpenView(VRSPage& page) override { return nullptr; }
+    // Ends the run (the loop ends with WM_QUIT) unless the publication asks
+    // for its exit password and the one typed differs; false then, and while
+    // a request is already under way.
+    bool RequestExit(VRSObjectAction& action) override;
 
 private:
     void StartUp(const char* commandLine, HWND__* parentWindow);
@@ -49,10 +77,18 @@ private:
     bool AdoptPublication(VRSCodedObject* root);
     void DetectTrueColour();
     void InstallFaultFilter();
+    // The password typed in the password dialog, empty when cancelled. There
+    // is no password dialog yet, so nothing is typed.
+    KTString AskPassword() { return KTString(); }
+    void ShowPasswordRefused();
 
     HINSTANCE__* instance;
     KTAutoPtr<VRSPlayerFileManager> fileManager;
     KTAutoPtr<VRSPublicationFile> publicationFile;
+    // Before the publication: its pages tell the page manager when they go.
+    VRSPlayerPageManager pageManager;
+    KTAutoPtr<VRSPlayerPublication> publication;
     int32_t trueColour = 0;
     uint32_t lastSecondPass = 0;
+    bool exitRequestActive = false;
 };
