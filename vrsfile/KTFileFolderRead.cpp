@@ -9,11 +9,6 @@
 
 namespace {
 
-bool ReadFully(KTFileStream& stream, void* buffer, uint32_t count) {
-    uint32_t got = 0;
-    return stream.Read(buffer, count, got) && got == count;
-}
-
 void Skip(KTFileStream& stream, uint32_t count) {
     if (!stream.Seek(count, KTFile::SeekCurrent))
         throw VRSFileErrorException();
@@ -30,7 +25,7 @@ KTFileFolderRead::~KTFileFolderRead() = default;
 // read leaves the folder.
 bool KTFileFolderRead::ReadWord(KTFileStream& stream, uint32_t at, uint32_t& word) {
     uint8_t bytes[4];
-    if (bodyLength - at < 4 || !ReadFully(stream, bytes, 4))
+    if (bodyLength - at < 4 || !stream.ReadFully(bytes, 4))
         return false;
     word = LoadLittleEndian32(bytes);
     return true;
@@ -83,7 +78,7 @@ bool KTFileFolderRead::EnumNext(void* key, uint32_t keyLength) {
         if (payload > bodyLength - enumPosition || (keyed && payload < keyLength))
             return false;
         const uint32_t keyRead = keyed ? keyLength : 0;
-        if (keyRead > 0 && !ReadFully(*enumStream, key, keyRead))
+        if (keyRead > 0 && !enumStream->ReadFully(key, keyRead))
             return false;
         Skip(*enumStream, payload - keyRead);
         enumPosition += payload;
@@ -151,7 +146,7 @@ bool KTFileFolderRead::ReadKey(KTFileStream& stream, const void* key, uint32_t k
     matches = true;
     for (uint32_t done = 0; done < keyLength;) {
         const uint32_t count = std::min<uint32_t>(sizeof piece, keyLength - done);
-        if (!ReadFully(stream, piece, count))
+        if (!stream.ReadFully(piece, count))
             return false;
         matches = matches && std::memcmp(piece, wanted + done, count) == 0;
         done += count;

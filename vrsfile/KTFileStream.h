@@ -24,6 +24,12 @@ public:
     // A new stream on the same file at the same position.
     virtual bool Clone(std::unique_ptr<KTFileStream>& clone);
 
+    // Read, and true only when all count bytes came.
+    bool ReadFully(void* buffer, uint32_t count) {
+        uint32_t got = 0;
+        return Read(buffer, count, got) && got == count;
+    }
+
     // True for the read caches of KTMemoryFileStream, owners and views alike.
     virtual bool IsMemoryStream() const { return false; }
 

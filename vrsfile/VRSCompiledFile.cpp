@@ -11,11 +11,6 @@ namespace {
 constexpr uint32_t EmptySlot = 0xFFFFFFFF;
 constexpr uint32_t HeaderSize = 8;
 
-bool ReadFully(KTFileStream& stream, void* buffer, uint32_t count) {
-    uint32_t got = 0;
-    return stream.Read(buffer, count, got) && got == count;
-}
-
 } // namespace
 
 VRSCompiledFile::VRSCompiledFile(std::unique_ptr<KTFile> file) : file(std::move(file)) {}
@@ -50,7 +45,7 @@ void VRSCompiledFile::ReadHeader() {
     if (HeaderSize + 4 * slots > fileSize)
         return;
     std::vector<uint8_t> raw(4 * slots);
-    if (!ReadFully(*baseStream, raw.data(), static_cast<uint32_t>(raw.size())))
+    if (!baseStream->ReadFully(raw.data(), static_cast<uint32_t>(raw.size())))
         return;
     table.resize(slots);
     for (uint64_t slot = 0; slot < slots; ++slot)
@@ -108,7 +103,7 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     // L and the key in one read.
     std::vector<uint8_t> stored(4 + size_t(keyLength));
     if (!stream->Seek(int64_t(entry), KTFile::SeekStart) ||
-        !ReadFully(*stream, stored.data(), uint32_t(stored.size())))
+        !stream->ReadFully(stored.data(), uint32_t(stored.size())))
         throw VRSFileFolderNotFoundException();
     const uint32_t length = LoadLittleEndian32(stored.data());
     if (length < keyLength || entry + 4 + length > fileSize ||
