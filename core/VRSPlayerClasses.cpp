@@ -5,7 +5,9 @@
 
 #include "core/VRSClassRegistry.h"
 #include "core/VRSEvent.h"
+#include "core/VRSObjectAction.h"
 #include "core/VRSPlayerChapter.h"
+#include "core/VRSPlayerGotoPageAction.h"
 #include "core/VRSPlayerPage.h"
 #include "core/VRSPlayerPublication.h"
 #include "core/VRSSynchronizationTrigger.h"
@@ -30,6 +32,8 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
     {3, 0, CreateFixed<VRSEvent>},
+    {3, 1, CreateWithCode<VRSObjectAction>},
+    {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 17, CreateFixed<VRSSynchronizationTrigger>},
 };
 
