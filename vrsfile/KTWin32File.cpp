@@ -85,16 +85,11 @@ bool KTWin32File::Write(const void* buffer, uint32_t count, uint32_t& written) {
     written = 0;
     if (!handle)
         return false;
-    const char* bytes = static_cast<const char*>(buffer);
-    while (written < count) {
-        DWORD done = 0;
-        const bool ok = WriteFile(handle, bytes + written, count - written, &done, nullptr) != 0;
-        Advance(ok, done);
-        if (!ok || done == 0)
-            return false;
-        written += done;
-    }
-    return true;
+    DWORD done = 0;
+    const bool ok = WriteFile(handle, buffer, count, &done, nullptr) != 0;
+    written = done;
+    Advance(ok, done);
+    return ok && done == count;
 }
 
 bool KTWin32File::Seek(int64_t offset, int origin) {

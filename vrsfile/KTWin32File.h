@@ -11,7 +11,7 @@ public:
     bool Open(uint32_t flags) override;
     void Close() override;
     bool Read(void* buffer, uint32_t count, uint32_t& got) override;
-    // Writes until all bytes are written; a short write ends it with false.
+    // False for a failed or short write, with the bytes written reported.
     bool Write(const void* buffer, uint32_t count, uint32_t& written) override;
     bool Seek(int64_t offset, int origin) override;
     // Asks the file system; keeps the first values it got.
