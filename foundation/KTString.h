@@ -34,6 +34,10 @@ public:
     int32_t GetLength() const { return length; }
     bool IsEmpty() const { return length == 0; }
 
+protected:
+    // Takes over a terminated buffer of newLength characters from new[].
+    void Adopt(char* newBuffer, int32_t newLength) { Take(newBuffer, newLength); }
+
 private:
     void Append(const char* text, int32_t count);
     void Take(char* newBuffer, int32_t newLength);

@@ -24,15 +24,9 @@ void VRSString::Read(VRSCompiledFile& file) {
         file.Seek(0, KTFile::SeekEnd);
         throw VRSFileIncompleteReadException();
     }
-    // Most stored texts are short: those are read on the stack, the others
-    // into a buffer of their own.
-    char shortText[256];
-    std::unique_ptr<char[]> longText;
-    char* text = shortText;
-    if (size_t(length) > sizeof shortText) {
-        longText.reset(new char[length]);
-        text = longText.get();
-    }
-    file.ReadExact(text, uint32_t(length));
-    Assign(text, length);
+    // The stored length is the string's length, as stored.
+    std::unique_ptr<char[]> text(new char[size_t(length) + 1]);
+    file.ReadExact(text.get(), uint32_t(length));
+    text[length] = '\0';
+    Adopt(text.release(), length);
 }
