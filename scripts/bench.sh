@@ -3,9 +3,9 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 [ $# -ge 1 ] || { echo "usage: scripts/bench.sh NAME [arguments]" >&2; exit 2; }
-bash "$here/build.sh"
 source "$here/wine-env.sh"
-trap vrs_wine_stop EXIT
+vrs_stop_at_exit
+bash "$here/build.sh"
 vrs_wine_ready
 name="$1"; shift
 wine "$VRS_BUILD_DIR/bench/$name.exe" "$@"

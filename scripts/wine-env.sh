@@ -61,6 +61,17 @@ vrs_wine_ready() {
     } 9>"$VRS_BUILD_DIR/.wineprefix.lock"
 }
 
+# Arranges for the display and the wineserver to be stopped when the calling
+# script ends, unless they were already running when it started (another run
+# on the same build tree is using them).
+vrs_stop_at_exit() {
+    local file="$VRS_BUILD_DIR/xvfb.display"
+    if [ -f "$file" ] && xdpyinfo -display ":$(cat "$file")" >/dev/null 2>&1; then
+        return
+    fi
+    trap vrs_wine_stop EXIT
+}
+
 # Ends the display and the wineserver of the build tree.
 vrs_wine_stop() {
     wineserver -k 2>/dev/null || true
