@@ -7,7 +7,9 @@
 
 #include "core/VRSClassRegistry.h"
 #include "core/VRSClock.h"
+#include "core/VRSPage.h"
 #include "core/VRSPlayerClasses.h"
+#include "core/VRSPlayerGotoPageAction.h"
 #include "foundation/VRSCallbackGuard.h"
 #include "foundation/VRSFileObject.h"
 #include "vrsfile/VRSCompiledFile.h"
@@ -17,6 +19,8 @@ namespace {
 
 constexpr size_t MaxModuleName = 1024;
 constexpr uint32_t OncePerSecond = 1000;
+// Pages tried in turn when the publication names no start page.
+constexpr int32_t LastSearchedPage = 199;
 constexpr UINT RefusedPasswordString = 1800;
 
 void ShowCursorShape(LPCSTR shape) { SetCursor(LoadCursorA(nullptr, shape)); }
@@ -142,7 +146,10 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         ShowPublicationMissing();
         return;
     }
+    publication->SetFolder(publicationFile->GetIdentifier().path);
 
+    if (!ShowStartPage(parentWindow))
+        return;
     ShowCursorShape(IDC_ARROW);
     MessageLoop();
 }
@@ -195,9 +202,36 @@ VRSCodedObject* VRSPlayerApp::ReadPublicationRoot(VRSCompiledFile& container) {
     return root.Release();
 }
 
-// The root becomes the application's publication once it is one; until the
-// publication class exists no root qualifies.
-bool VRSPlayerApp::AdoptPublication(VRSCodedObject* root) { return false; }
+// The root becomes the application's publication when it is one; any other
+// root holds no publication.
+bool VRSPlayerApp::AdoptPublication(VRSCodedObject* root) {
+    auto* read = dynamic_cast<VRSPlayerPublication*>(root);
+    if (!read)
+        return false;
+    publication.Reset(read);
+    return true;
+}
+
+// The first page shown is the first page of the first chapter. Without one,
+// the pages {0,4,1} to {0,4,199} are tried in turn; when none of them can be
+// shown the run ends without a message. The action goes to GotoPage directly,
+// so its receiver and action codes play no part.
+bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
+    VRSPlayerGotoPageAction action;
+    action.SetViewSelector(parentWindow ? VRSObjectCode(0, 3, 1) : VRSObjectCode(0, 0, 6));
+    const VRSObjectCode startPage = publication->GetStartPage();
+    if (startPage != VRSObjectCode(0, 0, 0)) {
+        action.SetTarget(startPage);
+        GotoPage(action);
+        return true;
+    }
+    for (int32_t instance = 1; instance <= LastSearchedPage; ++instance) {
+        action.SetTarget(VRSObjectCode(0, VRSPage::ClassIndex, instance));
+        if (GotoPage(action))
+            return true;
+    }
+    return false;
+}
 
 void VRSPlayerApp::MessageLoop() {
     for (;;) {
@@ -237,6 +271,7 @@ void VRSPlayerApp::ShutDown() {
     CloseAllViews();
     // No tick may deliver an action while the tree it addresses is taken down.
     DeleteEventQueue();
+    publication.Reset();
     publicationFile.Reset();
     fileManager.Reset();
     ShowCursorShape(IDC_ARROW);

@@ -75,6 +75,7 @@ private:
     KTString WorkOutPublicationPath(const char* commandLine);
     VRSCodedObject* ReadPublicationRoot(VRSCompiledFile& container);
     bool AdoptPublication(VRSCodedObject* root);
+    bool ShowStartPage(HWND__* parentWindow);
     void DetectTrueColour();
     void InstallFaultFilter();
     // The password typed in the password dialog, empty when cancelled. There
