@@ -7,6 +7,7 @@
 #include "core/VRSClassRegistry.h"
 #include "core/VRSPage.h"
 #include "core/VRSPlayerClasses.h"
+#include "core/VRSPlayerPage.h"
 #include "core/VRSPlayerPublication.h"
 #include "core/VRSScreenMetrics.h"
 #include "graphics/VRSPalette.h"
@@ -677,6 +678,59 @@ TEST(PageRecord, TransitionRecordIsKeptWithItsClassAndBytes) {
     const VRSStoredTransition& transitionOut = read->GetProperties()->transitionOut;
     EXPECT_EQ(transitionOut.GetName(), "Fade");
     EXPECT_EQ(transitionOut.GetRecordClass(), VRSStoredTransition::NoRecord);
+}
+
+// A page whose own events and map sit between and after its data fields:
+// one event with one action, and a map entry naming it.
+std::unique_ptr<VRSPlayerPublication> ReadPageWithEvents() {
+    PublicationWriter writer;
+    FolderWriter& chapter = WriteChapter(WritePublication(writer, PublicationRoot{}), 1, ChapterFields{});
+    FolderWriter& page = chapter.Object(0, 4, 1);
+    page.Data().U32(0x00112233).Rect(0, 0, 640, 480).String("Events").I32(-1);
+    page.Keyless().Data().String("Fade");
+    page.Keyless().Data().String("");
+    page.Data().U8(0x02);
+    FolderWriter& event = page.Keyless().Record(3, 0);
+    event.Record(3, 1).Data().Code(0, 0, 1).I32(100).Code(0, 0, 0).Code(0, 0, 0).U32(0);
+    event.Data().U32(500);
+    FolderWriter& map = page.Keyless();
+    map.Record(3, 17).Data().U32(700).Code(1, 2, 3);
+    map.Data().I16(0);
+    return ReadPublication(writer);
+}
+
+TEST(PageRecord, EventsAndMapAreReadFromTheirEntries) {
+    const auto publication = ReadPageWithEvents();
+    ASSERT_TRUE(publication);
+    VRSPage* page = OnlyPage(*publication);
+    ASSERT_NE(page, nullptr);
+    const VRSPage::VRSPageProperties& p = *page->GetProperties();
+    EXPECT_EQ(p.backgroundColour, 0x00112233u);
+    EXPECT_EQ(p.transitionIn.GetName(), "Fade");
+    EXPECT_TRUE(p.transitionOut.IsNone());
+    EXPECT_EQ(p.soundStopFlags, 0x02);
+    EXPECT_EQ(p.events.GetCount(), 1);
+    EXPECT_EQ(p.eventMap.GetCount(), 1);
+}
+
+TEST(PageRecord, CloneCopiesEveryFieldDeeply) {
+    const auto publication = ReadPageWithEvents();
+    ASSERT_TRUE(publication);
+    VRSPage* page = OnlyPage(*publication);
+    ASSERT_NE(page, nullptr);
+    const VRSPage::VRSPageProperties& original = *page->GetProperties();
+    std::unique_ptr<VRSObjectProperties> clone(original.Clone());
+    auto* copy = dynamic_cast<VRSPlayerPage::VRSPlayerPageProperties*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->backgroundColour, original.backgroundColour);
+    EXPECT_EQ(copy->pageRect, original.pageRect);
+    EXPECT_EQ(copy->name, "Events");
+    EXPECT_EQ(copy->autoAdvanceDelay, -1);
+    EXPECT_EQ(copy->transitionIn.GetName(), "Fade");
+    EXPECT_EQ(copy->soundStopFlags, 0x02);
+    ASSERT_EQ(copy->events.GetCount(), 1);
+    EXPECT_NE(copy->events.GetEvent(0), original.events.GetEvent(0));
+    EXPECT_EQ(copy->eventMap.GetCount(), 1);
 }
 
 // ---- Finding pages and stepping through them
