@@ -50,7 +50,9 @@ void VRSExpressionCompiler::Compile(const KTString& text, VRSExpressionProgram& 
 }
 
 VRSExpressionCompiler::VRSExpressionCompiler(const KTString& text, VRSExpressionProgram& program)
-    : lexer(text.CStr(), text.GetLength()), program(program) {}
+    : lexer(text.CStr(), text.GetLength()), program(program) {
+    pending.reserve(8);
+}
 
 void VRSExpressionCompiler::Run() {
     Advance();

@@ -43,6 +43,7 @@ void VRSExpressionEvaluator::ReportError(const char* message) {
 void VRSExpressionEvaluator::Perform(const VRSExpressionProgram& program) {
     using Step = VRSExpressionProgram::Step;
     std::vector<VRSExpressionValue> stack;
+    stack.reserve(8);
     for (const Step& step : program.GetSteps()) {
         switch (step.kind) {
         case Step::Literal:

@@ -87,16 +87,17 @@ VRSExpressionValue String(const KTString& s, Arguments, int32_t) { return VRSExp
 
 struct Function {
     const char* name;
+    int32_t nameLength;
     int32_t fewestArguments;
     int32_t mostArguments;
     VRSExpressionValue (*run)(const KTString& s, Arguments arguments, int32_t count);
 };
 
 constexpr Function Functions[] = {
-    {"left", 2, 2, Left},         {"right", 2, 2, Right},       {"mid", 2, 3, Mid},
-    {"toupper", 1, 1, ToUpper},   {"tolower", 1, 1, ToLower},   {"length", 1, 1, Length},
-    {"contains", 2, 2, Contains}, {"word", 2, 3, Word},         {"bool", 1, 1, Bool},
-    {"integer", 1, 1, Integer},   {"float", 1, 1, Float},       {"string", 1, 1, String},
+    {"left", 4, 2, 2, Left},         {"right", 5, 2, 2, Right},       {"mid", 3, 2, 3, Mid},
+    {"toupper", 7, 1, 1, ToUpper},   {"tolower", 7, 1, 1, ToLower},   {"length", 6, 1, 1, Length},
+    {"contains", 8, 2, 2, Contains}, {"word", 4, 2, 3, Word},         {"bool", 4, 1, 1, Bool},
+    {"integer", 7, 1, 1, Integer},   {"float", 5, 1, 1, Float},       {"string", 6, 1, 1, String},
 };
 
 } // namespace
@@ -104,8 +105,7 @@ constexpr Function Functions[] = {
 VRSExpressionValue VRSExpressionFunctions::Call(const KTString& name, const VRSExpressionValue* arguments,
                                                 int32_t count) {
     for (const Function& function : Functions) {
-        if (!VRSLetterCase::EqualIgnoringCase(name.CStr(), name.GetLength(), function.name,
-                                              int32_t(std::strlen(function.name))))
+        if (!VRSLetterCase::EqualIgnoringCase(name.CStr(), name.GetLength(), function.name, function.nameLength))
             continue;
         if (count < function.fewestArguments || count > function.mostArguments)
             break;

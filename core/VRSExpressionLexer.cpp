@@ -12,14 +12,15 @@ bool IsWordCharacter(char c) { return IsLetter(c) || VRSNumberText::IsDigit(c); 
 
 struct Keyword {
     const char* text;
+    int32_t length;
     VRSExpressionTokenKind kind;
     bool value;
 };
 
 constexpr Keyword Keywords[] = {
-    {"true", VRSExpressionTokenKind::Bool, true}, {"false", VRSExpressionTokenKind::Bool, false},
-    {"not", VRSExpressionTokenKind::Not, false},  {"and", VRSExpressionTokenKind::And, false},
-    {"or", VRSExpressionTokenKind::Or, false},
+    {"true", 4, VRSExpressionTokenKind::Bool, true}, {"false", 5, VRSExpressionTokenKind::Bool, false},
+    {"not", 3, VRSExpressionTokenKind::Not, false},  {"and", 3, VRSExpressionTokenKind::And, false},
+    {"or", 2, VRSExpressionTokenKind::Or, false},
 };
 
 char Escaped(char c) {
@@ -123,7 +124,7 @@ int32_t VRSExpressionLexer::BracketedNameLength() const {
 void VRSExpressionLexer::MakeWord(VRSExpressionToken& token, int32_t count) {
     const char* text = input + position;
     for (const Keyword& keyword : Keywords) {
-        if (int32_t(std::strlen(keyword.text)) == count && std::memcmp(keyword.text, text, size_t(count)) == 0) {
+        if (keyword.length == count && std::memcmp(keyword.text, text, size_t(count)) == 0) {
             Make(token, keyword.kind, count);
             if (keyword.kind == VRSExpressionTokenKind::Bool)
                 token.value = VRSExpressionValue::FromBool(keyword.value);

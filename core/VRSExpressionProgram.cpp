@@ -1,5 +1,13 @@
 #include "core/VRSExpressionProgram.h"
 
+// Room for a typical condition or assignment at once: parsing is dominated
+// by allocations otherwise.
+VRSExpressionProgram::VRSExpressionProgram() {
+    steps.reserve(16);
+    literals.reserve(4);
+    names.reserve(8);
+}
+
 void VRSExpressionProgram::AddLiteral(const VRSExpressionValue& value) {
     literals.push_back(value);
     steps.push_back({Step::Literal, VRSExpressionOperator::Not, int32_t(literals.size() - 1), 0});

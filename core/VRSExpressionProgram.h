@@ -28,6 +28,8 @@ public:
         int32_t count;
     };
 
+    VRSExpressionProgram();
+
     void AddLiteral(const VRSExpressionValue& value);
     void AddRead(int32_t name);
     void AddOperator(Step::Kind kind, VRSExpressionOperator op);

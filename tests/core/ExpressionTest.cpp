@@ -373,13 +373,13 @@ TEST_F(Expression, NumberTextsOfManyDigits) {
     Set("big", nines);
     Set("negative", "-" + nines);
     Set("tail", nines + "x");
-    Set("fraction", "0." + std::string(495, '0') + "15e+497");
+    Set("fraction", std::string("0.").append(495, '0') + "15e+497");
     ExpectValues({
-        {("1" + std::string(499, '0')).c_str(), I, "0"}, // 10^499 wraps to 0 modulo 2^32
+        {std::string("1").append(499, '0').c_str(), I, "0"}, // 10^499 wraps to 0 modulo 2^32
         {(std::string(490, '0') + "4294967297").c_str(), I, "1"},
-        {("0." + std::string(500, '3')).c_str(), F, "0.333333"},
-        {("1" + std::string(400, '0') + ".0").c_str(), F, "inf"},
-        {("0." + std::string(400, '0') + "1").c_str(), F, "0.0"},
+        {std::string("0.").append(500, '3').c_str(), F, "0.333333"},
+        {std::string("1").append(400, '0').append(".0").c_str(), F, "inf"},
+        {std::string("0.").append(400, '0').append("1").c_str(), F, "0.0"},
         {"big", I, "2147483647"},
         {"negative", I, "-2147483648"},
         {"tail + 0", I, "2147483647"},
@@ -577,5 +577,5 @@ TEST_F(Expression, DeepNestingIsBoundedInsteadOfOverflowingTheStack) {
     }
 
     // Left-associative chains keep the stack flat, however long.
-    EXPECT_EQ(Std(Evaluate("0" + Repeat(" + 1", 200000)).ToText()), "200000");
+    EXPECT_EQ(Std(Evaluate(std::string("0").append(Repeat(" + 1", 200000))).ToText()), "200000");
 }
