@@ -6,11 +6,13 @@
 
 namespace {
 
+// An off-screen view (the printer's) is no view an action comes from.
 VRSRunView* ViewOf(VRSApp& app, const VRSObjectAction& action) {
     const VRSObjectCode none(0, 0, 0);
     if (action.GetViewCode() == none)
         return nullptr;
-    return dynamic_cast<VRSRunView*>(app.FindReceiver(action.GetViewCode(), none, none));
+    auto* view = dynamic_cast<VRSRunView*>(app.FindReceiver(action.GetViewCode(), none, none));
+    return view && view->IsInteractive() ? view : nullptr;
 }
 
 } // namespace

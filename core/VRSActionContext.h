@@ -7,8 +7,9 @@ class VRSRunView;
 class VRSSoundManager;
 
 // What a receiver is handed with an action: the application, the view the
-// action comes from (none when its view code is {0,0,0} or names no run
-// view), and the resource and sound managers. Nothing in it is owned.
+// action comes from (none when its view code is {0,0,0} or names no
+// interactive run view), and the resource and sound managers. Nothing in it
+// is owned.
 class VRSActionContext {
 public:
     // For an action on its way to its receiver.

@@ -1,0 +1,109 @@
+#include "tests/support/TestPlayer.h"
+
+#include <windows.h>
+
+#include "core/VRSChapter.h"
+#include "core/VRSPage.h"
+#include "core/VRSPageInstance.h"
+#include "vrsfile/VRSException.h"
+#include "vrsfile/VRSFileException.h"
+
+std::string CodeText(const VRSObjectCode& code) {
+    return std::to_string(code.category) + "." + std::to_string(code.classIndex) + "." +
+           std::to_string(code.instance);
+}
+
+bool TestView::Update() {
+    log.push_back("update " + CodeText(GetCode()));
+    if (throwOnUpdate)
+        throw VRSFileCorruptFileException();
+    return true;
+}
+
+bool TestView::HistoryBack(VRSObjectCode& code) {
+    if (historyIndex < 1)
+        return false;
+    code = history[--historyIndex];
+    return true;
+}
+
+bool TestView::HistoryForward(VRSObjectCode& code) {
+    if (historyIndex + 1 >= static_cast<int32_t>(history.size()))
+        return false;
+    code = history[++historyIndex];
+    return true;
+}
+
+void TestView::HistoryPush(const VRSObjectCode& code) {
+    history.resize(historyIndex + 1);
+    history.push_back(code);
+    historyIndex = static_cast<int32_t>(history.size()) - 1;
+}
+
+bool TestView::TestAndSetNoInput() {
+    ++noInputQuestions;
+    const bool none = !hadInput;
+    hadInput = false;
+    return none;
+}
+
+TestReceiver::TestReceiver(const VRSObjectCode& code, const VRSObjectCode& viewCode, const VRSObjectCode& pageCode,
+                           TestLog* log)
+    : VRSActionReceiver(code.GetClassCode(), code.instance), viewCode(viewCode), pageCode(pageCode), log(log) {
+    Register();
+}
+
+bool TestReceiver::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) {
+    received.push_back(action.GetActionCode());
+    lastContextView = context.GetView();
+    if (log)
+        log->push_back("received " + CodeText(GetCode()) + " " + std::to_string(action.GetActionCode()));
+    if (onReceive)
+        onReceive(action, context);
+    return handles;
+}
+
+TestPlayer::TestPlayer() { CreateEventQueue(GetModuleHandleA(nullptr)); }
+
+// The publication leaves the receiver table while the player still exists.
+TestPlayer::~TestPlayer() { ownedPublication.Reset(); }
+
+TestView* TestPlayer::AddTestView(int32_t instance) {
+    auto* view = new TestView(instance, log);
+    AddView(view);
+    return view;
+}
+
+void TestPlayer::ThrowMidiError(int32_t code) { throw new VRSMidiErrorException(code); }
+
+void TestPlayer::ThrowWaveError(int32_t code) { throw new VRSWaveErrorException(code); }
+
+int32_t TestPlayer::LaunchSearcher() {
+    log.push_back("search");
+    return 0;
+}
+
+VRSRunView* TestPlayer::OpenView(VRSPage& page) {
+    if (!opensViews)
+        return nullptr;
+    VRSChapter* chapter = page.GetChapter();
+    const int32_t instance = chapter && chapter->HasOwnWindow() ? chapter->GetCode().instance : 1;
+    log.push_back("open " + CodeText(VRSObjectCode(0, 3, instance)));
+    return AddTestView(instance);
+}
+
+bool TestPlayer::RequestExit(VRSObjectAction&) {
+    ++exitRequests;
+    log.push_back("exit");
+    return !refusesExit;
+}
+
+void TestPlayer::AttachPage(VRSPage& page, VRSRunView& view) {
+    log.push_back("attach " + CodeText(page.GetCode()) + " " + CodeText(view.GetCode()));
+    static_cast<TestView&>(view).Show(&page);
+}
+
+void TestPlayer::DetachPage(VRSPage& page, VRSRunView& view) {
+    log.push_back("detach " + CodeText(page.GetCode()) + " " + CodeText(view.GetCode()));
+    static_cast<TestView&>(view).Show(nullptr);
+}

@@ -1,0 +1,136 @@
+#pragma once
+// Doubles of the running application for tests of whatever reaches the
+// player through VRSApp: a player with no window and no publication file
+// (TestPlayer), a view that records what is asked of it (TestView) and a
+// receiver that records what it is sent (TestReceiver). A TestPlayer becomes
+// the process-wide application while it lives.
+//
+//   TestClock clock(1000);
+//   TestPlayer player;                        // with its event queue, no timer window
+//   TestView* view = player.AddTestView(1);   // the main view {0,3,1}
+//   TestReceiver object({1, 2, 5}, view->GetCode(), {0, 4, 7});
+//   player.PostAction(0, action, nullptr);
+//   player.OnTimerTick(clock.Now());
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/VRSActionContext.h"
+#include "core/VRSObjectAction.h"
+#include "core/VRSPlayer.h"
+#include "core/VRSPublication.h"
+#include "core/VRSRecursiveObjectContainer.h"
+#include "foundation/KTAutoPtr.h"
+#include "presentation/VRSRunView.h"
+
+// What the doubles did, in order: "update 3.1" (a view's code class and
+// instance), "received 1.2.5 101", "attach 0.4.7 3.1", ...
+using TestLog = std::vector<std::string>;
+
+std::string CodeText(const VRSObjectCode& code);
+
+class TestView : public VRSRunView {
+public:
+    TestView(int32_t instance, TestLog& log) : VRSRunView(instance), log(log) {}
+
+    bool Update() override;
+    void InvalidateAll() override { ++invalidations; }
+    VRSPageInstance* GetPageInstance() override { return shown; }
+    bool HistoryBack(VRSObjectCode& code) override;
+    bool HistoryForward(VRSObjectCode& code) override;
+    void HistoryPush(const VRSObjectCode& code) override;
+    bool IsTransitionDone() override { return transitionDone; }
+    bool TestAndSetNoInput() override;
+    void ApplyCursor() override { ++cursorApplications; }
+    bool IsInteractive() const override { return interactive; }
+
+    void Show(VRSPageInstance* instance) { shown = instance; }
+
+    VRSPageInstance* shown = nullptr;
+    std::vector<VRSObjectCode> history;
+    int32_t historyIndex = -1;
+    bool transitionDone = true;
+    bool hadInput = false;
+    bool interactive = true;
+    bool throwOnUpdate = false;
+    int32_t invalidations = 0;
+    int32_t cursorApplications = 0;
+    int32_t noInputQuestions = 0;
+
+private:
+    TestLog& log;
+};
+
+// A receiver entered in the player's table under its own three codes; it
+// logs every action it is sent and handles it unless told otherwise. An
+// object of a page instance as well: it can be a child in the object tree.
+class TestReceiver : public VRSActionReceiver, public VRSRecursiveObjectContainer {
+public:
+    TestReceiver(const VRSObjectCode& code, const VRSObjectCode& viewCode, const VRSObjectCode& pageCode,
+                 TestLog* log = nullptr);
+
+    bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
+    VRSObjectCode GetViewCode() const override { return viewCode; }
+    VRSObjectCode GetPageCode() const override { return pageCode; }
+
+    VRSObjectCode viewCode;
+    VRSObjectCode pageCode;
+    bool handles = true;
+    // Runs inside ReceiveAction, after logging; may throw.
+    std::function<void(VRSObjectAction&, VRSActionContext&)> onReceive;
+    std::vector<int32_t> received;
+    VRSRunView* lastContextView = nullptr;
+
+private:
+    TestLog* log;
+};
+
+class TestPlayer : public VRSPlayer {
+public:
+    TestPlayer();
+    ~TestPlayer() override;
+
+    // A view with code {0,3,instance}, owned by the player.
+    TestView* AddTestView(int32_t instance);
+    // Takes the publication; it is deleted before the player.
+    void SetPublication(VRSPublication* publication) { ownedPublication.Reset(publication); }
+
+    VRSFXManager* GetFXManager() override { return nullptr; }
+    VRSPublicationFile* GetPublicationFile() override { return nullptr; }
+    VRSFileManager* GetFileManager() override { return nullptr; }
+    VRSPageManager* GetPageManager() override { return nullptr; }
+    HINSTANCE__* GetInstance() override { return nullptr; }
+    int32_t ReportMediaError(const char*, int32_t, int32_t) override { return 1; }
+    void ReportMissingPage(const VRSObjectCode& pageCode) override { missingPages.push_back(pageCode); }
+    void ReservedOperation() override {}
+    [[noreturn]] void ThrowMidiError(int32_t code) override;
+    [[noreturn]] void ThrowWaveError(int32_t code) override;
+    void ReportError(int32_t code) override { errors.push_back(code); }
+    void ReportResourceError(int32_t) override {}
+    bool ConfirmInternetConnection() override { return false; }
+    VRSPublication* GetPublication() override { return ownedPublication.Get(); }
+    int32_t LaunchSearcher() override;
+    uint32_t GetVersion() override { return Version; }
+    VRSPrinter* GetPrinter() override { return nullptr; }
+    // A new TestView {0,3,n} for a page of a chapter with its own window n,
+    // else {0,3,1}; none when `opensViews` is false.
+    VRSRunView* OpenView(VRSPage& page) override;
+    // Logs "exit"; refuses when `refusesExit`.
+    bool RequestExit(VRSObjectAction& action) override;
+
+    TestLog log;
+    std::vector<VRSObjectCode> missingPages;
+    std::vector<int32_t> errors;
+    bool opensViews = true;
+    bool refusesExit = false;
+    int32_t exitRequests = 0;
+
+protected:
+    // The page is its own instance: the view shows the page itself.
+    void AttachPage(VRSPage& page, VRSRunView& view) override;
+    void DetachPage(VRSPage& page, VRSRunView& view) override;
+
+private:
+    KTAutoPtr<VRSPublication> ownedPublication;
+};
