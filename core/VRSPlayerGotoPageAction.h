@@ -36,9 +36,6 @@ public:
     const VRSObjectCode& GetTarget() const { return target; }
     void SetTarget(const VRSObjectCode& code) { target = code; }
 
-    // True when the code is the relative target n.
-    static bool IsRelative(const VRSObjectCode& code, Relative n) { return code == VRSObjectCode(0, 0, n); }
-
 protected:
     void ReadFields(VRSCompiledFile& file) override;
 
