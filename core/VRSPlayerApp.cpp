@@ -12,6 +12,7 @@
 #include "core/VRSPlayerGotoPageAction.h"
 #include "foundation/VRSCallbackGuard.h"
 #include "foundation/VRSFileObject.h"
+#include "resources/resource.h"
 #include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSException.h"
 
@@ -21,12 +22,9 @@ constexpr size_t MaxModuleName = 1024;
 constexpr uint32_t OncePerSecond = 1000;
 // Pages tried in turn when the publication names no start page.
 constexpr int32_t LastSearchedPage = 199;
-constexpr UINT RefusedPasswordString = 1800;
+
 
 void ShowCursorShape(LPCSTR shape) { SetCursor(LoadCursorA(nullptr, shape)); }
-
-// True when time `a` is not after time `b` on the wrapping millisecond clock.
-bool NotAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) <= 0; }
 
 VRSPlayerApp* runningApp = nullptr;
 
@@ -235,8 +233,7 @@ bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
 
 void VRSPlayerApp::MessageLoop() {
     for (;;) {
-        const uint32_t now = timeGetTime();
-        RunOncePerSecond(now);
+        RunOncePerSecond(VRSClock::Read());
 
         MSG peeked;
         if (!PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE))
@@ -257,14 +254,14 @@ void VRSPlayerApp::MessageLoop() {
 }
 
 bool VRSPlayerApp::RunOncePerSecond(uint32_t now) {
-    if (!NotAfter(lastSecondPass + OncePerSecond, now))
+    if (VRSClock::IsAfter(lastSecondPass + OncePerSecond, now))
         return false;
     lastSecondPass = now;
     UpdateViews();
     return true;
 }
 
-void VRSPlayerApp::DoIdleWork() {}
+void VRSPlayerApp::DoIdleWork() { pageManager.Trim(); }
 
 void VRSPlayerApp::ShutDown() {
     ShowCursorShape(IDC_WAIT);
@@ -304,9 +301,9 @@ bool VRSPlayerApp::RequestExit(VRSObjectAction&) {
     return true;
 }
 
-// The refusal text is string 1800, which the resources do not hold.
+// The refusal notice of the start and exit passwords is string 1800.
 void VRSPlayerApp::ShowPasswordRefused() {
     char text[256] = {};
-    LoadStringA(instance, RefusedPasswordString, text, sizeof text);
+    LoadStringA(instance, IDS_PASSWORD_REFUSED, text, sizeof text);
     MessageBoxA(nullptr, text, "", MB_OK | MB_ICONWARNING);
 }
