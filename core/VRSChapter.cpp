@@ -124,13 +124,7 @@ bool VRSChapter::GetWindowRect(const VRSScreenMetrics& metrics, int32_t& x, int3
     const VRSChapterProperties& record = *GetProperties();
     if (!record.ownWindow)
         return false;
-    VRSWindowLayout layout;
-    layout.hasCaption = record.hasCaption;
-    layout.borderStyle = record.borderStyle;
-    layout.clientWidth = record.clientWidth;
-    layout.clientHeight = record.clientHeight;
-    layout.positionX = record.positionX;
-    layout.positionY = record.positionY;
+    const VRSWindowLayout layout = VRSWindowLayout::Of(record);
     metrics.PlaceWindow(layout, VRSScreenMetrics::CaptionedThinFrame::FrameHeight, x, y, width, height);
     return true;
 }

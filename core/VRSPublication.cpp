@@ -114,13 +114,7 @@ bool VRSPublication::GetWindowRect(const VRSScreenMetrics& metrics, int32_t& x, 
         height = metrics.screenHeight;
         return true;
     }
-    VRSWindowLayout layout;
-    layout.hasCaption = record.hasCaption;
-    layout.borderStyle = record.borderStyle;
-    layout.clientWidth = record.clientWidth;
-    layout.clientHeight = record.clientHeight;
-    layout.positionX = record.positionX;
-    layout.positionY = record.positionY;
+    const VRSWindowLayout layout = VRSWindowLayout::Of(record);
     metrics.PlaceWindow(layout, VRSScreenMetrics::CaptionedThinFrame::FrameWidth, x, y, width, height);
     return true;
 }

@@ -9,6 +9,19 @@ struct VRSWindowLayout {
     int32_t clientHeight = 0;
     int32_t positionX = 0; // percent of the screen space left free by the window
     int32_t positionY = 0;
+
+    // The layout fields of a publication's or a chapter's record.
+    template <class Record>
+    static VRSWindowLayout Of(const Record& record) {
+        VRSWindowLayout layout;
+        layout.hasCaption = record.hasCaption;
+        layout.borderStyle = record.borderStyle;
+        layout.clientWidth = record.clientWidth;
+        layout.clientHeight = record.clientHeight;
+        layout.positionX = record.positionX;
+        layout.positionY = record.positionY;
+        return layout;
+    }
 };
 
 // The screen's size, the system's frame and caption sizes, and whether the
