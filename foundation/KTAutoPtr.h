@@ -10,14 +10,7 @@ template <class T>
 class KTAutoPtr {
 public:
     explicit KTAutoPtr(T* object = nullptr) : object(object) {}
-    virtual ~KTAutoPtr() {
-        try {
-            Reset();
-        } catch (VRSException* reported) {
-            delete reported;
-        } catch (...) {
-        }
-    }
+    virtual ~KTAutoPtr() { ResetSwallowing(); }
     KTAutoPtr(const KTAutoPtr&) = delete;
     KTAutoPtr& operator=(const KTAutoPtr&) = delete;
 
@@ -39,6 +32,17 @@ public:
 protected:
     virtual void Destroy(T* old) { delete old; }
 
+    // Reset for destructors: nothing escapes, and a reported exception thrown
+    // by pointer is deleted.
+    void ResetSwallowing() noexcept {
+        try {
+            Reset();
+        } catch (VRSException* reported) {
+            delete reported;
+        } catch (...) {
+        }
+    }
+
 private:
     T* object;
 };
@@ -48,12 +52,8 @@ template <class T>
 class KTAutoArrayPtr : public KTAutoPtr<T> {
 public:
     explicit KTAutoArrayPtr(T* array = nullptr) : KTAutoPtr<T>(array) {}
-    ~KTAutoArrayPtr() override {
-        try {
-            this->Reset();
-        } catch (...) {
-        }
-    }
+    // Frees the array here: the base's destructor would free it as one object.
+    ~KTAutoArrayPtr() override { this->ResetSwallowing(); }
     T& operator[](size_t i) const { return this->Get()[i]; }
 
 protected:

@@ -1,12 +1,24 @@
 #include "foundation/VRSCallbackGuard.h"
 
+#include "vrsfile/VRSException.h"
+
 namespace {
 std::exception_ptr pending;
 }
 
+// Only the first exception is kept; a later reported one thrown by pointer
+// is deleted, so dropping it leaks nothing.
 void VRSCallbackGuard::Keep(std::exception_ptr exception) noexcept {
-    if (!pending)
+    if (!pending) {
         pending = exception;
+        return;
+    }
+    try {
+        std::rethrow_exception(exception);
+    } catch (VRSException* reported) {
+        delete reported;
+    } catch (...) {
+    }
 }
 
 bool VRSCallbackGuard::HasPending() { return static_cast<bool>(pending); }

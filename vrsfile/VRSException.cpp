@@ -6,30 +6,32 @@
 
 namespace {
 
-constexpr size_t ReportCapacity = 1024;
-
-KTString Format(const char* format, long long value) {
-    char text[ReportCapacity];
-    std::snprintf(text, sizeof text, format, value);
-    return KTString(text);
+// Wave and MIDI errors share one report.
+bool DeviceErrorReport(int32_t errorCode, char* text, const char*& caption) {
+    std::snprintf(text, VRSException::ReportCapacity, "WAVE ERROR : %ld", static_cast<long>(errorCode));
+    caption = "VRSEXCEPTION";
+    return true;
 }
 
 } // namespace
 
 void VRSException::Report() const {
-    KTString text, caption;
+    char text[ReportCapacity] = {};
+    const char* caption = "";
     if (GetReportText(text, caption))
-        MessageBoxA(nullptr, text.CStr(), caption.CStr(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-bool VRSNewFailException::GetReportText(KTString& text, KTString& caption) const {
-    text = Format("New failed : %lld bytes", static_cast<long long>(requestedBytes));
+bool VRSNewFailException::GetReportText(char* text, const char*& caption) const {
+    std::snprintf(text, ReportCapacity, "New failed : %llu bytes", static_cast<unsigned long long>(requestedBytes));
     caption = "VRSSEEXCEPTION";
     return true;
 }
 
-bool VRSWaveErrorException::GetReportText(KTString& text, KTString& caption) const {
-    text = Format("WAVE ERROR : %lld", errorCode);
-    caption = "VRSEXCEPTION";
-    return true;
+bool VRSWaveErrorException::GetReportText(char* text, const char*& caption) const {
+    return DeviceErrorReport(errorCode, text, caption);
+}
+
+bool VRSMidiErrorException::GetReportText(char* text, const char*& caption) const {
+    return DeviceErrorReport(errorCode, text, caption);
 }

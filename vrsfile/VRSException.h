@@ -1,26 +1,29 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
-
-#include "foundation/KTString.h"
 
 // The player's own failures that end a run or are shown to the user. Each can
 // report itself; the top level calls Report and then deletes what was thrown
 // by pointer.
 class VRSException {
 public:
+    static constexpr size_t ReportCapacity = 1024;
+
     virtual ~VRSException() = default;
-    // Shows the report in a task-modal warning box; shows nothing when the
-    // exception has no report text.
-    void Report() const;
-    // The text and caption of the report; false when the report shows nothing.
-    virtual bool GetReportText(KTString& text, KTString& caption) const { return false; }
+    // Shows the report in a task-modal warning box, or nothing when the
+    // exception has no report text. It allocates nothing, so it also works
+    // when memory has run out.
+    virtual void Report() const;
+    // Writes the text of the report into text (ReportCapacity bytes) and
+    // names its caption; false when the report shows nothing.
+    virtual bool GetReportText(char* text, const char*& caption) const { return false; }
 };
 
 // Allocation failure, thrown by value with the byte count that was asked for.
 class VRSNewFailException : public VRSException {
 public:
     explicit VRSNewFailException(uint64_t requestedBytes) : requestedBytes(requestedBytes) {}
-    bool GetReportText(KTString& text, KTString& caption) const override;
+    bool GetReportText(char* text, const char*& caption) const override;
     uint64_t GetRequestedBytes() const { return requestedBytes; }
 
 private:
@@ -31,17 +34,22 @@ private:
 class VRSWaveErrorException : public VRSException {
 public:
     explicit VRSWaveErrorException(int32_t errorCode) : errorCode(errorCode) {}
-    bool GetReportText(KTString& text, KTString& caption) const override;
+    bool GetReportText(char* text, const char*& caption) const override;
     int32_t GetErrorCode() const { return errorCode; }
 
 private:
     int32_t errorCode;
 };
 
-// A MIDI device error; it reports exactly as a wave error does.
-class VRSMidiErrorException : public VRSWaveErrorException {
+// A MIDI device error, thrown by pointer; it reports exactly as a wave error does.
+class VRSMidiErrorException : public VRSException {
 public:
-    using VRSWaveErrorException::VRSWaveErrorException;
+    explicit VRSMidiErrorException(int32_t errorCode) : errorCode(errorCode) {}
+    bool GetReportText(char* text, const char*& caption) const override;
+    int32_t GetErrorCode() const { return errorCode; }
+
+private:
+    int32_t errorCode;
 };
 
 // A processor fault with its structured-exception code; it reports nothing.

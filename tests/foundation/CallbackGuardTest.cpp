@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/VRSCallbackGuard.h"
+#include "vrsfile/VRSException.h"
 
 namespace {
 
@@ -46,4 +47,16 @@ TEST(VRSCallbackGuard, FirstExceptionWins) {
         EXPECT_EQ(first, 1);
     }
     EXPECT_EQ(VRSCallbackGuard::Run(7, [] { return 3; }), 3);
+}
+
+TEST(VRSCallbackGuard, ADroppedReportedExceptionIsDeleted) {
+    static int alive = 0;
+    struct Counted : VRSException {
+        Counted() { ++alive; }
+        ~Counted() override { --alive; }
+    };
+    VRSCallbackGuard::Run(0, []() -> int { throw 1; });
+    VRSCallbackGuard::Run(0, []() -> int { throw static_cast<VRSException*>(new Counted); });
+    EXPECT_EQ(alive, 0);
+    EXPECT_THROW(VRSCallbackGuard::RethrowPending(), int);
 }

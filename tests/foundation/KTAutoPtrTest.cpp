@@ -10,12 +10,21 @@ struct Counted {
     int& alive;
 };
 
+int reportedAlive = 0;
+
+// A reported exception that counts its live objects, so a test sees whether
+// the catcher deleted it.
+struct CountedReport : VRSException {
+    CountedReport() { ++reportedAlive; }
+    ~CountedReport() override { --reportedAlive; }
+};
+
 struct ThrowsOnDestruction {
     ~ThrowsOnDestruction() noexcept(false) { throw 42; }
 };
 
 struct ThrowsReported {
-    ~ThrowsReported() noexcept(false) { throw new VRSWaveErrorException(3); }
+    ~ThrowsReported() noexcept(false) { throw new CountedReport; }
 };
 
 } // namespace
@@ -42,13 +51,29 @@ TEST(KTAutoPtr, ReleaseHandsTheObjectOver) {
     delete kept;
 }
 
-TEST(KTAutoPtr, DestructorSwallowsWhatTheObjectThrows) {
+TEST(KTAutoPtr, DestructorSwallowsWhatTheObjectThrowsAndDeletesReports) {
     EXPECT_NO_THROW({ KTAutoPtr<ThrowsOnDestruction> p(new ThrowsOnDestruction); });
     EXPECT_NO_THROW({ KTAutoPtr<ThrowsReported> p(new ThrowsReported); });
+    EXPECT_EQ(reportedAlive, 0);
+    EXPECT_NO_THROW({ KTAutoArrayPtr<ThrowsReported> p(new ThrowsReported[1]); });
+    EXPECT_EQ(reportedAlive, 0);
 }
 
-TEST(KTAutoArrayPtr, FreesAnArray) {
-    KTAutoArrayPtr<char> text(new char[16]);
-    text[0] = 'a';
-    EXPECT_EQ(text[0], 'a');
+TEST(KTAutoArrayPtr, DeletesEveryElement) {
+    int alive = 0;
+    struct Element {
+        int* alive = nullptr;
+        ~Element() {
+            if (alive)
+                --*alive;
+        }
+    };
+    {
+        KTAutoArrayPtr<Element> elements(new Element[3]);
+        for (int i = 0; i < 3; ++i) {
+            elements[i].alive = &alive;
+            ++alive;
+        }
+    }
+    EXPECT_EQ(alive, 0);
 }

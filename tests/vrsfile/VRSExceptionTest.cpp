@@ -8,7 +8,8 @@ namespace {
 
 struct Report {
     bool shown;
-    KTString text, caption;
+    char text[VRSException::ReportCapacity] = {};
+    const char* caption = "";
 };
 
 Report ReportOf(const VRSException& e) {
@@ -33,8 +34,8 @@ TEST(VRSException, ReportTexts) {
     for (const auto& c : cases) {
         Report r = ReportOf(*c.exception);
         EXPECT_TRUE(r.shown) << c.text;
-        EXPECT_STREQ(r.text.CStr(), c.text);
-        EXPECT_STREQ(r.caption.CStr(), c.caption);
+        EXPECT_STREQ(r.text, c.text);
+        EXPECT_STREQ(r.caption, c.caption);
         delete c.exception;  // deleted through the base: its destructor is virtual
     }
 }
