@@ -1,12 +1,7 @@
 #include "core/VRSEventQ.h"
 
 #include "core/VRSClock.h"
-
-namespace {
-
-const VRSObjectCode scoreManager(0, 0, 4);
-
-} // namespace
+#include "core/VRSScoreManager.h"
 
 void VRSEventQ::Post(uint32_t due, VRSObjectAction* action, VRSEventCondition* condition) {
     KTAutoPtr<VRSObjectAction> ownedAction(action);
@@ -35,7 +30,7 @@ bool VRSEventQ::RemoveFor(const VRSObjectCode& viewCode, const VRSObjectCode& pa
     for (auto at = entries.begin(); at != entries.end();) {
         const VRSObjectAction& action = *at->action;
         const bool drop = action.GetViewCode() == viewCode && action.GetPageCode() == pageCode &&
-                          action.GetReceiverCode() != scoreManager;
+                          action.GetReceiverCode() != VRSObjectCode(0, 0, VRSScoreManager::ReceiverInstance);
         at = drop ? entries.erase(at) : std::next(at);
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/VRSActionCodes.h"
 #include "core/VRSClassRegistry.h"
 #include "core/VRSClock.h"
 #include "core/VRSPage.h"
@@ -146,6 +147,9 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     }
     publication->SetFolder(publicationFile->GetIdentifier().path);
 
+    if (ChangesDisplayMode())
+        SetDisplayMode(publication->GetProperties()->displayMode);
+
     if (!ShowStartPage(parentWindow))
         return;
     ShowCursorShape(IDC_ARROW);
@@ -254,10 +258,32 @@ void VRSPlayerApp::MessageLoop() {
 }
 
 bool VRSPlayerApp::RunOncePerSecond(uint32_t now) {
-    if (VRSClock::IsAfter(lastSecondPass + OncePerSecond, now))
+    // Elapsed time in unsigned arithmetic: right across the clock's wrap, and
+    // from the start value 0 whatever the clock reads.
+    if (now - lastSecondPass < OncePerSecond)
         return false;
     lastSecondPass = now;
     UpdateViews();
+    return true;
+}
+
+bool VRSPlayerApp::ChangesDisplayMode() {
+    return publication && publication->GetProperties()->changeDisplayMode;
+}
+
+// With the Escape-quits flag the key quits, through the exit page when the
+// publication has one; otherwise it reaches the focused window like any key.
+bool VRSPlayerApp::OnEscape() {
+    if (!publication || !publication->EscapeQuits())
+        return false;
+    VRSPlayerGotoPageAction quit;
+    quit.SetReceiverCode(VRSObjectCode(0, 0, VRSPlayer::ReceiverInstance));
+    quit.SetActionCode(VRSActionCode::Quit);
+    quit.SetViewCode(VRSObjectCode(0, 0, 0));
+    quit.SetPageCode(VRSObjectCode(0, 0, 0));
+    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
+    quit.SetTarget(VRSObjectCode(0, 0, 0));
+    SendAction(quit);
     return true;
 }
 
@@ -266,6 +292,8 @@ void VRSPlayerApp::DoIdleWork() { pageManager.Trim(); }
 void VRSPlayerApp::ShutDown() {
     ShowCursorShape(IDC_WAIT);
     CloseAllViews();
+    if (ChangesDisplayMode())
+        SetDisplayMode(-1);
     // No tick may deliver an action while the tree it addresses is taken down.
     DeleteEventQueue();
     publication.Reset();

@@ -68,7 +68,8 @@ private:
     void MessageLoop();
     bool RunOncePerSecond(uint32_t now);
     void DoIdleWork();
-    bool OnEscape() { return false; }
+    bool OnEscape();
+    bool ChangesDisplayMode();
     void ShutDown();
     bool OpenPublication();
     void ShowPublicationMissing();

@@ -58,16 +58,19 @@ void VRSScreenMetrics::Install(const VRSScreenMetrics* metrics) { installed = me
 
 void VRSScreenMetrics::PlaceWindow(const VRSWindowLayout& layout, CaptionedThinFrame rule, int32_t& x, int32_t& y,
                                    int32_t& width, int32_t& height) const {
-    width = 0;
-    height = layout.hasCaption ? captionHeight : 0;
+    // Sizes come from the file: summed in 64 bits, then brought back in range.
+    int64_t outerWidth = 0;
+    int64_t outerHeight = layout.hasCaption ? captionHeight : 0;
     if (layout.borderStyle == 0 || (layout.borderStyle == 1 && layout.hasCaption)) {
         const bool vertical = layout.borderStyle == 1 && rule == CaptionedThinFrame::FrameHeight;
-        width = layout.clientWidth + 2 * frameWidth;
-        height += layout.clientHeight + 2 * (vertical ? frameHeight : frameWidth);
+        outerWidth = int64_t(layout.clientWidth) + 2 * frameWidth;
+        outerHeight += int64_t(layout.clientHeight) + 2 * (vertical ? frameHeight : frameWidth);
     } else if (layout.borderStyle == 1) {
-        width = layout.clientWidth + 2 * borderWidth;
-        height += layout.clientHeight + 2 * borderWidth;
+        outerWidth = int64_t(layout.clientWidth) + 2 * borderWidth;
+        outerHeight += int64_t(layout.clientHeight) + 2 * borderWidth;
     }
-    x = HorizontalPosition(screenWidth - width, layout.positionX);
-    y = VerticalPosition(screenHeight - height, layout.positionY);
+    width = Truncate(outerWidth);
+    height = Truncate(outerHeight);
+    x = HorizontalPosition(Truncate(int64_t(screenWidth) - width), layout.positionX);
+    y = VerticalPosition(Truncate(int64_t(screenHeight) - height), layout.positionY);
 }

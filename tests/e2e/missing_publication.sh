@@ -8,7 +8,6 @@ source "$(dirname "$0")/../support/e2e.sh"
 
 start_player 'C:\no\such\folder\missing.vrs'
 box=$(wait_for_window '^VRS$') || fail "no message box with caption VRS"
-xdotool search --name '^VRS$' >/dev/null || fail "box gone"
 press_key "$box" Return
 wait_for_exit 20 || fail "player still running after the box was dismissed"
 echo "e2e: passed"

@@ -6,7 +6,7 @@
 // the process-wide application while it lives.
 //
 //   TestClock clock(1000);
-//   TestPlayer player;                        // with its event queue, no timer window
+//   TestPlayer player;                        // with its event queue and timer window
 //   TestView* view = player.AddTestView(1);   // the main view {0,3,1}
 //   TestReceiver object({1, 2, 5}, view->GetCode(), {0, 4, 7});
 //   player.PostAction(0, action, nullptr);
