@@ -80,10 +80,13 @@ void VRSEventMap::CopyFrom(const VRSEventMap& other) {
     TakeInOrder(clones, indexes);
 }
 
+// An entry without an event (-1, stored or missing) is passed over: it fires
+// nothing, and answering its -1 would end the caller's search there and
+// silence the matching entries after it.
 int16_t VRSEventMap::FindMatch(const VRSTrigger& trigger, int32_t n) const {
     int16_t found = -1;
     ForEach([&](const Entry& entry) {
-        if (entry.trigger->Matches(trigger) && n-- == 0)
+        if (entry.eventIndex != -1 && entry.trigger->Matches(trigger) && n-- == 0)
             found = entry.eventIndex;
         return found == -1;
     });

@@ -37,8 +37,8 @@ public:
     int32_t Read(VRSCompiledFile& file, VRSClassRegistry& registry = VRSClassRegistry::Instance());
     // Replaces the entries with clones of the other map's.
     void CopyFrom(const VRSEventMap& other);
-    // The event index of the n-th entry (from 0) whose trigger matches; -1
-    // when fewer entries match.
+    // The event index of the n-th entry (from 0) that names an event (an
+    // index other than -1) and whose trigger matches; -1 when fewer match.
     int16_t FindMatch(const VRSTrigger& trigger, int32_t n) const;
 
     int32_t GetCount() const { return entries.GetCount(); }

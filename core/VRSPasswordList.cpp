@@ -1,12 +1,28 @@
 #include "core/VRSPasswordList.h"
 
-#include "foundation/KTAutoPtr.h"
+#include <memory>
+#include <vector>
+
+#include "core/VRSApp.h"
+#include "core/VRSLetterCase.h"
+#include "core/VRSPasswordPrompt.h"
+#include "core/VRSVariable.h"
+#include "core/VRSVariableList.h"
+#include "foundation/KTListCursor.h"
 #include "foundation/VRSRecordFields.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 namespace {
 
 constexpr uint32_t StoredLengthSize = 4;
+
+// Puts the values in front of the list, in their order. (Appending one by one
+// walks the whole list each time, which a long stored list makes slow.)
+template <class List, class T>
+void PrependInOrder(List& list, const std::vector<T>& values) {
+    for (auto value = values.rbegin(); value != values.rend(); ++value)
+        list.AddHead(*value);
+}
 
 } // namespace
 
@@ -32,19 +48,87 @@ void VRSPasswordList::Read(VRSCompiledFile& file) {
     RemoveAll();
     uint16_t count = 0;
     ReadOptionalField(file, count, 0);
-    for (uint16_t i = 0; i < count; ++i) {
-        if (file.GetDataRemaining() < StoredLengthSize)
-            throw VRSFileIncompleteReadException();
-        KTAutoPtr<Password> password(new Password);
-        ReadField(file, password->text);
-        ReadCodes(file, *password);
-        passwords.Append(password.Release());
+    std::vector<std::unique_ptr<Password>> read;
+    try {
+        for (uint16_t i = 0; i < count; ++i) {
+            if (file.GetDataRemaining() < StoredLengthSize)
+                throw VRSFileIncompleteReadException();
+            auto password = std::make_unique<Password>();
+            ReadField(file, password->text);
+            ReadCodes(file, *password);
+            read.push_back(std::move(password));
+        }
+    } catch (...) {
+        TakeInOrder(read);
+        throw;
     }
+    TakeInOrder(read);
 }
 
 void VRSPasswordList::ReadCodes(VRSCompiledFile& file, Password& password) {
     const VRSObjectCode end(0, 0, 0);
+    std::vector<VRSObjectCode> codes;
     VRSObjectCode code;
     while (ReadOptional([&] { ReadField(file, code); }) && code != end)
-        password.codes.Append(code);
+        codes.push_back(code);
+    PrependInOrder(password.codes, codes);
+}
+
+void VRSPasswordList::CopyFrom(const VRSPasswordList& other) {
+    if (&other == this)
+        return;
+    std::vector<std::unique_ptr<Password>> copies;
+    KTListCursor<Passwords> walk(other.passwords);
+    Password* password = nullptr;
+    for (bool more = walk.First(password); more; more = walk.Next(password)) {
+        copies.push_back(std::make_unique<Password>());
+        copies.back()->text = password->text;
+        std::vector<VRSObjectCode> codes;
+        VRSObjectCode code;
+        for (int32_t i = 0; password->codes.GetAt(code, i); ++i)
+            codes.push_back(code);
+        PrependInOrder(copies.back()->codes, codes);
+    }
+    RemoveAll();
+    TakeInOrder(copies);
+}
+
+void VRSPasswordList::TakeInOrder(std::vector<std::unique_ptr<Password>>& taken) {
+    for (auto password = taken.rbegin(); password != taken.rend(); ++password) {
+        passwords.AddHead(password->get());
+        password->release();
+    }
+}
+
+const VRSPasswordList::Password* VRSPasswordList::FindPassword(const KTString& text) const {
+    KTListCursor<Passwords> walk(passwords);
+    Password* password = nullptr;
+    for (bool more = walk.First(password); more; more = walk.Next(password))
+        if (VRSLetterCase::EqualIgnoringCase(password->text, text))
+            return password;
+    return nullptr;
+}
+
+bool VRSPasswordList::Check(const KTString& text, const VRSObjectCode& chapterCode) const {
+    const Password* password = FindPassword(text);
+    return password && password->codes.Contains(chapterCode);
+}
+
+bool VRSPasswordList::CheckChapter(const VRSObjectCode& chapterCode, bool askAtChapter) const {
+    VRSApp* app = VRSGetApp();
+    VRSVariableList* variables = app ? app->GetVariables() : nullptr;
+    const KTString stored = variables ? variables->FindOrCreate(VariableName).GetString() : KTString();
+    if (Check(stored, chapterCode))
+        return true;
+    auto* prompt = dynamic_cast<VRSPasswordPrompt*>(app);
+    if (!askAtChapter || !prompt)
+        return false;
+    const KTString typed = prompt->AskPassword();
+    if (typed.IsEmpty() || !Check(typed, chapterCode))
+        return false;
+    // Looked up again: an action delivered while the dialog ran may have
+    // cleared the variables.
+    if (VRSVariableList* now = app->GetVariables())
+        now->FindOrCreate(VariableName).SetString(typed);
+    return true;
 }

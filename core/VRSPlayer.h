@@ -7,6 +7,8 @@
 #include "core/VRSReceiverTable.h"
 #include "core/VRSTimer.h"
 #include "core/VRSTimerTickReceiver.h"
+#include "core/VRSVariableBroadcaster.h"
+#include "core/VRSVariableList.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTList.h"
 
@@ -56,7 +58,7 @@ public:
     VRSSoundManager* GetSoundManager() override { return nullptr; }
     VRSReceiverTable& GetReceiverTable() override { return receiverTable; }
     VRSUpdateController* GetUpdateController() override { return nullptr; }
-    VRSVariableList* GetVariables() override { return nullptr; }
+    VRSVariableList* GetVariables() override { return &variables; }
     VRSScoreManager* GetScoreManager() override { return nullptr; }
     uint32_t GetLastTickTime() override { return lastTickTime; }
     // The views of class index 3 first, then the player, the sound manager,
@@ -138,6 +140,10 @@ private:
     KTAutoPtr<VRSTimer> timer;
     ViewList views;
     VRSReceiverTable receiverTable;
+    // The publication's variables, until the score manager holds them; every
+    // change is broadcast to the objects shown.
+    VRSVariableBroadcaster variableBroadcaster;
+    VRSVariableList variables{&variableBroadcaster};
     int32_t busy = 0;
     uint32_t startTime;
 };

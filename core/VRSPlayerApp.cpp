@@ -263,6 +263,7 @@ bool VRSPlayerApp::RunOncePerSecond(uint32_t now) {
     if (now - lastSecondPass < OncePerSecond)
         return false;
     lastSecondPass = now;
+    GetVariables()->UpdateSystemVariables(now - GetStartTime());
     UpdateViews();
     return true;
 }

@@ -3,8 +3,13 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/VRSAutoStartTrigger.h"
 #include "core/VRSClassRegistry.h"
+#include "core/VRSDropTrigger.h"
 #include "core/VRSEvent.h"
+#include "core/VRSEventCondition.h"
+#include "core/VRSKeyboardTrigger.h"
+#include "core/VRSMouseTrigger.h"
 #include "core/VRSObjectAction.h"
 #include "core/VRSPlayerChapter.h"
 #include "core/VRSPlayerGotoPageAction.h"
@@ -34,7 +39,12 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
+    {3, 14, CreateFixed<VRSMouseTrigger>},
+    {3, 15, CreateFixed<VRSKeyboardTrigger>},
+    {3, 16, CreateFixed<VRSDropTrigger>},
     {3, 17, CreateFixed<VRSSynchronizationTrigger>},
+    {3, 22, CreateFixed<VRSAutoStartTrigger>},
+    {3, 23, CreateFixed<VRSEventCondition>},
 };
 
 } // namespace

@@ -50,7 +50,11 @@ bool VRSPublication::FindPage(VRSClassCode classCode, int32_t instance, VRSPage*
     return false;
 }
 
-bool VRSPublication::CheckChapterPassword(const VRSObjectCode&) { return !GetProperties()->hasChapterPasswords; }
+bool VRSPublication::CheckChapterPassword(const VRSObjectCode& chapterCode) {
+    const VRSPublicationProperties& properties = *GetProperties();
+    return !properties.hasChapterPasswords ||
+           properties.chapterPasswords.CheckChapter(chapterCode, properties.askMode == 1);
+}
 
 bool VRSPublication::GetNextPage(const VRSObjectCode& pageCode, VRSPage*& page) {
     return GetAdjacentPage(pageCode, Step::Forward, page);

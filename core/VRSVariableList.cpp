@@ -1,5 +1,7 @@
 #include "core/VRSVariableList.h"
 
+#include <ctime>
+
 #include "core/VRSLetterCase.h"
 #include "core/VRSNumberText.h"
 #include "foundation/KTListCursor.h"
@@ -69,11 +71,29 @@ void VRSVariableList::Clear() {
 }
 
 void VRSVariableList::UpdateSystemVariables(uint32_t elapsedMilliseconds, const std::tm& localTime) {
+    UpdateElapsedTime(elapsedMilliseconds);
+    UpdateClock(localTime);
+}
+
+void VRSVariableList::UpdateSystemVariables(uint32_t elapsedMilliseconds) {
+    const std::time_t now = std::time(nullptr);
+    // Copied at once: the notices of the elapsed time run before the clock's.
+    const std::tm* shared = std::localtime(&now);
+    const bool known = shared != nullptr;
+    const std::tm localTime = known ? *shared : std::tm{};
+    UpdateElapsedTime(elapsedMilliseconds);
+    if (known)
+        UpdateClock(localTime);
+}
+
+void VRSVariableList::UpdateElapsedTime(uint32_t elapsedMilliseconds) {
     VRSVariable& elapsed = FindOrCreate("PUBLICATION_TIME");
     const int32_t seconds = int32_t(elapsedMilliseconds / 1000);
     if (seconds != elapsed.GetInteger())
         elapsed.SetInteger(seconds);
+}
 
+void VRSVariableList::UpdateClock(const std::tm& localTime) {
     const struct {
         const char* name;
         KTString text;

@@ -33,10 +33,16 @@ public:
     // parts of the local time. Each is written, with its notice, only when
     // its text changes.
     void UpdateSystemVariables(uint32_t elapsedMilliseconds, const std::tm& localTime);
+    // The same with the local time now, as the main loop runs it; when the
+    // system gives no local time only PUBLICATION_TIME is refreshed.
+    void UpdateSystemVariables(uint32_t elapsedMilliseconds);
 
     int32_t GetCount() const { return variables.GetCount(); }
 
 private:
+    void UpdateElapsedTime(uint32_t elapsedMilliseconds);
+    void UpdateClock(const std::tm& localTime);
+
     KTList<VRSVariable*, 1> variables;
     VRSVariableNotifier* notifier;
 };
