@@ -1,13 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/VRSActionContext.h"
+#include "core/VRSPlayerPage.h"
 #include "core/VRSVariable.h"
+#include "core/VRSVariableBroadcaster.h"
+#include "core/VRSVariableChangedAction.h"
 #include "core/VRSVariableList.h"
 #include "core/VRSVariableNotifier.h"
+#include "foundation/KTAutoPtr.h"
+#include "tests/support/TestClock.h"
+#include "tests/support/TestPlayer.h"
 
 namespace {
 
@@ -168,4 +176,86 @@ TEST(VariableList, SystemVariablesAreWrittenOnlyWhenTheyChange) {
     recorder.notices.clear();
     list.UpdateSystemVariables(4294967295u, LocalTime(2025, 1, 1, 0, 0, 0, 3));
     EXPECT_EQ(recorder.notices, std::vector<std::string>{"PUBLICATION_TIME=4294967"});
+}
+
+namespace {
+
+// The notices that reached an object of the page shown: "name=value", with
+// the value the variable held while the object handled the notice.
+struct ShownObject {
+    ShownObject() : page(MakeClassCode(0, 4), 1) {
+        object = new TestReceiver(VRSObjectCode(1, 2, 5), VRSObjectCode(0, 3, 1), page.GetCode());
+        page.InsertAfter(object, nullptr);
+        object->onReceive = [this](VRSObjectAction& action, VRSActionContext&) {
+            auto* notice = dynamic_cast<VRSVariableChangedAction*>(&action);
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(notice->GetActionCode(), 803);
+            EXPECT_EQ(notice->GetReceiverCode(), object->GetCode());
+            VRSVariable* variable = player.GetVariables()->Find(notice->GetName());
+            notices.push_back(Std(notice->GetName()) + "=" + (variable ? Std(variable->GetString()) : "(gone)"));
+        };
+        player.AddTestView(1)->Show(&page);
+    }
+
+    TestClock clock{1000};
+    TestPlayer player;
+    VRSPlayerPage page;
+    TestReceiver* object;
+    std::vector<std::string> notices;
+};
+
+} // namespace
+
+TEST(VariableNotice, EveryChangeOfThePlayersVariablesReachesTheObjectsShown) {
+    ShownObject shown;
+    VRSVariableList& variables = *shown.player.GetVariables();
+    VRSVariable& answer = variables.FindOrCreate("Answer");
+    answer.SetString("a");
+    answer.SetString("a");
+    answer.AppendString("b");
+    answer.SetInteger(7);
+    variables.FindOrCreate("other");
+    variables.Clear();
+    const std::vector<std::string> expected = {"Answer=a", "Answer=a", "Answer=ab", "Answer=7", "Answer=", "other="};
+    EXPECT_EQ(shown.notices, expected);
+}
+
+TEST(VariableNotice, ChangesMadeWithoutAnApplicationTellNobody) {
+    VRSVariableBroadcaster broadcaster;
+    VRSVariableList list(&broadcaster);
+    list.FindOrCreate("alone").SetString("x");
+    EXPECT_EQ(Std(list.Find("alone")->GetString()), "x");
+}
+
+TEST(VariableNotice, AClonedNoticeKeepsTheName) {
+    VRSVariableChangedAction notice("SCORE_VALUE");
+    notice.SetViewCode(VRSObjectCode(0, 3, 1));
+    KTAutoPtr<VRSObjectAction> clone(notice.Clone());
+    auto* copy = dynamic_cast<VRSVariableChangedAction*>(clone.Get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(Std(copy->GetName()), "SCORE_VALUE");
+    EXPECT_EQ(copy->GetActionCode(), 803);
+    EXPECT_EQ(copy->GetViewCode(), VRSObjectCode(0, 3, 1));
+}
+
+// The refresh of the main loop takes the local time itself.
+TEST(VariableList, TheRefreshWithTheLocalTimeNowWritesEveryClockVariable) {
+    NoticeRecorder recorder;
+    VRSVariableList list(&recorder);
+    list.UpdateSystemVariables(12345);
+    ASSERT_EQ(recorder.notices.size(), 8u);
+    EXPECT_EQ(recorder.notices[0], "PUBLICATION_TIME=12");
+
+    const std::vector<std::string> weekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto value = [&](const char* name) { return Std(list.Find(name)->GetString()); };
+    const auto digits = [](const std::string& text, size_t count) {
+        return text.size() == count && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    EXPECT_NE(std::find(weekdays.begin(), weekdays.end(), value("SYSTEM_TIME_DAY")), weekdays.end());
+    EXPECT_NE(std::find(months.begin(), months.end(), value("SYSTEM_TIME_MONTH")), months.end());
+    for (const char* name : {"SYSTEM_TIME_DATE", "SYSTEM_TIME_HOUR", "SYSTEM_TIME_MINUTE", "SYSTEM_TIME_SECOND"})
+        EXPECT_TRUE(digits(value(name), 2)) << name << " " << value(name);
+    EXPECT_TRUE(digits(value("SYSTEM_TIME_YEAR"), 4)) << value("SYSTEM_TIME_YEAR");
 }
