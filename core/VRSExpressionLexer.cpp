@@ -93,9 +93,12 @@ int32_t VRSExpressionLexer::NumberLength(bool& isFloat) const {
 
 // The longest quoted text: a quote may end the literal or, doubled, stand in
 // it; a backslash takes the character after it; a line feed ends the search.
-int32_t VRSExpressionLexer::StringLength() const {
+int32_t VRSExpressionLexer::StringLength() {
+    if (position < unclosedUntil)
+        return 0;
     int32_t accepted = 0;
-    for (int32_t at = position + 1; at < length;) {
+    int32_t at = position + 1;
+    while (at < length) {
         const char c = input[at];
         if (c == '"') {
             accepted = at + 1 - position;
@@ -109,6 +112,8 @@ int32_t VRSExpressionLexer::StringLength() const {
             break;
         at += c == '\\' ? 2 : 1;
     }
+    if (accepted == 0)
+        unclosedUntil = at;
     return accepted;
 }
 

@@ -62,7 +62,7 @@ private:
     // Each answers the length of the token it accepts at position, 0 for none.
     int32_t WordLength() const;
     int32_t NumberLength(bool& isFloat) const;
-    int32_t StringLength() const;
+    int32_t StringLength();
     int32_t BracketedNameLength() const;
 
     void MakeWord(VRSExpressionToken& token, int32_t count);
@@ -77,4 +77,8 @@ private:
     const char* input;
     int32_t length;
     int32_t position = 0;
+    // Where the last quoted text that found no closing quote stopped its
+    // search: every quote before it fails the same way, so it is not searched
+    // again (a line of unclosed quotes would otherwise cost quadratic time).
+    int32_t unclosedUntil = 0;
 };

@@ -17,7 +17,7 @@ constexpr uint64_t InfinityBits = uint64_t(0x7FF) << 52;
 // the digits beyond only tell whether the value lies above the kept ones.
 constexpr int32_t MaxSignificantDigits = 800;
 // Far beyond the range of doubles, so that exponent arithmetic cannot overflow.
-constexpr int64_t ExponentLimit = 100000;
+constexpr int64_t ExponentLimit = 1000000000000000;
 
 // Decimal digits collected in groups of nine, so that long numbers cost one
 // multiplication of the big number per group.

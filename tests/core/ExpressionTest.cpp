@@ -423,6 +423,13 @@ TEST_F(Expression, LiteralsNamesAndSkippedCharacters) {
     EXPECT_TRUE(Exists("unclosed"));
 }
 
+// A line of quotes that never close, as a damaged publication may hold, is
+// skipped quote by quote; each search for a partner ends where the last ended.
+TEST_F(Expression, ALongLineOfUnclosedQuotesIsSkipped) {
+    EXPECT_EQ(Execute("\"" + Repeat("\\\"", 100000) + "\nx = 1"), 0);
+    EXPECT_EQ(Std(Evaluate("x").ToText()), "1");
+}
+
 TEST_F(Expression, SyntaxErrorsFailWithTheirToken) {
     const struct {
         const char* program;
