@@ -65,6 +65,11 @@ public:
     // false for an empty text.
     virtual bool EvaluateExpression();
 
+    uint32_t GetFlags() const { return flags; }
+    const KTString& GetLeftText() const { return left; }
+    const KTString& GetRightText() const { return right; }
+
+private:
     // Of the first ComparedLength characters of each: when both start with a
     // decimal digit, the order of the numbers their leading digits form, by
     // magnitude however many digits they have; otherwise the byte-wise order
@@ -73,12 +78,6 @@ public:
     // Whether the first ComparedLength characters of the value hold those of
     // the right text, A to Z counted as a to z; an empty right text always.
     static bool ContainsIgnoringCase(const KTString& value, const KTString& right);
-
-    uint32_t GetFlags() const { return flags; }
-    const KTString& GetLeftText() const { return left; }
-    const KTString& GetRightText() const { return right; }
-
-private:
     bool EvaluatePlain();
     // The value of the variable the left text names; empty without variables.
     KTString ReadVariable();
