@@ -9,6 +9,9 @@
 #include "core/VRSClassRegistry.h"
 #include "core/VRSClock.h"
 #include "core/VRSPage.h"
+#include "core/VRSPasswordList.h"
+#include "core/VRSVariable.h"
+#include "core/VRSVariableList.h"
 #include "core/VRSPlayerClasses.h"
 #include "core/VRSPlayerGotoPageAction.h"
 #include "foundation/VRSCallbackGuard.h"
@@ -147,6 +150,8 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     }
     publication->SetFolder(publicationFile->GetIdentifier().path);
 
+    if (!PassStartPassword())
+        return;
     if (ChangesDisplayMode())
         SetDisplayMode(publication->GetProperties()->displayMode);
 
@@ -266,6 +271,25 @@ bool VRSPlayerApp::RunOncePerSecond(uint32_t now) {
     GetVariables()->UpdateSystemVariables(now - GetStartTime());
     UpdateViews();
     return true;
+}
+
+// A publication whose chapters share one password asks it once, at start:
+// a refused password is asked again, a cancelled one ends the run, and the
+// accepted one is kept in the variable CHAPTER_PASSWORD.
+bool VRSPlayerApp::PassStartPassword() {
+    VRSPublication::VRSPublicationProperties& properties = *publication->GetProperties();
+    if (!properties.hasChapterPasswords || properties.askMode != 0)
+        return true;
+    for (;;) {
+        const KTString typed = AskPassword();
+        if (typed.IsEmpty())
+            return false;
+        if (properties.chapterPasswords.Check(typed, publication->GetFirstChapterCode())) {
+            GetVariables()->FindOrCreate(KTString(VRSPasswordList::VariableName)).SetString(typed);
+            return true;
+        }
+        ShowPasswordRefused();
+    }
 }
 
 bool VRSPlayerApp::ChangesDisplayMode() {

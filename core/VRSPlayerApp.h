@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/VRSPasswordPrompt.h"
 #include "core/VRSPlayer.h"
 #include "core/VRSPlayerFileManager.h"
 #include "core/VRSPlayerPageManager.h"
@@ -17,7 +18,7 @@ struct HWND__;
 // The one application object: start-up in a fixed order, the program's single
 // message loop, and shutdown in a fixed order, with one top-level handler
 // around them.
-class VRSPlayerApp : public VRSPlayer {
+class VRSPlayerApp : public VRSPlayer, public VRSPasswordPrompt {
 public:
     explicit VRSPlayerApp(HINSTANCE__* instance);
     ~VRSPlayerApp() override;
@@ -41,6 +42,9 @@ public:
     VRSFileManager* GetFileManager() override;
     VRSPageManager* GetPageManager() override { return &pageManager; }
     HINSTANCE__* GetInstance() override { return instance; }
+
+    // The password dialog; until it exists every question counts as cancelled.
+    KTString AskPassword() override { return KTString(); }
     // The error hooks report nothing; a media error is given up (1).
     int32_t ReportMediaError(const char* path, int32_t errorCode, int32_t extra) override { return 1; }
     void ReportMissingPage(const VRSObjectCode& pageCode) override {}
@@ -81,7 +85,7 @@ private:
     void InstallFaultFilter();
     // The password typed in the password dialog, empty when cancelled. There
     // is no password dialog yet, so nothing is typed.
-    KTString AskPassword() { return KTString(); }
+    bool PassStartPassword();
     void ShowPasswordRefused();
 
     HINSTANCE__* instance;
