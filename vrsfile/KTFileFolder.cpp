@@ -1,9 +1,12 @@
 #include "vrsfile/KTFileFolder.h"
 
-#include "vrsfile/VRSFileException.h"
+void KTFileFolder::Place(KTFileStream& newSource, uint32_t newBodyStart) {
+    source = &newSource;
+    cache = newSource.IsMemoryStream() ? static_cast<KTMemoryFileStream*>(&newSource) : nullptr;
+    bodyStart = newBodyStart;
+}
 
-KTFileStream& KTFileFolder::ScanStream() {
-    if (!scanStream && !baseStream->Clone(scanStream))
-        throw VRSFileErrorException();
-    return *scanStream;
+bool KTFileFolder::ReadThroughSource(uint32_t at, void* buffer, uint32_t count, uint32_t& got) {
+    got = 0;
+    return source->Seek(int64_t(bodyStart) + at, KTFile::SeekStart) && source->Read(buffer, count, got);
 }

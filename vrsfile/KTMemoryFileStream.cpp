@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-KTMemoryFileStream::KTMemoryFileStream(KTFileStream& base, uint32_t length) : length(length) {
+void KTMemoryFileStream::Cover(const KTFileStream& base, uint32_t newLength) {
     file = base.GetFile();
-    if (base.Clone(rangeStream))
-        origin = rangeStream->GetPosition();
+    origin = base.GetPosition();
+    length = newLength;
+    position = 0;
+    windowStart = 0;
+    windowLength = 0;
 }
 
 // A view of a view reads straight through the owner, at the place its own
@@ -56,20 +59,27 @@ uint32_t KTMemoryFileStream::CopyFromWindow(uint8_t* buffer, uint32_t count) {
     return copied;
 }
 
+// The window is read straight from the file, positioned first as every
+// stream on it is.
 bool KTMemoryFileStream::FillWindow(uint32_t at) {
-    if (at >= length || !rangeStream) {
+    if (at >= length || !file) {
         windowLength = 0;
         return false;
     }
     // The bytes kept and the bytes read never add up to more than the range.
-    if (!window)
-        window.reset(new uint8_t[std::min<uint64_t>(length, uint64_t(WindowSize) + KeptBehind)]);
+    const uint32_t needed = uint32_t(std::min<uint64_t>(length, uint64_t(WindowSize) + KeptBehind));
+    if (windowCapacity < needed) {
+        window.reset(new uint8_t[needed]);
+        windowCapacity = needed;
+        windowLength = 0;
+    }
     const bool follows = windowLength > 0 && at > windowStart && at - windowStart <= windowLength;
     const uint32_t kept = follows ? std::min(KeptBehind, at - windowStart) : 0;
-    std::memmove(window.get(), window.get() + (at - kept - windowStart), kept);
+    if (kept > 0)
+        std::memmove(window.get(), window.get() + (at - kept - windowStart), kept);
     uint32_t read = 0;
-    const bool ok = rangeStream->Seek(int64_t(origin) + at, KTFile::SeekStart) &&
-                    rangeStream->Read(window.get() + kept, std::min(WindowSize, length - at), read);
+    const bool ok = file->Seek(int64_t(origin) + at, KTFile::SeekStart) &&
+                    file->Read(window.get() + kept, std::min(WindowSize, length - at), read);
     windowStart = at - kept;
     windowLength = ok ? kept + read : 0;
     return ok && read > 0;

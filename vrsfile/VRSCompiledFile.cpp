@@ -10,6 +10,9 @@ namespace {
 
 constexpr uint32_t EmptySlot = 0xFFFFFFFF;
 constexpr uint32_t HeaderSize = 8;
+// Top-level keys up to this length are read with their entry's length in
+// one read from a buffer on the stack; the format's keys are 4 or 8 bytes.
+constexpr uint32_t ShortKey = 16;
 
 } // namespace
 
@@ -24,6 +27,7 @@ bool VRSCompiledFile::Open(bool create, bool write) {
         return false;
     open = true;
     baseStream = std::make_unique<KTFileStream>(*file);
+    cache = std::make_unique<KTMemoryFileStream>();
     ReadHeader();
     return true;
 }
@@ -55,8 +59,10 @@ void VRSCompiledFile::ReadHeader() {
 void VRSCompiledFile::Close() {
     if (!open)
         return;
-    while (outermost)
+    while (openFolders > 0)
         CloseFolder();
+    folders.clear();
+    cache.reset();
     baseStream.reset();
     file->Close();
     file.reset();
@@ -64,21 +70,23 @@ void VRSCompiledFile::Close() {
     open = false;
 }
 
+KTFileFolderRead& VRSCompiledFile::Innermost() { return *folders[openFolders - 1]; }
+
 void VRSCompiledFile::ReadExact(void* buffer, uint32_t count) {
-    if (Read(buffer, count) != count)
+    if (VRSCompiledFile::Read(buffer, count) != count)
         throw VRSFileIncompleteReadException();
 }
 
 uint32_t VRSCompiledFile::Read(void* buffer, uint32_t count) {
-    if (!outermost)
+    if (openFolders == 0)
         throw VRSFileIncompleteReadException();
-    return outermost->Read(buffer, count);
+    return Innermost().Read(buffer, count);
 }
 
 void VRSCompiledFile::OpenFolder(const void* key, uint32_t keyLength, bool create, bool inMemory,
                                  bool openData) {
-    if (outermost)
-        outermost->OpenFolder(key, keyLength, inMemory, openData);
+    if (openFolders > 0)
+        OpenChildFolder(key, keyLength, inMemory, openData);
     else
         OpenTopLevelFolder(key, keyLength, inMemory, openData);
 }
@@ -95,48 +103,73 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     if (index >= table.size() || table[index] == EmptySlot)
         throw VRSFileFolderNotFoundException();
     const uint64_t entry = HeaderSize + 4 * uint64_t(table.size()) + table[index];
-    if (entry + 4 > fileSize)
+    if (entry + 4 + keyLength > fileSize)
         throw VRSFileFolderNotFoundException();
-    std::unique_ptr<KTFileStream> stream;
-    if (!baseStream->Clone(stream))
-        throw VRSFileErrorException();
     // L and the key in one read.
-    std::vector<uint8_t> stored(4 + size_t(keyLength));
-    if (!stream->Seek(int64_t(entry), KTFile::SeekStart) ||
-        !stream->ReadFully(stored.data(), uint32_t(stored.size())))
+    uint8_t shortStored[4 + ShortKey];
+    std::unique_ptr<uint8_t[]> longStored;
+    uint8_t* stored = shortStored;
+    if (keyLength > ShortKey) {
+        longStored.reset(new uint8_t[4 + size_t(keyLength)]);
+        stored = longStored.get();
+    }
+    KTFileStream stream(*baseStream);
+    if (!stream.Seek(int64_t(entry), KTFile::SeekStart) || !stream.ReadFully(stored, 4 + keyLength))
         throw VRSFileFolderNotFoundException();
-    const uint32_t length = LoadLittleEndian32(stored.data());
-    if (length < keyLength || entry + 4 + length > fileSize ||
-        std::memcmp(stored.data() + 4, key, keyLength) != 0)
+    const uint32_t length = LoadLittleEndian32(stored);
+    if (length < keyLength || entry + 4 + length > fileSize || std::memcmp(stored + 4, key, keyLength) != 0)
         throw VRSFileFolderNotFoundException();
-    const uint32_t bodyLength = length - keyLength;
-    if (inMemory)
-        stream = std::make_unique<KTMemoryFileStream>(*stream, bodyLength);
-    auto folder = std::make_unique<KTFileFolderRead>(std::move(stream), bodyLength);
+    PushFolder(*baseStream, uint32_t(entry + 4 + keyLength), length - keyLength, inMemory, openData);
+}
+
+void VRSCompiledFile::OpenChildFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData) {
+    KTFileFolderRead& parent = Innermost();
+    uint32_t start = 0, length = 0;
+    if (!parent.FindChild(key, keyLength, start, length))
+        throw VRSFileFolderNotFoundException();
+    PushFolder(parent.Source(), start, length, inMemory, openData);
+}
+
+// A folder opened in memory puts the cache under itself unless a folder
+// around it already did; the folders inside read through the same cache.
+void VRSCompiledFile::PushFolder(KTFileStream& source, uint32_t start, uint32_t length, bool inMemory,
+                                 bool openData) {
+    if (openFolders == folders.size())
+        folders.push_back(std::make_unique<KTFileFolderRead>());
+    KTFileFolderRead& folder = *folders[openFolders];
+    if (inMemory && !source.IsMemoryStream()) {
+        KTFileStream rangeStart(source);
+        if (!rangeStart.Seek(start, KTFile::SeekStart))
+            throw VRSFileErrorException();
+        cache->Cover(rangeStart, length);
+        folder.Open(*cache, 0, length);
+    } else {
+        folder.Open(source, start, length);
+    }
     if (openData)
-        folder->OpenData();
-    outermost = std::move(folder);
+        folder.OpenData();
+    ++openFolders;
 }
 
 void VRSCompiledFile::CloseFolder() {
-    if (outermost && !outermost->CloseFolder())
-        outermost.reset();
+    if (openFolders > 0)
+        --openFolders;
 }
 
 bool VRSCompiledFile::EnumFirst(void* key, uint32_t keyLength) {
-    return outermost && outermost->EnumFirst(key, keyLength);
+    return openFolders > 0 && Innermost().EnumFirst(key, keyLength);
 }
 
 bool VRSCompiledFile::EnumNext(void* key, uint32_t keyLength) {
-    return outermost && outermost->EnumNext(key, keyLength);
+    return openFolders > 0 && Innermost().EnumNext(key, keyLength);
 }
 
-uint32_t VRSCompiledFile::GetDataLength() { return outermost ? outermost->GetDataLength() : 0; }
+uint32_t VRSCompiledFile::GetDataLength() { return openFolders > 0 ? Innermost().GetDataLength() : 0; }
 
-uint32_t VRSCompiledFile::GetDataRemaining() { return outermost ? outermost->GetDataRemaining() : 0; }
+uint32_t VRSCompiledFile::GetDataRemaining() { return openFolders > 0 ? Innermost().GetDataRemaining() : 0; }
 
 bool VRSCompiledFile::Seek(int32_t offset, int origin) {
-    if (!outermost)
+    if (openFolders == 0)
         throw VRSFileCorruptFileException();
-    return outermost->Seek(offset, origin);
+    return Innermost().Seek(offset, origin);
 }

@@ -5,9 +5,11 @@
 
 #include "vrsfile/KTFile.h"
 #include "vrsfile/KTFileStream.h"
-#include "vrsfile/KTFolder.h"
 #include "vrsfile/VRSFile.h"
 #include "vrsfile/VRSFileException.h"
+
+class KTFileFolderRead;
+class KTMemoryFileStream;
 
 // The compiled publication container, read only. The file starts with the
 // format version, the number N of top-level slots and N u32 offsets (counted
@@ -15,6 +17,10 @@
 // is a u32 length L of key and body, the key (its first u32 is the slot index)
 // and the body of the top-level folder. Opened folders form one chain; the
 // innermost is the current folder. The container owns its file.
+// Folder objects are kept when their folders close and serve the next folder
+// opened at the same depth, and one window cache serves every folder opened
+// in memory (no two of which are open at once outside each other), so that
+// reading folder after folder allocates nothing.
 class VRSCompiledFile : public VRSFile {
 public:
     explicit VRSCompiledFile(std::unique_ptr<KTFile> file);
@@ -45,6 +51,12 @@ public:
 private:
     void ReadHeader();
     void OpenTopLevelFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData);
+    void OpenChildFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData);
+    // Makes the next folder of the chain the one whose body is the length
+    // bytes at start of source, under the window cache when it is opened in
+    // memory and source is not the cache already.
+    void PushFolder(KTFileStream& source, uint32_t start, uint32_t length, bool inMemory, bool openData);
+    KTFileFolderRead& Innermost();
 
     std::unique_ptr<KTFile> file;
     bool open = false;
@@ -52,5 +64,8 @@ private:
     uint32_t version = 0;
     std::vector<uint32_t> table;
     std::unique_ptr<KTFileStream> baseStream;
-    std::unique_ptr<KTFolder> outermost;
+    std::unique_ptr<KTMemoryFileStream> cache;
+    // The open folders, outermost first, then the closed ones kept for reuse.
+    std::vector<std::unique_ptr<KTFileFolderRead>> folders;
+    size_t openFolders = 0;
 };

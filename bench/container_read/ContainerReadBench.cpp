@@ -60,6 +60,22 @@ std::vector<uint8_t> Generate(const Shape& shape) {
     return pub.Build();
 }
 
+// Keys are made before the timed reads, as the player's readers keep theirs
+// in place: made inside them, they would time the allocator, not the reads.
+struct Keys {
+    PublicationKey root = SlotKey(0);
+    PublicationKey firstRecord = ClassKey(4, 1);
+    PublicationKey secondRecord = ClassKey(4, 2);
+    std::vector<PublicationKey> resources;
+};
+
+Keys MakeKeys(int resources) {
+    Keys keys;
+    for (int resource = 1; resource <= resources; ++resource)
+        keys.resources.push_back(SlotKey(uint32_t(resource)));
+    return keys;
+}
+
 void Open(VRSCompiledFile& file, const PublicationKey& key, bool inMemory) {
     file.OpenFolder(key.data(), uint32_t(key.size()), false, inMemory, true);
 }
@@ -90,13 +106,13 @@ void ReadRecord(VRSCompiledFile& file, const PublicationKey& key, Counts& counts
     ++counts.folders;
 }
 
-void ReadObject(VRSCompiledFile& file, Counts& counts) {
+void ReadObject(VRSCompiledFile& file, const Keys& keys, Counts& counts) {
     ReadField<uint32_t>(file, counts);
     ReadString(file, counts);
     ReadRect(file, counts);
     ReadString(file, counts);
-    ReadRecord(file, ClassKey(4, 1), counts);
-    ReadRecord(file, ClassKey(4, 2), counts);
+    ReadRecord(file, keys.firstRecord, counts);
+    ReadRecord(file, keys.secondRecord, counts);
     file.OpenFolder(nullptr, 0, false, false, true);
     ReadString(file, counts);
     ReadField<int16_t>(file, counts);
@@ -117,12 +133,12 @@ void ReadChildren(VRSCompiledFile& file, Counts& counts, ReadChild readChild) {
     }
 }
 
-Counts ReadStructured(const std::string& path, int resources) {
+Counts ReadStructured(const std::string& path, const Keys& keys) {
     Counts counts;
     VRSCompiledFile file(std::make_unique<KTWin32File>(path.c_str()));
     if (!file.Open(false, false))
         return counts;
-    Open(file, SlotKey(0), true);
+    Open(file, keys.root, true);
     ReadField<uint32_t>(file, counts);
     ReadString(file, counts);
     ReadRect(file, counts);
@@ -130,13 +146,13 @@ Counts ReadStructured(const std::string& path, int resources) {
         ReadString(file, counts);
         ReadField<int32_t>(file, counts);
         ReadRect(file, counts);
-        ReadChildren(file, counts, [&] { ReadObject(file, counts); });
+        ReadChildren(file, counts, [&] { ReadObject(file, keys, counts); });
     });
     file.CloseFolder();
     ++counts.folders;
     std::vector<uint8_t> block;
-    for (int resource = 1; resource <= resources; ++resource) {
-        Open(file, SlotKey(uint32_t(resource)), false);
+    for (const PublicationKey& key : keys.resources) {
+        Open(file, key, false);
         block.resize(file.GetDataLength());
         file.ReadExact(block.data(), uint32_t(block.size()));
         counts.bytes += block.size();
@@ -178,10 +194,11 @@ int main() {
         const std::vector<uint8_t> bytes = Generate(shape);
         TempFile file(bytes);
         uint64_t plainBytes = 0;
+        const Keys keys = MakeKeys(shape.resources);
         Counts counts;
         ReadPlain(file.Path());
         const double plain = BestSeconds([&] { plainBytes = ReadPlain(file.Path()); });
-        const double structured = BestSeconds([&] { counts = ReadStructured(file.Path(), shape.resources); });
+        const double structured = BestSeconds([&] { counts = ReadStructured(file.Path(), keys); });
         std::printf("%s: %.1f MB, %d folders, %.1f MB of fields and data read\n", shape.name,
                     bytes.size() / 1048576.0, counts.folders, counts.bytes / 1048576.0);
         std::printf("  plain sequential read: %.1f ms (%.1f MB)\n", plain * 1000, plainBytes / 1048576.0);

@@ -15,9 +15,11 @@ namespace {
 using MallocFunction = void* (*)(size_t);
 
 std::atomic<size_t> largest{0};
+std::atomic<size_t> count{0};
 MallocFunction original = nullptr;
 
 void* WatchedMalloc(size_t size) {
+    count.fetch_add(1, std::memory_order_relaxed);
     size_t seen = largest.load(std::memory_order_relaxed);
     while (size > seen && !largest.compare_exchange_weak(seen, size)) {
     }
@@ -49,6 +51,7 @@ void WarmUpExceptions() {
 AllocationWatch::AllocationWatch() {
     WarmUpExceptions();
     largest = 0;
+    count = 0;
     original = __MINGW_IMP_SYMBOL(malloc);
     SetImport(WatchedMalloc);
 }
@@ -56,3 +59,5 @@ AllocationWatch::AllocationWatch() {
 AllocationWatch::~AllocationWatch() { SetImport(original); }
 
 size_t AllocationWatch::Largest() const { return largest; }
+
+size_t AllocationWatch::Count() const { return count; }

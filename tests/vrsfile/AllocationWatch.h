@@ -1,7 +1,9 @@
 #pragma once
 // AllocationWatch: while one is alive, this test program notes the size of
 // the largest single allocation, so a test can show that nothing was sized
-// from an unchecked length. One watch at a time.
+// from an unchecked length, and counts the allocations, so a test can show
+// that work which should reuse its memory allocates nothing. One watch at a
+// time.
 #include <cstddef>
 
 class AllocationWatch {
@@ -12,4 +14,5 @@ public:
     ~AllocationWatch();
 
     size_t Largest() const;
+    size_t Count() const;
 };

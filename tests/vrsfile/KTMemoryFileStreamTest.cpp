@@ -100,6 +100,28 @@ TEST_F(KTMemoryFileStreamTest, ViewsReadThroughTheirSourceAndPutItsPositionBack)
     EXPECT_EQ(file.reads.size(), 1u);
 }
 
+// One owner serves range after range: each reads its own bytes from a window
+// of its own, whatever the last one held at the same positions.
+TEST_F(KTMemoryFileStreamTest, CoverMovesTheOwnerToAnotherRange) {
+    auto owner = Owner(5000);
+    EXPECT_EQ(ReadBytes(*owner, 3000), Expected(Prefix, 3000));
+    struct Range {
+        uint32_t start;
+        uint32_t length;
+    } ranges[] = {{Prefix + Window - 1000, 2500}, {Prefix + 1, 200}, {0, Window + 2000}};
+    for (const Range& range : ranges) {
+        SCOPED_TRACE(testing::Message() << "range at " << range.start);
+        KTFileStream base(file);
+        ASSERT_TRUE(base.Seek(range.start, KTFile::SeekStart));
+        owner->Cover(base, range.length);
+        file.reads.clear();
+        EXPECT_EQ(owner->GetPosition(), 0u);
+        EXPECT_EQ(ReadBytes(*owner, range.length + 10), Expected(range.start, range.length));
+        ASSERT_FALSE(file.reads.empty());
+        EXPECT_EQ(file.reads[0].offset, range.start) << "a window of the new range";
+    }
+}
+
 TEST_F(KTMemoryFileStreamTest, RangePastTheFileEndGivesTheBytesThatExist) {
     const uint32_t present = uint32_t(content.size()) - Prefix;
     auto owner = Owner(present + 700000);
