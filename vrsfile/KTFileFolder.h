@@ -39,6 +39,6 @@ private:
     bool ReadThroughSource(uint32_t at, void* buffer, uint32_t count, uint32_t& got);
 
     KTFileStream* source = nullptr;
-    KTMemoryFileStream* cache = nullptr; // the source when it is a window cache
+    KTMemoryFileStream* cache = nullptr; // the source when it is a window cache, else null
     uint32_t bodyStart = 0;
 };

@@ -1,7 +1,6 @@
 #include "vrsfile/KTFileFolderRead.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "vrsfile/KTLittleEndian.h"
 #include "vrsfile/VRSFileException.h"
@@ -30,19 +29,6 @@ void KTFileFolderRead::CloseData() {
     dataStart = 0;
     dataLength = 0;
     dataPosition = 0;
-}
-
-uint32_t KTFileFolderRead::Read(void* buffer, uint32_t count) {
-    if (!dataOpen)
-        throw VRSFileIncompleteReadException();
-    const uint32_t wanted = std::min(count, dataLength - dataPosition);
-    if (wanted == 0)
-        return 0;
-    uint32_t got = 0;
-    if (!ReadAt(dataStart + dataPosition, buffer, wanted, got))
-        throw VRSFileErrorException();
-    dataPosition += got;
-    return got;
 }
 
 bool KTFileFolderRead::EnumFirst(void* key, uint32_t keyLength) {
@@ -108,6 +94,8 @@ bool KTFileFolderRead::FindChild(const void* key, uint32_t keyLength, uint32_t& 
 
 // Reads a stored key in pieces and compares it with the one searched for, so
 // that no key needs a buffer of its own; false when the key cannot be read.
+// The bytes are compared here: the run time's memcmp is a call through the
+// import table that costs more than comparing a key of a few bytes.
 bool KTFileFolderRead::ReadKey(uint32_t at, const void* key, uint32_t keyLength, bool& matches) {
     const auto* wanted = static_cast<const uint8_t*>(key);
     uint8_t piece[16];
@@ -116,7 +104,8 @@ bool KTFileFolderRead::ReadKey(uint32_t at, const void* key, uint32_t keyLength,
         const uint32_t count = std::min<uint32_t>(sizeof piece, keyLength - done);
         if (!ReadFullyAt(at + done, piece, count))
             return false;
-        matches = matches && std::memcmp(piece, wanted + done, count) == 0;
+        for (uint32_t i = 0; i < count; ++i)
+            matches = matches && piece[i] == wanted[done + i];
         done += count;
     }
     return true;

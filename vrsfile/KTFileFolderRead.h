@@ -1,7 +1,9 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 
 #include "vrsfile/KTFileFolder.h"
+#include "vrsfile/VRSFileException.h"
 
 // The folder a container reads. Its body is a sequence of entries, each a
 // u32 word (bit 31 data block, bit 30 keyless, bits 0 to 29 payload length)
@@ -18,7 +20,19 @@ public:
     void Open(KTFileStream& source, uint32_t bodyStart, uint32_t bodyLength);
 
     void CloseData() override;
-    uint32_t Read(void* buffer, uint32_t count) override;
+    // Every field of a record is read here, so it is kept inline.
+    uint32_t Read(void* buffer, uint32_t count) override {
+        if (!dataOpen)
+            throw VRSFileIncompleteReadException();
+        const uint32_t wanted = std::min(count, dataLength - dataPosition);
+        if (wanted == 0)
+            return 0;
+        uint32_t got = 0;
+        if (!ReadAt(dataStart + dataPosition, buffer, wanted, got))
+            throw VRSFileErrorException();
+        dataPosition += got;
+        return got;
+    }
     bool EnumFirst(void* key, uint32_t keyLength) override;
     bool EnumNext(void* key, uint32_t keyLength) override;
     uint32_t GetDataLength() override { return dataLength; }

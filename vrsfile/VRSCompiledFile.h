@@ -18,8 +18,9 @@ class KTMemoryFileStream;
 // and the body of the top-level folder. Opened folders form one chain; the
 // innermost is the current folder. The container owns its file.
 // Folder objects are kept when their folders close and serve the next folder
-// opened at the same depth, and one window cache serves every folder opened
-// in memory (no two of which are open at once outside each other), so that
+// opened at the same depth. One window cache serves every folder opened in
+// memory: the outermost such folder of the chain puts it under itself and
+// the folders inside it read through it, so the chain never needs two. So
 // reading folder after folder allocates nothing.
 class VRSCompiledFile : public VRSFile {
 public:
