@@ -13,11 +13,12 @@
 class KTFileFolder : public KTFolder {
 public:
     KTFileStream& Source() const { return *source; }
-    // The place of the body's first byte in Source().
-    uint32_t BodyStart() const { return bodyStart; }
 
 protected:
     KTFileFolder() = default;
+
+    // The place of the body's first byte in Source().
+    uint32_t BodyStart() const { return bodyStart; }
 
     void Place(KTFileStream& newSource, uint32_t newBodyStart);
     // Reads at offset `at` of the body; false when the stream fails. Bytes
