@@ -96,7 +96,7 @@ bool KTWin32File::Seek(int64_t offset, int origin) {
     static const DWORD methods[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
     if (!handle || origin < SeekStart || origin > SeekEnd)
         return false;
-    if (origin == SeekStart && offset == position)
+    if (origin == SeekStart && position >= 0 && offset == position)
         return true;
     LARGE_INTEGER distance, reached;
     distance.QuadPart = offset;
