@@ -50,25 +50,12 @@ public:
 
     bool Contains(const T& value) const { return FindFromFront(value) != nullptr; }
     T* GetFirst() { return first ? &first->value : nullptr; }
-    T* GetLast() { return last ? &last->value : nullptr; }
 
     // Walks through a claimed cursor: First/Next forward, Last/Prev backward.
     bool First(T& out, int index) { return StandOn(index, first, out); }
     bool Last(T& out, int index) { return StandOn(index, last, out); }
-    bool Next(T& out, int index) {
-        if (!IsValidCursor(index))
-            return false;
-        CursorPosition& c = cursor[index];
-        Node* next = c.detached ? static_cast<Node*>(c.next) : (c.node ? static_cast<Node*>(c.node)->next : nullptr);
-        return StandOn(index, next, out);
-    }
-    bool Prev(T& out, int index) {
-        if (!IsValidCursor(index))
-            return false;
-        CursorPosition& c = cursor[index];
-        Node* prev = c.detached ? static_cast<Node*>(c.prev) : (c.node ? static_cast<Node*>(c.node)->prev : nullptr);
-        return StandOn(index, prev, out);
-    }
+    bool Next(T& out, int index) { return IsValidCursor(index) && StandOn(index, Following<Node>(index), out); }
+    bool Prev(T& out, int index) { return IsValidCursor(index) && StandOn(index, Preceding<Node>(index), out); }
 
 private:
     struct Node {
@@ -88,16 +75,6 @@ private:
             if (n->value == value)
                 return n;
         return nullptr;
-    }
-
-    bool StandOn(int index, Node* node, T& out) {
-        if (!IsValidCursor(index))
-            return false;
-        cursor[index] = CursorPosition{node};
-        if (!node)
-            return false;
-        out = node->value;
-        return true;
     }
 
     // Before `at`, or at the end when `at` is null.

@@ -62,29 +62,13 @@ public:
 
     // Walks through a claimed cursor.
     bool First(T& out, int index) { return StandOn(index, first, out); }
-    bool Next(T& out, int index) {
-        if (!IsValidCursor(index))
-            return false;
-        CursorPosition& c = cursor[index];
-        Node* next = c.detached ? static_cast<Node*>(c.next) : (c.node ? static_cast<Node*>(c.node)->next : nullptr);
-        return StandOn(index, next, out);
-    }
+    bool Next(T& out, int index) { return IsValidCursor(index) && StandOn(index, Following<Node>(index), out); }
 
 private:
     struct Node {
         T value;
         Node* next = nullptr;
     };
-
-    bool StandOn(int index, Node* node, T& out) {
-        if (!IsValidCursor(index))
-            return false;
-        cursor[index] = CursorPosition{node};
-        if (!node)
-            return false;
-        out = node->value;
-        return true;
-    }
 
     void Unlink(Node** link) {
         Node* node = *link;

@@ -37,6 +37,30 @@ protected:
     CursorPosition cursor[MaxCursors];
     int32_t count = 0;
 
+    // Puts a claimed cursor on a node (null: past the end) and hands out its value.
+    template <class Node, class T>
+    bool StandOn(int index, Node* node, T& out) {
+        if (!IsValidCursor(index))
+            return false;
+        cursor[index] = CursorPosition{node};
+        if (!node)
+            return false;
+        out = node->value;
+        return true;
+    }
+    // The node after (before) the one a valid cursor stands on, or the
+    // neighbour a detached cursor remembers.
+    template <class Node>
+    Node* Following(int index) const {
+        const CursorPosition& c = cursor[index];
+        return c.detached ? static_cast<Node*>(c.next) : (c.node ? static_cast<Node*>(c.node)->next : nullptr);
+    }
+    template <class Node>
+    Node* Preceding(int index) const {
+        const CursorPosition& c = cursor[index];
+        return c.detached ? static_cast<Node*>(c.prev) : (c.node ? static_cast<Node*>(c.node)->prev : nullptr);
+    }
+
 private:
     int cursorCount;
     uint8_t inUse[MaxCursors] = {};
