@@ -37,7 +37,7 @@ VRSPlayerApp* runningApp = nullptr;
 LONG WINAPI OnProcessorFault(EXCEPTION_POINTERS* fault) {
     VRSSEException(fault->ExceptionRecord->ExceptionCode).Report();
     if (runningApp)
-        runningApp->SetDisplayMode(-1);
+        runningApp->RestoreDesktop();
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
@@ -130,6 +130,8 @@ void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
 void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     ShowCursorShape(IDC_WAIT);
     DetectTrueColour();
+    GivePrinterItsClient();
+    CreateResourceManager();
 
     const VRSExternalResourceIdentifier identifier(WorkOutPublicationPath(commandLine).CStr(),
                                                    VRSExternalResourceIdentifier::LocationAsIs,
@@ -141,7 +143,9 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         return;
     }
 
+    ShowCover();
     AVIFileInit();
+    CreateSoundManager();
     CreateEventQueue(instance);
 
     if (!OpenPublication()) {
@@ -149,11 +153,20 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         return;
     }
     publication->SetFolder(publicationFile->GetIdentifier().path);
+    LoadControlLibrary();
+    LoadSearchLibrary();
+    AddFonts();
 
-    if (!PassStartPassword())
+    if (!PassStartPassword()) {
+        RemoveFonts();
         return;
+    }
     if (ChangesDisplayMode())
         SetDisplayMode(publication->GetProperties()->displayMode);
+    if (publication->GetProperties()->flags & VRSPublication::IdleTimer)
+        ArmIdleTimer();
+    if (parentWindow)
+        OpenEmbeddedView(parentWindow);
 
     if (!ShowStartPage(parentWindow))
         return;
@@ -242,7 +255,11 @@ bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
 
 void VRSPlayerApp::MessageLoop() {
     for (;;) {
-        RunOncePerSecond(VRSClock::Read());
+        const uint32_t now = VRSClock::Read();
+        RunOncePerSecond(now);
+        ReleaseCoverWhenDue(now);
+        TickIdleTimer(now);
+        RunDueUpdates();
 
         MSG peeked;
         if (!PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE))
@@ -251,7 +268,8 @@ void VRSPlayerApp::MessageLoop() {
         MSG msg;
         if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
             return;
-        const bool consumed = msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && OnEscape();
+        const bool consumed =
+            (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && OnEscape()) || IsSearcherMessage(msg);
         if (!consumed) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
@@ -292,6 +310,12 @@ bool VRSPlayerApp::PassStartPassword() {
     }
 }
 
+void VRSPlayerApp::RestoreDesktop() {
+    if (ChangesDisplayMode())
+        SetDisplayMode(-1);
+    RemoveFonts();
+}
+
 bool VRSPlayerApp::ChangesDisplayMode() {
     return publication && publication->GetProperties()->changeDisplayMode;
 }
@@ -317,13 +341,14 @@ void VRSPlayerApp::DoIdleWork() { pageManager.Trim(); }
 void VRSPlayerApp::ShutDown() {
     ShowCursorShape(IDC_WAIT);
     CloseAllViews();
-    if (ChangesDisplayMode())
-        SetDisplayMode(-1);
+    RestoreDesktop();
     // No tick may deliver an action while the tree it addresses is taken down.
     DeleteEventQueue();
     publication.Reset();
     publicationFile.Reset();
+    DeleteCoverAndDevices();
     fileManager.Reset();
+    DeleteResourceManager();
     ShowCursorShape(IDC_ARROW);
 }
 

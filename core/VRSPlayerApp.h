@@ -14,6 +14,8 @@ class VRSCodedObject;
 
 struct HINSTANCE__;
 struct HWND__;
+struct tagMSG;
+using MSG = tagMSG;
 
 // The one application object: start-up in a fixed order, the program's single
 // message loop, and shutdown in a fixed order, with one top-level handler
@@ -42,6 +44,10 @@ public:
     VRSFileManager* GetFileManager() override;
     VRSPageManager* GetPageManager() override { return &pageManager; }
     HINSTANCE__* GetInstance() override { return instance; }
+
+    // Puts back what the run changed outside the process: the display mode
+    // and the private fonts. Also the last act of a processor fault.
+    void RestoreDesktop();
 
     // The password dialog; until it exists every question counts as cancelled.
     KTString AskPassword() override { return KTString(); }
@@ -83,10 +89,31 @@ private:
     bool ShowStartPage(HWND__* parentWindow);
     void DetectTrueColour();
     void InstallFaultFilter();
-    // The password typed in the password dialog, empty when cancelled. There
-    // is no password dialog yet, so nothing is typed.
     bool PassStartPassword();
     void ShowPasswordRefused();
+
+    // Steps of the run whose subsystems are not built yet; each does nothing
+    // until its subsystem arrives.
+    void GivePrinterItsClient() {}
+    void CreateResourceManager() {}
+    void ShowCover() {}
+    void ReleaseCoverWhenDue(uint32_t now) {}
+    void CreateSoundManager() {}
+    void LoadControlLibrary() {}
+    void LoadSearchLibrary() {}
+    void AddFonts() {}
+    void RemoveFonts() {}
+    void ArmIdleTimer() {}
+    void TickIdleTimer(uint32_t now) {}
+    void OpenEmbeddedView(HWND__* parentWindow) {}
+    // Runs the update targets due within 400 ms until a message waits.
+    void RunDueUpdates() {}
+    // True when the search window took the message.
+    bool IsSearcherMessage(const MSG& message) { return false; }
+    // The cover, the printing dialog and the sound manager (which restores
+    // the mixer volumes), in that order.
+    void DeleteCoverAndDevices() {}
+    void DeleteResourceManager() {}
 
     HINSTANCE__* instance;
     KTAutoPtr<VRSPlayerFileManager> fileManager;
