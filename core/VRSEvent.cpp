@@ -3,6 +3,7 @@
 #include "core/VRSActionList.h"
 #include "core/VRSClassRegistry.h"
 #include "core/VRSEventCondition.h"
+#include "core/VRSKeyedChildReader.h"
 #include "core/VRSObjectAction.h"
 #include "foundation/VRSFolderScope.h"
 #include "foundation/VRSRecordFields.h"
@@ -23,26 +24,8 @@ void VRSEvent::Read(VRSCompiledFile& file) {
     folder.Open(GetCode(), VRSRecordKeyLength, false, true);
 
     int32_t actionsRead = 0;
-    VRSObjectCode key;
-    for (bool more = ReadFirstKey(file, key, VRSRecordKeyLength); more;
-         more = ReadNextKey(file, key, VRSRecordKeyLength)) {
-        if (key.IsNone())
-            continue;
-        KTAutoPtr<VRSCodedObject> made(VRSClassRegistry::Instance().Create(key.GetClassCode(), key.instance));
-        auto* record = dynamic_cast<VRSFileDataObject*>(made.Get());
-        if (!record)
-            continue;
-        bool valid = false;
-        try {
-            record->Read(file);
-            valid = record->Validate();
-        } catch (const VRSFileNonFatalException&) {
-        }
-        if (valid) {
-            made.Release();
-            Keep(record, actionsRead);
-        }
-    }
+    VRSKeyedChildReader reader(file, VRSKeyedChildReader::Kind::Records);
+    reader.ReadAll<VRSFileDataObject>([&](VRSFileDataObject* record) { Keep(record, actionsRead); });
 
     for (int32_t i = 0; i < actionsRead; ++i) {
         uint32_t delay = 0;

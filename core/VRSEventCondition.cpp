@@ -111,9 +111,10 @@ bool VRSEventCondition::EvaluateExpression() {
 
 bool VRSEventCondition::EvaluatePlain() {
     const uint32_t op = flags & OperatorMask;
+    // The variable is looked up (and made) whatever the operator.
+    const KTString value = ReadVariable();
     if (op == AlwaysTrue || op == AlwaysFalse || op > Contains)
         return op == AlwaysTrue;
-    const KTString value = ReadVariable();
     if (op == Contains)
         return ContainsIgnoringCase(value, right);
     const int32_t c = Compare(value, right);

@@ -84,8 +84,9 @@ void VRSPasswordList::CopyFrom(const VRSPasswordList& other) {
         copies.push_back(std::make_unique<Password>());
         copies.back()->text = password->text;
         std::vector<VRSObjectCode> codes;
+        KTListCursor<decltype(password->codes)> codeWalk(password->codes);
         VRSObjectCode code;
-        for (int32_t i = 0; password->codes.GetAt(code, i); ++i)
+        for (bool moreCodes = codeWalk.First(code); moreCodes; moreCodes = codeWalk.Next(code))
             codes.push_back(code);
         PrependInOrder(copies.back()->codes, codes);
     }

@@ -157,10 +157,8 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     LoadSearchLibrary();
     AddFonts();
 
-    if (!PassStartPassword()) {
-        RemoveFonts();
+    if (!PassStartPassword())
         return;
-    }
     if (ChangesDisplayMode())
         SetDisplayMode(publication->GetProperties()->displayMode);
     if (publication->GetProperties()->flags & VRSPublication::IdleTimer)
@@ -298,6 +296,7 @@ bool VRSPlayerApp::PassStartPassword() {
     VRSPublication::VRSPublicationProperties& properties = *publication->GetProperties();
     if (!properties.hasChapterPasswords || properties.askMode != 0)
         return true;
+    DeleteCover();
     for (;;) {
         const KTString typed = AskPassword();
         if (typed.IsEmpty())

@@ -97,6 +97,7 @@ private:
     void GivePrinterItsClient() {}
     void CreateResourceManager() {}
     void ShowCover() {}
+    void DeleteCover() {}
     void ReleaseCoverWhenDue(uint32_t now) {}
     void CreateSoundManager() {}
     void LoadControlLibrary() {}

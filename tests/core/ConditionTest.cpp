@@ -309,3 +309,15 @@ TEST_F(ConditionTest, EachPostedActionTestsTheConditionWhenItFallsDue) {
 }
 
 } // namespace
+
+// Events nested in events, as only a damaged file holds them, are read no
+// deeper than readers nest: the file is taken for damaged, and the stack holds.
+TEST(EventRecord, EventsNestedWithoutEndAreADamagedFile) {
+    TestPublication file = WriteEvent(0x00040000, [](FolderWriter& event) {
+        FolderWriter* inner = &event;
+        for (int depth = 0; depth < 5000; ++depth)
+            inner = &inner->Record(3, 0);
+        WriteAction(*inner, 7);
+    });
+    EXPECT_THROW(ReadEvent(file), VRSFileCorruptFileException);
+}
