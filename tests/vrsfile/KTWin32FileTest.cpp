@@ -57,6 +57,22 @@ TEST(KTWin32File, ReadsSeeksAndReportsSize) {
     file.Close();
 }
 
+// A failed seek leaves the position unknown: the next seek asks the platform
+// again, whatever its target.
+TEST(KTWin32File, SeekAfterAFailedSeekAsksThePlatform) {
+    TempFile temp(TenBytes);
+    KTWin32File file(temp.Path().c_str());
+    ASSERT_TRUE(file.Open(KTFile::OpenRead));
+    EXPECT_FALSE(file.Seek(-5, KTFile::SeekStart));
+    EXPECT_FALSE(file.Seek(-1, KTFile::SeekStart));
+    ASSERT_TRUE(file.Seek(2, KTFile::SeekStart));
+    char buffer[2] = {};
+    uint32_t got = 0;
+    ASSERT_TRUE(file.Read(buffer, 2, got));
+    EXPECT_EQ(std::string(buffer, got), "23");
+    file.Close();
+}
+
 TEST(KTWin32File, CreateWritesAndTheFileReadsBack) {
     TempFile temp({});
     {
