@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t StoredLengthSize = 4;
-
 // The part of a text that a comparison looks at.
 std::string_view Compared(const KTString& text) {
     return std::string_view(text.CStr(), size_t(std::min(text.GetLength(), VRSEventCondition::ComparedLength)));
@@ -55,12 +53,6 @@ int32_t CompareTexts(std::string_view value, std::string_view right) {
 
 // A text every record of this kind holds: a record that ends before its
 // length is damaged, not an older form.
-void ReadRequiredText(VRSCompiledFile& file, VRSString& text) {
-    if (file.GetDataRemaining() < StoredLengthSize)
-        throw VRSFileIncompleteReadException();
-    ReadField(file, text);
-}
-
 } // namespace
 
 VRSEventCondition::VRSEventCondition() : VRSEventCondition(ClassCode, 0) {}
@@ -88,8 +80,8 @@ void VRSEventCondition::Read(VRSCompiledFile& file) {
         ReadOptionalField(file, storedOperator, 0);
         flags = storedOperator;
     }
-    ReadRequiredText(file, left);
-    ReadRequiredText(file, right);
+    left.ReadRequired(file);
+    right.ReadRequired(file);
 }
 
 VRSEventCondition* VRSEventCondition::Clone() const { return new VRSEventCondition(*this); }

@@ -66,8 +66,6 @@ void VRSEventList::DeleteEvents() {
 }
 
 void VRSEventList::TakeInOrder(std::vector<std::unique_ptr<VRSEvent>>& events) {
-    for (auto event = events.rbegin(); event != events.rend(); ++event) {
-        AddHead(event->get());
-        event->release();
-    }
+    for (std::unique_ptr<VRSEvent>& event : events)
+        Append(event.release());
 }

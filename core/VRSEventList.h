@@ -35,8 +35,7 @@ public:
 
 private:
     void DeleteEvents();
-    // Puts the events in front of the list, in their order, and takes them
-    // over. (Appending one by one walks the whole list each time.)
+    // Appends the events in their order and takes them over.
     void TakeInOrder(std::vector<std::unique_ptr<VRSEvent>>& events);
     // Calls visit(event) for every event in order. The walk claims the
     // list's cursor, which changes no event, so const lists walk too.

@@ -102,10 +102,7 @@ void VRSEventMap::DeleteEntries() {
 }
 
 void VRSEventMap::TakeInOrder(std::vector<std::unique_ptr<VRSTrigger>>& triggers, const std::vector<int16_t>& indexes) {
-    for (size_t i = triggers.size(); i-- > 0;) {
-        if (!triggers[i])
-            continue;
-        entries.AddHead(Entry{triggers[i].get(), indexes[i]});
-        triggers[i].release();
-    }
+    for (size_t i = 0; i < triggers.size(); ++i)
+        if (triggers[i])
+            entries.Append(Entry{triggers[i].release(), indexes[i]});
 }

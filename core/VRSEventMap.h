@@ -45,9 +45,8 @@ public:
 
 private:
     void DeleteEntries();
-    // Puts an entry {trigger, index} for every trigger that is not null in
-    // front of the map, in their order, and takes the triggers over.
-    // (Appending one by one walks the whole list each time.)
+    // Appends an entry {trigger, index} for every trigger that is not null,
+    // in their order, and takes the triggers over.
     void TakeInOrder(std::vector<std::unique_ptr<VRSTrigger>>& triggers, const std::vector<int16_t>& indexes);
     // Calls visit(entry) in map order while it answers true.
     template <class Visit>

@@ -12,20 +12,6 @@
 #include "foundation/VRSRecordFields.h"
 #include "vrsfile/VRSCompiledFile.h"
 
-namespace {
-
-constexpr uint32_t StoredLengthSize = 4;
-
-// Puts the values in front of the list, in their order. (Appending one by one
-// walks the whole list each time, which a long stored list makes slow.)
-template <class List, class T>
-void PrependInOrder(List& list, const std::vector<T>& values) {
-    for (auto value = values.rbegin(); value != values.rend(); ++value)
-        list.AddHead(*value);
-}
-
-} // namespace
-
 VRSPasswordList::~VRSPasswordList() { RemoveAll(); }
 
 void VRSPasswordList::RemoveAll() {
@@ -51,10 +37,8 @@ void VRSPasswordList::Read(VRSCompiledFile& file) {
     std::vector<std::unique_ptr<Password>> read;
     try {
         for (uint16_t i = 0; i < count; ++i) {
-            if (file.GetDataRemaining() < StoredLengthSize)
-                throw VRSFileIncompleteReadException();
             auto password = std::make_unique<Password>();
-            ReadField(file, password->text);
+            password->text.ReadRequired(file);
             ReadCodes(file, *password);
             read.push_back(std::move(password));
         }
@@ -67,11 +51,9 @@ void VRSPasswordList::Read(VRSCompiledFile& file) {
 
 void VRSPasswordList::ReadCodes(VRSCompiledFile& file, Password& password) {
     const VRSObjectCode end(0, 0, 0);
-    std::vector<VRSObjectCode> codes;
     VRSObjectCode code;
     while (ReadOptional([&] { ReadField(file, code); }) && code != end)
-        codes.push_back(code);
-    PrependInOrder(password.codes, codes);
+        password.codes.Append(code);
 }
 
 void VRSPasswordList::CopyFrom(const VRSPasswordList& other) {
@@ -83,22 +65,18 @@ void VRSPasswordList::CopyFrom(const VRSPasswordList& other) {
     for (bool more = walk.First(password); more; more = walk.Next(password)) {
         copies.push_back(std::make_unique<Password>());
         copies.back()->text = password->text;
-        std::vector<VRSObjectCode> codes;
         KTListCursor<decltype(password->codes)> codeWalk(password->codes);
         VRSObjectCode code;
         for (bool moreCodes = codeWalk.First(code); moreCodes; moreCodes = codeWalk.Next(code))
-            codes.push_back(code);
-        PrependInOrder(copies.back()->codes, codes);
+            copies.back()->codes.Append(code);
     }
     RemoveAll();
     TakeInOrder(copies);
 }
 
 void VRSPasswordList::TakeInOrder(std::vector<std::unique_ptr<Password>>& taken) {
-    for (auto password = taken.rbegin(); password != taken.rend(); ++password) {
-        passwords.AddHead(password->get());
-        password->release();
-    }
+    for (std::unique_ptr<Password>& password : taken)
+        passwords.Append(password.release());
 }
 
 const VRSPasswordList::Password* VRSPasswordList::FindPassword(const KTString& text) const {

@@ -56,8 +56,7 @@ private:
     using Passwords = KTList<Password*, 1>;
 
     static void ReadCodes(VRSCompiledFile& file, Password& password);
-    // Puts the passwords in front of the list, in their order, and takes them
-    // over. (Appending one by one walks the whole list each time.)
+    // Appends the passwords in their order and takes them over.
     void TakeInOrder(std::vector<std::unique_ptr<Password>>& taken);
 
     // Walked through its cursor, which a const search claims too.

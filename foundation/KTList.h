@@ -11,25 +11,26 @@ public:
     KTList() : KTListBase(N) {}
     ~KTList() override { RemoveAll(); }
 
+    // The list keeps its last node, so appending does not walk it.
     void Append(const T& value) {
         Node* node = new Node{value};
-        Node** end = &first;
-        while (*end)
-            end = &(*end)->next;
-        *end = node;
+        (last ? last->next : first) = node;
+        last = node;
         ++count;
     }
 
     void AddHead(const T& value) {
         first = new Node{value, first};
+        if (!last)
+            last = first;
         ++count;
     }
 
     // Removes the first node that holds the value.
     bool RemoveValue(const T& value) {
-        for (Node** link = &first; *link; link = &(*link)->next) {
-            if ((*link)->value == value) {
-                Unlink(link);
+        for (Node *prev = nullptr, *node = first; node; prev = node, node = node->next) {
+            if (node->value == value) {
+                Unlink(prev, node);
                 return true;
             }
         }
@@ -38,7 +39,7 @@ public:
 
     void RemoveAll() {
         while (first)
-            Unlink(&first);
+            Unlink(nullptr, first);
     }
 
     bool GetAt(T& out, int32_t index) const {
@@ -70,8 +71,8 @@ private:
         Node* next = nullptr;
     };
 
-    void Unlink(Node** link) {
-        Node* node = *link;
+    // Unlinks node, whose predecessor is prev (null for the first node).
+    void Unlink(Node* prev, Node* node) {
         // A walk standing on the removed node goes on with its successor.
         for (CursorPosition& c : cursor) {
             if (c.node == node && !c.detached)
@@ -79,10 +80,13 @@ private:
             else if (c.detached && c.next == node)
                 c.next = node->next;
         }
-        *link = node->next;
+        (prev ? prev->next : first) = node->next;
+        if (node == last)
+            last = prev;
         --count;
         delete node;
     }
 
     Node* first = nullptr;
+    Node* last = nullptr;
 };

@@ -30,3 +30,9 @@ void VRSString::Read(VRSCompiledFile& file) {
     text[length] = '\0';
     Adopt(text.release(), length);
 }
+
+void VRSString::ReadRequired(VRSCompiledFile& file) {
+    if (file.GetDataRemaining() < sizeof(int32_t))
+        throw VRSFileIncompleteReadException();
+    Read(file);
+}

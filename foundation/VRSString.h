@@ -15,4 +15,7 @@ public:
     // characters, or a length below 0 or beyond the record, raises
     // VRSFileIncompleteReadException and leaves the string empty.
     virtual void Read(VRSCompiledFile& file);
+    // As Read, for a text every record holds: a record that ends before the
+    // length raises VRSFileIncompleteReadException too.
+    void ReadRequired(VRSCompiledFile& file);
 };

@@ -280,8 +280,9 @@ TEST_F(PageManagerTest, EqualLoadTimesUnloadTheEarlierEntry) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "held " << c.held);
         LoadPages(11, 0);
-        if (c.held)
+        if (c.held) {
             ASSERT_TRUE(Page(c.held).Acquire());
+        }
         // Pages 1 to 11 in load order; an unloaded page comes back last.
         Manager().Trim();
         EXPECT_FALSE(Manager().IsLoaded(Page(c.unloaded)));

@@ -58,6 +58,19 @@ TEST(KTList, RemoveValueTakesOnlyTheFirst) {
     EXPECT_EQ(list.GetCount(), 2);
 }
 
+TEST(KTList, AppendAfterRemovingTheLastNodeGoesAtTheEnd) {
+    KTList<int> list;
+    for (int v : {1, 2, 3})
+        list.Append(v);
+    EXPECT_TRUE(list.RemoveValue(3));
+    list.Append(4);
+    EXPECT_EQ(Forward(list), (Ints{1, 2, 4}));
+    list.RemoveAll();
+    list.AddHead(5);
+    list.Append(6);
+    EXPECT_EQ(Forward(list), (Ints{5, 6}));
+}
+
 TEST(KTList, StringsCompareByText) {
     KTList<KTString> names;
     names.Append(KTString("alpha"));
