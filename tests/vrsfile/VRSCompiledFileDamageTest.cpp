@@ -9,6 +9,7 @@
 #include "tests/vrsfile/AllocationWatch.h"
 #include "tests/vrsfile/ContainerWalker.h"
 #include "vrsfile/KTWin32File.h"
+#include "vrsfile/KTLittleEndian.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 namespace {
@@ -95,8 +96,7 @@ Outcome Probe(VRSCompiledFile& file, const std::vector<PublicationKey>& path, bo
 }
 
 uint32_t LoadU32(const std::vector<uint8_t>& bytes, size_t offset) {
-    return uint32_t(bytes.at(offset)) | uint32_t(bytes.at(offset + 1)) << 8 | uint32_t(bytes.at(offset + 2)) << 16 |
-           uint32_t(bytes.at(offset + 3)) << 24;
+    return LoadLittleEndian32(&bytes.at(offset + 3) - 3);
 }
 
 std::vector<uint8_t> WithU32(std::vector<uint8_t> bytes, size_t offset, uint32_t value) {

@@ -10,6 +10,7 @@
 #include "tests/support/TestPublication.h"
 #include "tests/vrsfile/AllocationWatch.h"
 #include "vrsfile/KTMemoryFileStream.h"
+#include "vrsfile/KTLittleEndian.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 namespace {
@@ -21,7 +22,7 @@ const PublicationKey KeyC = ObjectKey(3, 5, 3);
 uint32_t ReadU32(VRSCompiledFile& file) {
     uint8_t bytes[4];
     file.ReadExact(bytes, 4);
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return LoadLittleEndian32(bytes);
 }
 
 // Bytes that differ from range to range and from place to place.
