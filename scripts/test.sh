@@ -5,5 +5,5 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/wine-env.sh"
 vrs_stop_at_exit
 bash "$here/build.sh"
-vrs_wine_ready
+vrs_wine_restart
 ctest --test-dir "$VRS_BUILD_DIR" -j"$(nproc)" --output-on-failure "$@"

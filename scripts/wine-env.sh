@@ -61,6 +61,14 @@ vrs_wine_ready() {
     } 9>"$VRS_BUILD_DIR/.wineprefix.lock"
 }
 
+# A wineserver that ran programs of an earlier build can start a relinked
+# program from what it remembers of the old one and crash it; tests start
+# under a fresh one.
+vrs_wine_restart() {
+    wineserver -k 2>/dev/null || true
+    vrs_wine_ready
+}
+
 # Arranges for the display and the wineserver to be stopped when the calling
 # script ends, unless they were already running when it started (another run
 # on the same build tree is using them).
