@@ -1,7 +1,7 @@
 #pragma once
 #include <cstddef>
 
-#include "vrsfile/VRSException.h"
+#include "foundation/VRSException.h"
 
 // Owning pointer: deletes its object on Reset and at scope end. The destructor
 // swallows whatever the object's destructor throws; a reported exception thrown

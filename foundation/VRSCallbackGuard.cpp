@@ -1,6 +1,6 @@
 #include "foundation/VRSCallbackGuard.h"
 
-#include "vrsfile/VRSException.h"
+#include "foundation/VRSException.h"
 
 namespace {
 std::exception_ptr pending;

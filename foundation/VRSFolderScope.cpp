@@ -1,7 +1,7 @@
 #include "foundation/VRSFolderScope.h"
 
-#include "vrsfile/VRSFile.h"
-#include "vrsfile/VRSFileException.h"
+#include "foundation/VRSFile.h"
+#include "foundation/VRSFileException.h"
 
 VRSFolderScope::~VRSFolderScope() {
     if (!opened)

@@ -1,7 +1,7 @@
 #include "foundation/VRSObjectCode.h"
 
-#include "vrsfile/KTLittleEndian.h"
-#include "vrsfile/VRSFile.h"
+#include "foundation/KTLittleEndian.h"
+#include "foundation/VRSFile.h"
 
 void VRSObjectCode::ToBytes(uint8_t (&bytes)[StoredSize]) const {
     StoreLittleEndian16(bytes, category);

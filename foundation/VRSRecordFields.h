@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "foundation/VRSFile.h"
+#include "foundation/VRSFileException.h"
 #include "foundation/VRSObjectCode.h"
-#include "vrsfile/VRSFile.h"
-#include "vrsfile/VRSFileException.h"
 
 // The fields of a record are read from its folder's data block in file order,
 // each with its stored width, nothing between them. Records grow only by

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "foundation/VRSFile.h"
 #include "foundation/VRSFolderScope.h"
 #include "foundation/VRSRecordFields.h"
-#include "vrsfile/VRSFile.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "vrsfile/KTLittleEndian.h"
-#include "vrsfile/VRSFileException.h"
+#include "foundation/KTLittleEndian.h"
+#include "foundation/VRSFileException.h"
 
 void KTFileFolderRead::Open(KTFileStream& source, uint32_t bodyStart, uint32_t newBodyLength) {
     Place(source, bodyStart);

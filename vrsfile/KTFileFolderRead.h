@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "foundation/VRSFileException.h"
 #include "vrsfile/KTFileFolder.h"
-#include "vrsfile/VRSFileException.h"
 
 // The folder a container reads. Its body is a sequence of entries, each a
 // u32 word (bit 31 data block, bit 30 keyless, bits 0 to 29 payload length)

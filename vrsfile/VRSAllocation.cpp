@@ -1,6 +1,6 @@
 // The global allocation functions, replaced so that an allocation failure can
 // report the byte count it was asked for: the standard new-handler is not told.
-#include "vrsfile/VRSException.h"
+#include "foundation/VRSException.h"
 
 #include <cstdlib>
 #include <new>

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "foundation/KTLittleEndian.h"
 #include "vrsfile/KTFileFolderRead.h"
-#include "vrsfile/KTLittleEndian.h"
 #include "vrsfile/KTMemoryFileStream.h"
 
 namespace {

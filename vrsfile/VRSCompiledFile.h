@@ -3,10 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/VRSFile.h"
+#include "foundation/VRSFileException.h"
 #include "vrsfile/KTFile.h"
 #include "vrsfile/KTFileStream.h"
-#include "vrsfile/VRSFile.h"
-#include "vrsfile/VRSFileException.h"
 
 class KTFileFolderRead;
 class KTMemoryFileStream;

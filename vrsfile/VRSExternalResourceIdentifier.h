@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "foundation/VRSFileDataObject.h"
-#include "foundation/VRSString.h"
+#include "vrsfile/VRSFileDataObject.h"
+#include "vrsfile/VRSString.h"
 
 class VRSCompiledFile;
 

@@ -2,10 +2,10 @@
 #include <memory>
 
 #include "foundation/KTString.h"
-#include "foundation/VRSFileDataObject.h"
 #include "vrsfile/KTFile.h"
 #include "vrsfile/VRSDriveQuery.h"
 #include "vrsfile/VRSExternalResourceIdentifier.h"
+#include "vrsfile/VRSFileDataObject.h"
 
 // Turns external resource identifiers into full paths and file objects. One
 // per application: start-up stores the publication's folder in it. The

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "foundation/VRSString.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
+#include "vrsfile/VRSString.h"
 
 namespace {
 

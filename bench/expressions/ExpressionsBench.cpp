@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "core/VRSExpressionEvaluator.h"
-#include "core/VRSNumberText.h"
-#include "core/VRSVariableList.h"
+#include "core/expressions/VRSExpressionEvaluator.h"
+#include "core/state/VRSVariableList.h"
+#include "foundation/VRSNumberText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "foundation/VRSCallbackGuard.h"
-#include "vrsfile/VRSException.h"
+#include "foundation/VRSException.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "foundation/VRSFileException.h"
 #include "graphics/VRSPalette.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
-#include "vrsfile/VRSFileException.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 //   clock.Advance(55);        // VRSClock::Read() now gives 1055
 #include <cstdint>
 
-#include "core/VRSClock.h"
+#include "core/app/VRSClock.h"
 
 class TestClock : public VRSClock {
 public:

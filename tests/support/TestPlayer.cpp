@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include "core/VRSChapter.h"
-#include "core/VRSPage.h"
-#include "core/VRSPageInstance.h"
-#include "vrsfile/VRSException.h"
-#include "vrsfile/VRSFileException.h"
+#include "core/publication/VRSChapter.h"
+#include "core/publication/VRSPage.h"
+#include "core/publication/VRSPageInstance.h"
+#include "foundation/VRSException.h"
+#include "foundation/VRSFileException.h"
 
 std::string CodeText(const VRSObjectCode& code) {
     return std::to_string(code.category) + "." + std::to_string(code.classIndex) + "." +
@@ -83,7 +83,7 @@ int32_t TestPlayer::LaunchSearcher() {
     return 0;
 }
 
-VRSRunView* TestPlayer::OpenView(VRSPage& page) {
+VRSPageView* TestPlayer::OpenView(VRSPage& page) {
     if (!opensViews)
         return nullptr;
     VRSChapter* chapter = page.GetChapter();
@@ -98,12 +98,12 @@ bool TestPlayer::RequestExit(VRSObjectAction&) {
     return !refusesExit;
 }
 
-void TestPlayer::AttachPage(VRSPage& page, VRSRunView& view) {
+void TestPlayer::AttachPage(VRSPage& page, VRSPageView& view) {
     log.push_back("attach " + CodeText(page.GetCode()) + " " + CodeText(view.GetCode()));
     static_cast<TestView&>(view).Show(&page);
 }
 
-void TestPlayer::DetachPage(VRSPage& page, VRSRunView& view) {
+void TestPlayer::DetachPage(VRSPage& page, VRSPageView& view) {
     log.push_back("detach " + CodeText(page.GetCode()) + " " + CodeText(view.GetCode()));
     static_cast<TestView&>(view).Show(nullptr);
 }

@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "core/VRSActionContext.h"
-#include "core/VRSObjectAction.h"
-#include "core/VRSPlayer.h"
-#include "core/VRSPublication.h"
-#include "core/VRSRecursiveObjectContainer.h"
+#include "core/app/VRSPageView.h"
+#include "core/app/VRSPlayer.h"
+#include "core/behaviour/VRSActionContext.h"
+#include "core/behaviour/VRSObjectAction.h"
+#include "core/publication/VRSPublication.h"
+#include "core/tree/VRSRecursiveObjectContainer.h"
 #include "foundation/KTAutoPtr.h"
-#include "presentation/VRSRunView.h"
 
 // What the doubles did, in order: "update 3.1" (a view's code class and
 // instance), "received 1.2.5 101", "attach 0.4.7 3.1", ...
@@ -30,9 +30,9 @@ using TestLog = std::vector<std::string>;
 
 std::string CodeText(const VRSObjectCode& code);
 
-class TestView : public VRSRunView {
+class TestView : public VRSPageView {
 public:
-    TestView(int32_t instance, TestLog& log) : VRSRunView(instance), log(log) {}
+    TestView(int32_t instance, TestLog& log) : VRSPageView(instance), log(log) {}
 
     bool Update() override;
     void InvalidateAll() override { ++invalidations; }
@@ -80,7 +80,7 @@ public:
     // Runs inside ReceiveAction, after logging; may throw.
     std::function<void(VRSObjectAction&, VRSActionContext&)> onReceive;
     std::vector<int32_t> received;
-    VRSRunView* lastContextView = nullptr;
+    VRSPageView* lastContextView = nullptr;
 
 private:
     TestLog* log;
@@ -112,10 +112,10 @@ public:
     VRSPublication* GetPublication() override { return ownedPublication.Get(); }
     int32_t LaunchSearcher() override;
     uint32_t GetVersion() override { return Version; }
-    VRSPrinter* GetPrinter() override { return nullptr; }
+    VRSPrintReceiver* GetPrinter() override { return nullptr; }
     // A new TestView {0,3,n} for a page of a chapter with its own window n,
     // else {0,3,1}; none when `opensViews` is false.
-    VRSRunView* OpenView(VRSPage& page) override;
+    VRSPageView* OpenView(VRSPage& page) override;
     // Logs "exit"; refuses when `refusesExit`.
     bool RequestExit(VRSObjectAction& action) override;
 
@@ -128,8 +128,8 @@ public:
 
 protected:
     // The page is its own instance: the view shows the page itself.
-    void AttachPage(VRSPage& page, VRSRunView& view) override;
-    void DetachPage(VRSPage& page, VRSRunView& view) override;
+    void AttachPage(VRSPage& page, VRSPageView& view) override;
+    void DetachPage(VRSPage& page, VRSPageView& view) override;
 
 private:
     KTAutoPtr<VRSPublication> ownedPublication;

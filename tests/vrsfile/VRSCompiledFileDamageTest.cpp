@@ -4,12 +4,12 @@
 #include <random>
 #include <string>
 
+#include "foundation/KTLittleEndian.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "tests/vrsfile/AllocationWatch.h"
 #include "tests/vrsfile/ContainerWalker.h"
 #include "vrsfile/KTWin32File.h"
-#include "vrsfile/KTLittleEndian.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <array>
 #include <vector>
 
+#include "foundation/KTLittleEndian.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
 #include "tests/vrsfile/AllocationWatch.h"
 #include "vrsfile/KTMemoryFileStream.h"
-#include "vrsfile/KTLittleEndian.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 namespace {

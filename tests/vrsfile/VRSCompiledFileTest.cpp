@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/VRSString.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPublication.h"
 #include "tests/vrsfile/RecordingFile.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
+#include "vrsfile/VRSString.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <functional>
 
-#include "foundation/VRSString.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
 #include "tests/vrsfile/AllocationWatch.h"
+#include "vrsfile/VRSString.h"
 
 namespace {
 

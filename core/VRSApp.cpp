@@ -1,8 +1,0 @@
-#include "core/VRSApp.h"
-
-namespace {
-VRSApp* theApp = nullptr;
-}
-
-VRSApp* VRSGetApp() { return theApp; }
-void VRSSetApp(VRSApp* app) { theApp = app; }

@@ -1,7 +1,0 @@
-#include "core/VRSSynchronizationObjectAction.h"
-
-VRSSynchronizationObjectAction::~VRSSynchronizationObjectAction() = default;
-
-VRSSynchronizationObjectAction* VRSSynchronizationObjectAction::Clone() const {
-    return new VRSSynchronizationObjectAction(*this);
-}

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+#include "core/app/VRSActionReceiver.h"
+
+class VRSPageInstance;
+
+// What the player core asks of a view: one that shows one page instance at a
+// time in a window, keeps the history of the pages it showed and runs page
+// transitions. The views of the presentation layer implement it. Views are action
+// receivers with codes {0,3,n}: {0,3,1} for the main view, {0,3,n} for the
+// window of chapter n. A view enters itself in the receiver table when it is
+// made.
+class VRSPageView : public VRSActionReceiver {
+public:
+    explicit VRSPageView(int32_t instance) : VRSActionReceiver(MakeClassCode(0, 3), instance) { Register(); }
+
+    // Presents what changed; true.
+    virtual bool Update() = 0;
+    // Marks the whole page for redrawing.
+    virtual void InvalidateAll() = 0;
+    // The instance shown, or null.
+    virtual VRSPageInstance* GetPageInstance() = 0;
+    // Pages shown earlier: Back and Forward move through the history and give
+    // the code there, false at its ends; Push records a page shown.
+    virtual bool HistoryBack(VRSObjectCode& code) = 0;
+    virtual bool HistoryForward(VRSObjectCode& code) = 0;
+    virtual void HistoryPush(const VRSObjectCode& code) = 0;
+    // False while a page transition runs.
+    virtual bool IsTransitionDone() = 0;
+    // True when the view had no key or mouse input since the last question;
+    // asking re-arms the flag.
+    virtual bool TestAndSetNoInput() = 0;
+    // Shows the cursor the view wants now (the busy cursor while the player is busy).
+    virtual void ApplyCursor() = 0;
+    // Whether the user sees and uses the view; an off-screen view is not.
+    virtual bool IsInteractive() const { return true; }
+};

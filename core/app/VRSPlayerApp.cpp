@@ -1,0 +1,384 @@
+#include "core/app/VRSPlayerApp.h"
+
+#include <windows.h>
+#include <vfw.h>
+
+#include <cstring>
+
+#include "core/app/VRSClock.h"
+#include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/publication/VRSPage.h"
+#include "core/state/VRSPasswordList.h"
+#include "core/state/VRSVariable.h"
+#include "core/state/VRSVariableList.h"
+#include "core/tree/VRSClassRegistry.h"
+#include "foundation/VRSCallbackGuard.h"
+#include "foundation/VRSException.h"
+#include "resources/resource.h"
+#include "vrsfile/VRSCompiledFile.h"
+#include "vrsfile/VRSFileObject.h"
+
+namespace {
+
+constexpr size_t MaxModuleName = 1024;
+constexpr uint32_t OncePerSecond = 1000;
+// Pages tried in turn when the publication names no start page.
+constexpr int32_t LastSearchedPage = 199;
+
+
+void ShowCursorShape(LPCSTR shape) { SetCursor(LoadCursorA(nullptr, shape)); }
+
+VRSPlayerApp* runningApp = nullptr;
+
+// A processor fault ends the run as the top level would end it for one: the
+// display and the fonts are put back and the process ends without a message.
+LONG WINAPI OnProcessorFault(EXCEPTION_POINTERS* fault) {
+    VRSSEException(fault->ExceptionRecord->ExceptionCode).Report();
+    if (runningApp)
+        runningApp->RestoreDesktop();
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+} // namespace
+
+VRSPlayerApp::VRSPlayerApp(HINSTANCE__* instance) : instance(instance), fileManager(new VRSPlayerFileManager) {}
+
+VRSPlayerApp::~VRSPlayerApp() {
+    publicationFile.Reset();
+    fileManager.Reset();
+    if (runningApp == this)
+        runningApp = nullptr;
+}
+
+KTString VRSPlayerApp::PathFromCommandLine(const char* commandLine) {
+    KTString path(commandLine);
+    const int32_t n = path.GetLength();
+    if (n >= 2 && path.GetText()[0] == '"' && path.GetText()[n - 1] == '"')
+        path.Assign(path.GetText() + 1, n - 2);
+    return path;
+}
+
+KTString VRSPlayerApp::DefaultPublicationPath(const char* moduleFileName) {
+    KTString name(moduleFileName);
+    if (name.GetLength() <= 4)
+        return KTString();
+    KTString path(name.GetText(), name.GetLength() - 3);
+    path += "vrs";
+    return path;
+}
+
+KTString VRSPlayerApp::FolderOf(const KTString& path) {
+    int32_t end = path.GetLength();
+    while (end > 0 && !std::strchr("\\/:", path.GetText()[end - 1]))
+        --end;
+    return KTString(path.GetText(), end);
+}
+
+// Also points the file manager at the publication's folder: the folder of the
+// path given, else the program's own.
+KTString VRSPlayerApp::WorkOutPublicationPath(const char* commandLine) {
+    if (commandLine && *commandLine) {
+        KTString path = PathFromCommandLine(commandLine);
+        fileManager->SetPublicationFolder(FolderOf(path));
+        return path;
+    }
+    char module[MaxModuleName + 1] = {};
+    GetModuleFileNameA(nullptr, module, MaxModuleName);
+    fileManager->SetPublicationFolder(FolderOf(KTString(module)));
+    return DefaultPublicationPath(module);
+}
+
+void VRSPlayerApp::DetectTrueColour() {
+    HDC screen = GetDC(nullptr);
+    trueColour = (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) ? 0 : 1;
+    ReleaseDC(nullptr, screen);
+}
+
+void VRSPlayerApp::InstallFaultFilter() {
+    runningApp = this;
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(OnProcessorFault);
+}
+
+void VRSPlayerApp::ShowPublicationMissing() {
+    MessageBoxA(nullptr, "Cannot find publication file!!", "VRS", MB_OK | MB_ICONWARNING);
+}
+
+void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
+    VRSInstallAllocationFailureHandler();
+    InstallFaultFilter();
+    VRSPlayer::DetectMMX();
+    try {
+        StartUp(commandLine, parentWindow);
+    } catch (VRSNewFailException& failure) {
+        failure.Report();
+    } catch (VRSAssertException* failure) {
+        failure->Report();
+        delete failure;
+    } catch (VRSUserExitException&) {
+    } catch (VRSException* failure) {
+        failure->Report();
+        delete failure;
+    } catch (...) {
+    }
+    ShutDown();
+}
+
+void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
+    ShowCursorShape(IDC_WAIT);
+    DetectTrueColour();
+    GivePrinterItsClient();
+    CreateResourceManager();
+
+    const VRSExternalResourceIdentifier identifier(WorkOutPublicationPath(commandLine).CStr(),
+                                                   VRSExternalResourceIdentifier::LocationAsIs,
+                                                   VRSExternalResourceIdentifier::ResourceFile);
+    publicationFile.Reset(new VRSPublicationFile(identifier, *fileManager));
+    VRSPublicationFile::Scope runScope(*publicationFile);
+    if (!runScope.Get()) {
+        ShowPublicationMissing();
+        return;
+    }
+
+    ShowCover();
+    AVIFileInit();
+    CreateSoundManager();
+    CreateEventQueue(instance);
+
+    if (!OpenPublication()) {
+        ShowPublicationMissing();
+        return;
+    }
+    publication->SetFolder(publicationFile->GetIdentifier().path);
+    LoadControlLibrary();
+    LoadSearchLibrary();
+    AddFonts();
+
+    if (!PassStartPassword())
+        return;
+    if (ChangesDisplayMode())
+        SetDisplayMode(publication->GetProperties()->displayMode);
+    if (publication->GetProperties()->flags & VRSPublication::IdleTimer)
+        ArmIdleTimer();
+    if (parentWindow)
+        OpenEmbeddedView(parentWindow);
+
+    if (!ShowStartPage(parentWindow))
+        return;
+    ShowCursorShape(IDC_ARROW);
+    MessageLoop();
+}
+
+// Reads the root object of the publication: the first entry of top-level
+// slot 0, whose 4 key bytes are the root's category and class.
+bool VRSPlayerApp::OpenPublication() {
+    VRSPublicationFile::Scope scope(*publicationFile);
+    VRSCompiledFile* container = scope.Get();
+    if (!container)
+        return false;
+    KTAutoPtr<VRSCodedObject> root;
+    try {
+        const uint32_t slot = 0;
+        container->OpenFolder(&slot, sizeof slot, false, true, true);
+        try {
+            root.Reset(ReadPublicationRoot(*container));
+        } catch (...) {
+            container->CloseFolder();
+            throw;
+        }
+        container->CloseFolder();
+    } catch (const VRSFileException&) {
+        // A damaged or foreign file holds no readable publication.
+    }
+    if (root && AdoptPublication(root.Get())) {
+        root.Release();
+        return true;
+    }
+    container->Close();
+    return false;
+}
+
+VRSCodedObject* VRSPlayerApp::ReadPublicationRoot(VRSCompiledFile& container) {
+    VRSObjectCode code = VRSObjectCode::None();
+    uint8_t key[VRSObjectCode::StoredSize];
+    code.ToBytes(key);
+    if (!container.EnumFirst(key, VRSRecordKeyLength))
+        return nullptr;
+    code = VRSObjectCode::FromBytes(key);
+    if (code.IsNone())
+        return nullptr;
+    KTAutoPtr<VRSCodedObject> root(VRSClassRegistry::Instance().Create(code.GetClassCode(), code.instance));
+    auto* fileObject = dynamic_cast<VRSFileObject*>(root.Get());
+    if (!fileObject)
+        return nullptr;
+    fileObject->Read(container);
+    if (!fileObject->Validate())
+        return nullptr;
+    return root.Release();
+}
+
+// The root becomes the application's publication when it is one; any other
+// root holds no publication.
+bool VRSPlayerApp::AdoptPublication(VRSCodedObject* root) {
+    auto* read = dynamic_cast<VRSPlayerPublication*>(root);
+    if (!read)
+        return false;
+    publication.Reset(read);
+    return true;
+}
+
+// The first page shown is the first page of the first chapter. Without one,
+// the pages {0,4,1} to {0,4,199} are tried in turn; when none of them can be
+// shown the run ends without a message. The action goes to GotoPage directly,
+// so its receiver and action codes play no part.
+bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
+    VRSPlayerGotoPageAction action;
+    action.SetViewSelector(parentWindow ? VRSObjectCode(0, 3, 1) : VRSObjectCode(0, 0, 6));
+    const VRSObjectCode startPage = publication->GetStartPage();
+    if (startPage != VRSObjectCode(0, 0, 0)) {
+        action.SetTarget(startPage);
+        GotoPage(action);
+        return true;
+    }
+    for (int32_t instance = 1; instance <= LastSearchedPage; ++instance) {
+        action.SetTarget(VRSObjectCode(0, VRSPage::ClassIndex, instance));
+        if (GotoPage(action))
+            return true;
+    }
+    return false;
+}
+
+void VRSPlayerApp::MessageLoop() {
+    for (;;) {
+        const uint32_t now = VRSClock::Read();
+        RunOncePerSecond(now);
+        ReleaseCoverWhenDue(now);
+        TickIdleTimer(now);
+        RunDueUpdates();
+
+        MSG peeked;
+        if (!PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE))
+            DoIdleWork();
+
+        MSG msg;
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
+            return;
+        const bool consumed =
+            (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && OnEscape()) || IsSearcherMessage(msg);
+        if (!consumed) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+            VRSCallbackGuard::RethrowPending();
+        }
+        lastTickTime = VRSClock::Read();
+        OnTimerTick(lastTickTime);
+    }
+}
+
+bool VRSPlayerApp::RunOncePerSecond(uint32_t now) {
+    // Elapsed time in unsigned arithmetic: right across the clock's wrap, and
+    // from the start value 0 whatever the clock reads.
+    if (now - lastSecondPass < OncePerSecond)
+        return false;
+    lastSecondPass = now;
+    GetVariables()->UpdateSystemVariables(now - GetStartTime());
+    UpdateViews();
+    return true;
+}
+
+// A publication whose chapters share one password asks it once, at start:
+// a refused password is asked again, a cancelled one ends the run, and the
+// accepted one is kept in the variable CHAPTER_PASSWORD.
+bool VRSPlayerApp::PassStartPassword() {
+    VRSPublication::VRSPublicationProperties& properties = *publication->GetProperties();
+    if (!properties.hasChapterPasswords || properties.askMode != 0)
+        return true;
+    DeleteCover();
+    for (;;) {
+        const KTString typed = AskPassword();
+        if (typed.IsEmpty())
+            return false;
+        if (properties.chapterPasswords.Check(typed, publication->GetFirstChapterCode())) {
+            GetVariables()->FindOrCreate(KTString(VRSPasswordList::VariableName)).SetString(typed);
+            return true;
+        }
+        ShowPasswordRefused();
+    }
+}
+
+void VRSPlayerApp::RestoreDesktop() {
+    if (ChangesDisplayMode())
+        SetDisplayMode(-1);
+    RemoveFonts();
+}
+
+bool VRSPlayerApp::ChangesDisplayMode() {
+    return publication && publication->GetProperties()->changeDisplayMode;
+}
+
+// With the Escape-quits flag the key quits, through the exit page when the
+// publication has one; otherwise it reaches the focused window like any key.
+bool VRSPlayerApp::OnEscape() {
+    if (!publication || !publication->EscapeQuits())
+        return false;
+    VRSPlayerGotoPageAction quit;
+    quit.SetReceiverCode(VRSObjectCode(0, 0, VRSPlayer::ReceiverInstance));
+    quit.SetActionCode(VRSActionCode::Quit);
+    quit.SetViewCode(VRSObjectCode(0, 0, 0));
+    quit.SetPageCode(VRSObjectCode(0, 0, 0));
+    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
+    quit.SetTarget(VRSObjectCode(0, 0, 0));
+    SendAction(quit);
+    return true;
+}
+
+void VRSPlayerApp::DoIdleWork() { pageManager.Trim(); }
+
+void VRSPlayerApp::ShutDown() {
+    ShowCursorShape(IDC_WAIT);
+    CloseAllViews();
+    RestoreDesktop();
+    // No tick may deliver an action while the tree it addresses is taken down.
+    DeleteEventQueue();
+    publication.Reset();
+    publicationFile.Reset();
+    DeleteCoverAndDevices();
+    fileManager.Reset();
+    DeleteResourceManager();
+    ShowCursorShape(IDC_ARROW);
+}
+
+VRSFileManager* VRSPlayerApp::GetFileManager() { return fileManager.Get(); }
+
+VRSPublication* VRSPlayerApp::GetPublication() { return publication.Get(); }
+
+void VRSPlayerApp::ThrowMidiError(int32_t code) { throw new VRSMidiErrorException(code); }
+
+void VRSPlayerApp::ThrowWaveError(int32_t code) { throw new VRSWaveErrorException(code); }
+
+bool VRSPlayerApp::RequestExit(VRSObjectAction&) {
+    if (exitRequestActive)
+        return false;
+    VRSPublication::VRSPublicationProperties* properties = publication ? publication->GetProperties() : nullptr;
+    if (properties && (properties->flags & VRSPublication::AsksExitPassword)) {
+        exitRequestActive = true;
+        const KTString typed = AskPassword();
+        // Byte for byte, case-sensitive.
+        if (!(typed == properties->exitPassword)) {
+            if (typed.GetLength() > 0)
+                ShowPasswordRefused();
+            exitRequestActive = false;
+            return false;
+        }
+    }
+    PostQuitMessage(0);
+    return true;
+}
+
+// The refusal notice of the start and exit passwords is string 1800.
+void VRSPlayerApp::ShowPasswordRefused() {
+    char text[256] = {};
+    LoadStringA(instance, IDS_PASSWORD_REFUSED, text, sizeof text);
+    MessageBoxA(nullptr, text, "", MB_OK | MB_ICONWARNING);
+}

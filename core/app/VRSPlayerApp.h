@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+
+#include "core/app/VRSPlayer.h"
+#include "core/app/VRSPlayerFileManager.h"
+#include "core/publication/VRSPlayerPageManager.h"
+#include "core/publication/VRSPlayerPublication.h"
+#include "core/publication/VRSPublicationFile.h"
+#include "core/state/VRSPasswordPrompt.h"
+#include "foundation/KTAutoPtr.h"
+#include "foundation/KTString.h"
+
+class VRSCodedObject;
+
+struct HINSTANCE__;
+struct HWND__;
+struct tagMSG;
+using MSG = tagMSG;
+
+// The one application object: start-up in a fixed order, the program's single
+// message loop, and shutdown in a fixed order, with one top-level handler
+// around them.
+class VRSPlayerApp : public VRSPlayer, public VRSPasswordPrompt {
+public:
+    explicit VRSPlayerApp(HINSTANCE__* instance);
+    ~VRSPlayerApp() override;
+
+    // The whole run; commandLine is null or empty when none was given, and a
+    // parent window is given only by the screen saver.
+    void Run(const char* commandLine, HWND__* parentWindow);
+
+    // The publication path of a command line: taken as it stands, less one
+    // pair of enclosing double quotes (a Windows path cannot hold them).
+    static KTString PathFromCommandLine(const char* commandLine);
+    // The path without a command line: the module's own file name with "vrs"
+    // for its last three characters; empty for a name of 4 characters or fewer.
+    static KTString DefaultPublicationPath(const char* moduleFileName);
+    // The drive and directory of a path, with the trailing separator.
+    static KTString FolderOf(const KTString& path);
+
+    // The application's part that the player leaves to the application.
+    VRSFXManager* GetFXManager() override { return nullptr; }
+    VRSPublicationFile* GetPublicationFile() override { return publicationFile.Get(); }
+    VRSFileManager* GetFileManager() override;
+    VRSPageManager* GetPageManager() override { return &pageManager; }
+    HINSTANCE__* GetInstance() override { return instance; }
+
+    // Puts back what the run changed outside the process: the display mode
+    // and the private fonts. Also the last act of a processor fault.
+    void RestoreDesktop();
+
+    // The password dialog; until it exists every question counts as cancelled.
+    KTString AskPassword() override { return KTString(); }
+    // The error hooks report nothing; a media error is given up (1).
+    int32_t ReportMediaError(const char* path, int32_t errorCode, int32_t extra) override { return 1; }
+    void ReportMissingPage(const VRSObjectCode& pageCode) override {}
+    void ReservedOperation() override {}
+    [[noreturn]] void ThrowMidiError(int32_t code) override;
+    [[noreturn]] void ThrowWaveError(int32_t code) override;
+    void ReportError(int32_t code) override {}
+    void ReportResourceError(int32_t code) override {}
+    // No connection is confirmed without the Internet question.
+    bool ConfirmInternetConnection() override { return false; }
+    VRSPublication* GetPublication() override;
+    int32_t LaunchSearcher() override { return 0; }
+    uint32_t GetVersion() override { return Version; }
+
+    // The player's part that the application fills.
+    VRSPrintReceiver* GetPrinter() override { return nullptr; }
+    VRSPageView* OpenView(VRSPage& page) override { return nullptr; }
+    // Ends the run (the loop ends with WM_QUIT) unless the publication asks
+    // for its exit password and the one typed differs; false then, and while
+    // a request is already under way.
+    bool RequestExit(VRSObjectAction& action) override;
+
+private:
+    void StartUp(const char* commandLine, HWND__* parentWindow);
+    void MessageLoop();
+    bool RunOncePerSecond(uint32_t now);
+    void DoIdleWork();
+    bool OnEscape();
+    bool ChangesDisplayMode();
+    void ShutDown();
+    bool OpenPublication();
+    void ShowPublicationMissing();
+    KTString WorkOutPublicationPath(const char* commandLine);
+    VRSCodedObject* ReadPublicationRoot(VRSCompiledFile& container);
+    bool AdoptPublication(VRSCodedObject* root);
+    bool ShowStartPage(HWND__* parentWindow);
+    void DetectTrueColour();
+    void InstallFaultFilter();
+    bool PassStartPassword();
+    void ShowPasswordRefused();
+
+    // Steps of the run whose subsystems are not built yet; each does nothing
+    // until its subsystem arrives.
+    void GivePrinterItsClient() {}
+    void CreateResourceManager() {}
+    void ShowCover() {}
+    void DeleteCover() {}
+    void ReleaseCoverWhenDue(uint32_t now) {}
+    void CreateSoundManager() {}
+    void LoadControlLibrary() {}
+    void LoadSearchLibrary() {}
+    void AddFonts() {}
+    void RemoveFonts() {}
+    void ArmIdleTimer() {}
+    void TickIdleTimer(uint32_t now) {}
+    void OpenEmbeddedView(HWND__* parentWindow) {}
+    // Runs the update targets due within 400 ms until a message waits.
+    void RunDueUpdates() {}
+    // True when the search window took the message.
+    bool IsSearcherMessage(const MSG& message) { return false; }
+    // The cover, the printing dialog and the sound manager (which restores
+    // the mixer volumes), in that order.
+    void DeleteCoverAndDevices() {}
+    void DeleteResourceManager() {}
+
+    HINSTANCE__* instance;
+    KTAutoPtr<VRSPlayerFileManager> fileManager;
+    KTAutoPtr<VRSPublicationFile> publicationFile;
+    // Before the publication: its pages tell the page manager when they go.
+    VRSPlayerPageManager pageManager;
+    KTAutoPtr<VRSPlayerPublication> publication;
+    int32_t trueColour = 0;
+    uint32_t lastSecondPass = 0;
+    bool exitRequestActive = false;
+};

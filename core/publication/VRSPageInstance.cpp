@@ -1,0 +1,28 @@
+#include "core/publication/VRSPageInstance.h"
+
+#include "core/app/VRSPageView.h"
+#include "core/publication/VRSPage.h"
+
+VRSPageInstance::VRSPageInstance(VRSPage* page) : page(page) { Lock(); }
+
+VRSPageInstance::~VRSPageInstance() {
+    DeleteObjects();
+    Unlock();
+}
+
+bool VRSPageInstance::IsPageInstance() const { return GetPageCode().classIndex == VRSPage::ClassIndex; }
+
+void VRSPageInstance::SetRect(const VRSRect& newRect) { rect = newRect; }
+
+void VRSPageInstance::DeleteObjects() {
+    while (VRSRecursiveObjectContainer* object = GetAt(0)) {
+        Remove(object, false);
+        delete object;
+    }
+}
+
+VRSObjectCode VRSPageInstance::GetPageCode() const { return page->GetCode(); }
+
+VRSObjectCode VRSPageInstance::GetViewCode() const { return view ? view->GetCode() : VRSObjectCode(0, 0, 0); }
+
+const VRSRect& VRSPageInstance::GetPageRect() const { return page->GetProperties()->pageRect; }

@@ -1,0 +1,40 @@
+#pragma once
+#include "core/tree/VRSRecursiveObjectContainer.h"
+#include "foundation/VRSObjectCode.h"
+#include "foundation/VRSRect.h"
+
+class VRSPage;
+class VRSPageView;
+
+// One showing of a page in one view: the live set of the page's objects
+// (its children) and the rectangle the view gave the page. A page is its own
+// first instance.
+class VRSPageInstance : public VRSRecursiveObjectContainer {
+public:
+    // An instance of `page` with no objects and no view.
+    explicit VRSPageInstance(VRSPage* page);
+    // Removes and deletes every object, first to last.
+    ~VRSPageInstance() override;
+
+    // Whether the instance belongs to a page: its page's code has class index 4.
+    virtual bool IsPageInstance() const;
+    // The rectangle the view gives the page.
+    virtual void SetRect(const VRSRect& rect);
+
+    // Removes and deletes every object, first to last.
+    void DeleteObjects();
+
+    VRSPage* GetPage() const { return page; }
+    VRSPageView* GetView() const { return view; }
+    const VRSRect& GetRect() const { return rect; }
+    VRSObjectCode GetPageCode() const;
+    // The code of the view showing the instance; {0,0,0} while none does.
+    VRSObjectCode GetViewCode() const;
+    // The owning page's design rectangle.
+    const VRSRect& GetPageRect() const;
+
+protected:
+    VRSPageView* view = nullptr;
+    VRSPage* page;
+    VRSRect rect{0, 0, -1, -1};
+};

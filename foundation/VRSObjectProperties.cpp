@@ -1,9 +1,0 @@
-#include "foundation/VRSObjectProperties.h"
-
-VRSObjectProperties::~VRSObjectProperties() = default;
-
-VRSObjectProperties* VRSObjectProperties::Clone() const {
-    return nullptr;
-}
-
-void VRSObjectProperties::CopyFrom(const VRSObjectProperties&) {}

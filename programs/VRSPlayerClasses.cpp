@@ -1,0 +1,60 @@
+#include "programs/VRSPlayerClasses.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/behaviour/VRSAutoStartTrigger.h"
+#include "core/behaviour/VRSDropTrigger.h"
+#include "core/behaviour/VRSEvent.h"
+#include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSKeyboardTrigger.h"
+#include "core/behaviour/VRSMouseTrigger.h"
+#include "core/behaviour/VRSObjectAction.h"
+#include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSSynchronizationTrigger.h"
+#include "core/publication/VRSPlayerChapter.h"
+#include "core/publication/VRSPlayerPage.h"
+#include "core/publication/VRSPlayerPublication.h"
+#include "core/tree/VRSClassRegistry.h"
+
+namespace {
+
+struct Registration {
+    uint16_t category;
+    uint16_t classIndex;
+    VRSClassRegistry::Factory factory;
+};
+
+// One row per class code, in the order of the format's code table
+// (categories: 0 containers of the object tree, 1 graphical page objects,
+// 2 sound objects, 3 records, 4 resource objects). A row is added with its
+// class: CreateWithCode<T> when the constructor takes (class code, instance),
+// CreateFixed<T> when it sets its own code. Codes 3,6 and 3,12 stay
+// unregistered, so their stored records are skipped; the system receivers
+// {0,0,n} and the views {0,3,n} are made by the player, never from here.
+const std::initializer_list<Registration> playerClasses = {
+    {0, 1, CreateWithCode<VRSPlayerPublication>},
+    {0, 2, CreateWithCode<VRSPlayerChapter>},
+    {0, 4, CreateWithCode<VRSPlayerPage>},
+    {3, 0, CreateFixed<VRSEvent>},
+    {3, 1, CreateWithCode<VRSObjectAction>},
+    {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
+    {3, 14, CreateFixed<VRSMouseTrigger>},
+    {3, 15, CreateFixed<VRSKeyboardTrigger>},
+    {3, 16, CreateFixed<VRSDropTrigger>},
+    {3, 17, CreateFixed<VRSSynchronizationTrigger>},
+    {3, 22, CreateFixed<VRSAutoStartTrigger>},
+    {3, 23, CreateFixed<VRSEventCondition>},
+};
+
+} // namespace
+
+void RegisterPlayerClasses() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    VRSClassRegistry& registry = VRSClassRegistry::Instance();
+    for (const Registration& row : playerClasses)
+        registry.RegisterClassFactory(row.category, row.classIndex, row.factory);
+}
