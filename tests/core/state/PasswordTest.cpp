@@ -10,10 +10,9 @@
 #include "core/state/VRSPasswordPrompt.h"
 #include "core/state/VRSVariable.h"
 #include "core/state/VRSVariableList.h"
-#include "core/tree/VRSClassRegistry.h"
 #include "foundation/VRSFileException.h"
-#include "programs/VRSPlayerClasses.h"
 #include "tests/support/PublicationFixture.h"
+#include "tests/support/PublicationReading.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestPlayer.h"
@@ -219,22 +218,13 @@ TEST(ChapterPasswordWithoutDialog, NobodyCanAnswerSoALockedChapterStaysShut) {
 
 // ---- The publication's check, from its stored record
 
+// Three chapters of one page each under the given record.
 std::unique_ptr<VRSPlayerPublication> ReadPublication(const PublicationRoot& root) {
-    RegisterPlayerClasses();
     PublicationWriter writer;
     FolderWriter& folder = WritePublication(writer, root);
     for (int32_t n = 1; n <= 3; ++n)
         WritePage(WriteChapter(folder, n, ChapterFields{}), n, PageFields{});
-    TestPublication file(writer);
-    file.Open(SlotKey(0), true, true);
-    std::unique_ptr<VRSCodedObject> made(VRSClassRegistry::Instance().Create(MakeClassCode(0, 1), -1));
-    auto* publication = dynamic_cast<VRSPlayerPublication*>(made.get());
-    if (!publication)
-        return nullptr;
-    publication->Read(file.File());
-    file->CloseFolder();
-    made.release();
-    return std::unique_ptr<VRSPlayerPublication>(publication);
+    return ::ReadPublication(writer);
 }
 
 TEST(PublicationChapterPassword, TheRecordSaysWhetherAndWhenToAsk) {
