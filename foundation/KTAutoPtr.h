@@ -3,9 +3,16 @@
 
 #include "foundation/VRSException.h"
 
-// Owning pointer: deletes its object on Reset and at scope end. The destructor
-// swallows whatever the object's destructor throws; a reported exception thrown
-// by pointer is deleted on the way. Hand the object over with Release().
+// Owning pointer: deletes its object on Reset and at scope end; hand the
+// object over with Release().
+//
+// Destructors in this project do not throw: they keep the default noexcept,
+// so a throw from one ends the process, and one whose clean-up can fail
+// catches inside itself. Reset and the array form rely on it: a delete that
+// threw would leave the rest of an array undestroyed. The owner's destructor
+// must not throw either, so it runs Reset behind a guard that swallows
+// everything (even from a destructor declared noexcept(false)), deleting a
+// reported exception thrown by pointer.
 template <class T>
 class KTAutoPtr {
 public:

@@ -1,13 +1,15 @@
 #include "foundation/VRSCallbackGuard.h"
 
+#include <windows.h>
+
 #include "foundation/VRSException.h"
 
 namespace {
 std::exception_ptr pending;
 }
 
-// Only the first exception is kept; a later reported one thrown by pointer
-// is deleted, so dropping it leaks nothing.
+// Only the first exception is kept; a later one thrown by pointer (a reported
+// or an assertion exception) is deleted, so dropping it leaks nothing.
 void VRSCallbackGuard::Keep(std::exception_ptr exception) noexcept {
     if (!pending) {
         pending = exception;
@@ -17,6 +19,8 @@ void VRSCallbackGuard::Keep(std::exception_ptr exception) noexcept {
         std::rethrow_exception(exception);
     } catch (VRSException* reported) {
         delete reported;
+    } catch (VRSAssertException* assertion) {
+        delete assertion;
     } catch (...) {
     }
 }
@@ -29,4 +33,10 @@ void VRSCallbackGuard::RethrowPending() {
     std::exception_ptr exception = pending;
     pending = nullptr;
     std::rethrow_exception(exception);
+}
+
+bool VRSCallbackGuard::NextMessage(MSG& message) {
+    const bool more = GetMessageA(&message, nullptr, 0, 0) > 0;
+    RethrowPending();
+    return more;
 }

@@ -2,6 +2,8 @@
 #include <exception>
 #include <utility>
 
+struct tagMSG;
+
 // No exception may cross a Windows frame: i686 gcc cannot unwind through
 // user32, so one leaving a window procedure would end the process. Every
 // window, dialog and timer procedure and every enumeration callback runs its
@@ -22,6 +24,12 @@ public:
     // Rethrows the exception a callback kept, if any; the first one wins.
     static void RethrowPending();
     static bool HasPending();
+
+    // GetMessage for message loops: false when WM_QUIT (or a failure) ends
+    // the loop. GetMessage itself runs the procedures of messages sent from
+    // other threads, so what they kept is rethrown here, before the message
+    // is handled and before a loop that ends could drop it.
+    static bool NextMessage(tagMSG& message);
 
 private:
     static void Keep(std::exception_ptr exception) noexcept;

@@ -262,7 +262,7 @@ void VRSPlayerApp::MessageLoop() {
             DoIdleWork();
 
         MSG msg;
-        if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
+        if (!VRSCallbackGuard::NextMessage(msg))
             return;
         const bool consumed =
             (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && OnEscape()) || IsSearcherMessage(msg);

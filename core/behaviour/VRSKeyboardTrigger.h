@@ -13,7 +13,7 @@ class VRSKeyboardTrigger : public VRSTrigger {
 public:
     static constexpr VRSClassCode ClassCode = MakeClassCode(3, 15);
 
-    // Key 0, filled by Read.
+    // Key -1 (0xFFFF: no key), filled by Read.
     VRSKeyboardTrigger();
     explicit VRSKeyboardTrigger(uint16_t key);
 
@@ -25,5 +25,5 @@ public:
     uint16_t GetKey() const { return key; }
 
 private:
-    uint16_t key = 0;
+    uint16_t key = 0xFFFF;
 };

@@ -29,7 +29,7 @@ public:
         Shift = 0x40,
     };
 
-    // Code 0, filled by Read.
+    // Code -1 (0xFFFF: no gesture), filled by Read.
     VRSMouseTrigger();
     explicit VRSMouseTrigger(uint16_t code);
 
@@ -45,5 +45,5 @@ public:
     uint16_t GetMouseCode() const { return code; }
 
 private:
-    uint16_t code = 0;
+    uint16_t code = 0xFFFF;
 };

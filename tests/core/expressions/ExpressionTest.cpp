@@ -214,6 +214,7 @@ TEST_F(Expression, BuiltInFunctions) {
         {R"(word(" a b ", 1))", T, "a"},
         {R"(word("a b", 3))", T, ""},
         {R"(word("a b", 0))", T, ""},
+        {R"(word("a b", -2))", T, ""},
         {R"(word("a b", 1, ""))", T, "a b"},
         {R"(word("", -1))", I, "0"},
         {R"(word(",,", -1, ","))", I, "0"},
@@ -513,6 +514,7 @@ TEST_F(Expression, EvaluationAssignsOnlyTheResult) {
     } cases[] = {
         {"1; y = 5", I, "1"},
         {"1; __BOOL_RESULT__ = 2", I, "2"},
+        {"1; __bool_result__ = 2", I, "1"}, // the result's name counts case
         {"1; 2", I, "1"}, // assigned before the error
         {"1 2", B, "False"},
         {"", B, "False"},

@@ -2,7 +2,6 @@
 
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
-#include "programs/VRSPlayerClasses.h"
 
 namespace {
 
@@ -60,15 +59,4 @@ TEST(ClassRegistry, FirstEntryOfACodeWins) {
     EXPECT_EQ(registry.GetCount(), 2);
     KTAutoPtr<VRSCodedObject> made(registry.Create(MakeClassCode(2, 0), 1));
     EXPECT_NE(dynamic_cast<CodeTaking*>(made.Get()), nullptr);
-}
-
-TEST(PlayerClasses, RegisterOnceAndLeaveTheUnassignedCodesEmpty) {
-    RegisterPlayerClasses();
-    VRSClassRegistry& registry = VRSClassRegistry::Instance();
-    const int32_t count = registry.GetCount();
-    RegisterPlayerClasses();
-    EXPECT_EQ(registry.GetCount(), count);
-    for (VRSClassCode unassigned : {MakeClassCode(3, 6), MakeClassCode(3, 12), MakeClassCode(0, 0), MakeClassCode(0, 3),
-                                     MakeClassCode(5, 0)})
-        EXPECT_EQ(registry.Create(unassigned, 1), nullptr) << std::hex << unassigned;
 }

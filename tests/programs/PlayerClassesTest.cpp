@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <typeinfo>
+
+#include "core/behaviour/VRSAutoStartTrigger.h"
+#include "core/behaviour/VRSDropTrigger.h"
+#include "core/behaviour/VRSEvent.h"
+#include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSKeyboardTrigger.h"
+#include "core/behaviour/VRSMouseTrigger.h"
+#include "core/behaviour/VRSObjectAction.h"
+#include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSSynchronizationTrigger.h"
+#include "core/publication/VRSPlayerChapter.h"
+#include "core/publication/VRSPlayerPage.h"
+#include "core/publication/VRSPlayerPublication.h"
+#include "core/tree/VRSClassRegistry.h"
+#include "foundation/KTAutoPtr.h"
+#include "programs/VRSPlayerClasses.h"
+
+namespace {
+
+// How a class's factory builds it: Code passes the class code and instance
+// on to the constructor, Fixed leaves the constructor to set its own code
+// (instance 0) whatever was asked for.
+enum class Construction { Code, Fixed };
+
+// The values a new object holds before Read fills it, written as the format's
+// table of class codes writes them ("mouse code -1").
+using MadeWith = std::string (*)(const VRSCodedObject& made);
+
+struct Row {
+    uint16_t category;
+    uint16_t classIndex;
+    const std::type_info& concreteClass;
+    Construction construction;
+    MadeWith madeWith = nullptr;
+    const char* expectedMadeWith = "";
+};
+
+std::string CodeText(const VRSObjectCode& code) {
+    std::string text = "{";
+    text += std::to_string(code.category) + "," + std::to_string(code.classIndex) + "," +
+            std::to_string(code.instance) + "}";
+    return text;
+}
+
+// The 16-bit codes are shown signed, as the table gives them.
+std::string MouseCode(const VRSCodedObject& made) {
+    return "mouse code " + std::to_string(int16_t(static_cast<const VRSMouseTrigger&>(made).GetMouseCode()));
+}
+std::string Key(const VRSCodedObject& made) {
+    return "key " + std::to_string(int16_t(static_cast<const VRSKeyboardTrigger&>(made).GetKey()));
+}
+std::string DroppedObject(const VRSCodedObject& made) {
+    return "object code " + CodeText(static_cast<const VRSDropTrigger&>(made).GetDropped());
+}
+std::string NoticeAndObject(const VRSCodedObject& made) {
+    const auto& trigger = static_cast<const VRSSynchronizationTrigger&>(made);
+    return "notice " + std::to_string(trigger.GetNotice()) + ", object code " + CodeText(trigger.GetSource());
+}
+
+constexpr Construction Code = Construction::Code;
+constexpr Construction Fixed = Construction::Fixed;
+
+// Every registration of the player, in the order of the format's table of
+// class codes. A class entered in RegisterPlayerClasses adds its row here.
+const Row Registrations[] = {
+    {0, 1, typeid(VRSPlayerPublication), Fixed},
+    {0, 2, typeid(VRSPlayerChapter), Code},
+    {0, 4, typeid(VRSPlayerPage), Code},
+    {3, 0, typeid(VRSEvent), Fixed},
+    {3, 1, typeid(VRSObjectAction), Code},
+    {3, 3, typeid(VRSPlayerGotoPageAction), Code},
+    {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
+    {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
+    {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
+    {3, 17, typeid(VRSSynchronizationTrigger), Fixed, NoticeAndObject, "notice 0, object code {0,0,0}"},
+    {3, 22, typeid(VRSAutoStartTrigger), Fixed},
+    {3, 23, typeid(VRSEventCondition), Fixed},
+};
+
+} // namespace
+
+TEST(PlayerClasses, EveryRegisteredCodeMakesItsClassWithItsCodeAndFirstValues) {
+    RegisterPlayerClasses();
+    VRSClassRegistry& registry = VRSClassRegistry::Instance();
+    EXPECT_EQ(registry.GetCount(), int32_t(std::size(Registrations))) << "a registration without its row here";
+    for (const Row& row : Registrations) {
+        // -1 is the instance of the publication's root key.
+        for (int32_t instance : {7, -1}) {
+            const VRSObjectCode asked(row.category, row.classIndex, instance);
+            KTAutoPtr<VRSCodedObject> made(registry.Create(asked.GetClassCode(), instance));
+            if (!made) {
+                ADD_FAILURE() << "Create " << CodeText(asked) << ": nothing";
+                continue;
+            }
+            if (typeid(*made) != row.concreteClass) {
+                ADD_FAILURE() << "Create " << CodeText(asked) << ": " << typeid(*made).name() << ", not "
+                              << row.concreteClass.name();
+                continue;
+            }
+            const int32_t madeInstance = row.construction == Code ? instance : 0;
+            EXPECT_EQ(CodeText(made->GetCode()), CodeText(VRSObjectCode(row.category, row.classIndex, madeInstance)))
+                << "Create " << CodeText(asked);
+            if (row.madeWith) {
+                EXPECT_EQ(row.madeWith(*made), row.expectedMadeWith) << "Create " << CodeText(asked);
+            }
+        }
+    }
+}
+
+TEST(PlayerClasses, RegisterOnceAndLeaveTheUnassignedCodesEmpty) {
+    RegisterPlayerClasses();
+    VRSClassRegistry& registry = VRSClassRegistry::Instance();
+    const int32_t count = registry.GetCount();
+    RegisterPlayerClasses();
+    EXPECT_EQ(registry.GetCount(), count);
+    for (VRSClassCode unassigned : {MakeClassCode(3, 6), MakeClassCode(3, 12), MakeClassCode(0, 0), MakeClassCode(0, 3),
+                                     MakeClassCode(5, 0)})
+        EXPECT_EQ(registry.Create(unassigned, 1), nullptr) << std::hex << unassigned;
+}
