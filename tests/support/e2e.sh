@@ -133,6 +133,40 @@ press_key() {
     xdotool key --clearmodifiers "$2"
 }
 
+# Asks window $1 to close as a user would: with no window manager
+# `xdotool windowclose` destroys the X window instead, so the window gets
+# Alt+F4, which the default window procedure turns into SC_CLOSE.
+close_window() { press_key "$1" alt+F4; }
+
+# Prints the client area of window $1 as "X Y WIDTH HEIGHT" on the screen:
+# with no window manager the X window of a top-level Wine window is exactly
+# its client area.
+client_geometry() {
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# Saves what window $1 shows to the PNG file $2.
+screenshot() { import -window "$1" "$2"; }
+
+# Prints the colour of the client pixel ($2, $3) of window $1 as #RRGGBB.
+pixel_colour() {
+    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p'
+}
+
+# Waits up to $5 seconds (default 10) for the client pixel ($2, $3) of window
+# $1 to show the colour $4 (#RRGGBB): a window is painted after it appears.
+wait_for_pixel() {
+    local colour limit="${5:-10}"
+    for _ in $(seq $((limit * 10))); do
+        colour=$(pixel_colour "$1" "$2" "$3")
+        [ "$colour" = "$4" ] && return 0
+        sleep 0.1
+    done
+    fail "pixel ($2, $3) is '$colour', not $4, after $limit s"
+}
+
 # Prints the ids of the processes of this build tree's Wine prefix that run
 # the program under test.
 player_processes() {
