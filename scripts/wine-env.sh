@@ -38,6 +38,22 @@ vrs_map_fonts() {
     wine reg add "$key" /v "Courier New" /d "Liberation Mono" /f >/dev/null
 }
 
+# A program that faults ends at once with the fault's code. On an unhandled
+# fault Wine runs the AeDebug debugger and waits for it; the default one
+# (winedbg) holds the process behind its crash dialog until a test's timeout,
+# "Auto" 0 would ask in a message box first, and without "Debugger" Wine
+# starts winedbg all the same. A debugger that cannot be started leaves the
+# fault to the default handler, which ends the process.
+vrs_no_crash_debugger() {
+    local key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+    wine reg add "$key" /v Auto /d 1 /f >/dev/null
+    wine reg add "$key" /v Debugger /d "" /f >/dev/null
+}
+
+# The version of the prefix's settings below: a prefix made before they
+# changed gets them on its next use.
+VRS_PREFIX_VERSION=2
+
 # The prefix is made once per build tree; the wineserver stays up between runs.
 # When it starts, one throw-away program brings up Wine's own background
 # processes with no output attached: started by a test instead, they would
@@ -51,12 +67,15 @@ vrs_wine_ready() {
         vrs_display 9>&-
         if [ ! -f "$WINEPREFIX/.vrs-ready" ]; then
             wineboot -i >/dev/null 2>&1 9>&-
-            vrs_map_fonts 9>&-
             wineserver -w 9>&-
-            touch "$WINEPREFIX/.vrs-ready"
         fi
         if wineserver -p >/dev/null 2>&1 9>&-; then
             wine cmd.exe /c exit >/dev/null 2>&1 </dev/null 9>&- || true
+        fi
+        if [ "$(cat "$WINEPREFIX/.vrs-ready" 2>/dev/null)" != "$VRS_PREFIX_VERSION" ]; then
+            vrs_map_fonts 9>&-
+            vrs_no_crash_debugger 9>&-
+            echo "$VRS_PREFIX_VERSION" >"$WINEPREFIX/.vrs-ready"
         fi
     } 9>"$VRS_BUILD_DIR/.wineprefix.lock"
 }

@@ -5,17 +5,24 @@ set -u
 PLAYER_EXE="$1"
 source "$(dirname "$0")/../support/e2e.sh"
 
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-: > "$dir/empty.vrs"
-head -c 4096 /dev/urandom > "$dir/garbage.vrs"
+# $1 bytes of a fixed pseudo-random sequence (a linear congruential
+# generator), the same on every run.
+garbage() {
+    local x=1 byte bytes=""
+    for _ in $(seq "$1"); do
+        x=$(((x * 1103515245 + 12345) & 0x7FFFFFFF))
+        printf -v byte '\\%03o' $(((x >> 16) & 0xFF))
+        bytes+=$byte
+    done
+    printf "$bytes"
+}
+
+: >"$E2E_TMP/empty.vrs"
+garbage 4096 >"$E2E_TMP/garbage.vrs"
 # Format version, one top-level slot, and that slot empty (all bits set).
-printf '\x02\x00\x00\x04\x01\x00\x00\x00\xff\xff\xff\xff' > "$dir/no_root.vrs"
+printf '\x02\x00\x00\x04\x01\x00\x00\x00\xff\xff\xff\xff' >"$E2E_TMP/no_root.vrs"
 
 for name in empty garbage no_root; do
-    start_player "$(winepath -w "$dir/$name.vrs")"
-    box=$(wait_for_window '^VRS$') || fail "$name: no message box with caption VRS"
-    press_key "$box" Return
-    wait_for_exit 20 || fail "$name: player still running after the box was dismissed"
+    expect_no_publication "$(winepath -w "$E2E_TMP/$name.vrs")"
 done
-echo "e2e: passed"
+passed

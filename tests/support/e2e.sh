@@ -1,43 +1,190 @@
-# Helpers of the end-to-end drivers: run player.exe under Wine on the build
-# tree's virtual display, find its windows and answer them with xdotool.
+# Helpers of the end-to-end drivers: run the program under test (PLAYER_EXE,
+# set by the driver before it sources this file) under Wine on the build
+# tree's virtual display, find its windows, answer them with xdotool and read
+# what they show.
+#
+# The start_, wait_, expect_ and stop_ helpers end the driver with a failure
+# themselves, so they are called as commands, never inside $(...); they leave
+# what they found in PLAYER_PID, PLAYER_STATUS, WINDOW and BOX. The other
+# helpers print what they read. When the driver ends, for whatever reason,
+# every player it started that still runs is killed and its temporary folder
+# E2E_TMP removed.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
 vrs_wine_ready
 
-# Starts the player in the background with the given arguments; PLAYER_PID names it.
+VRS_FIXTURES="${VRS_FIXTURES:-$VRS_BUILD_DIR/fixtures}"
+# The test-side Win32 programs of tests/e2e/programs.
+E2E_PROGRAMS="$VRS_BUILD_DIR/e2e"
+E2E_TMP=$(mktemp -d)
+trap e2e_cleanup EXIT
+
+# The players still running are this shell's running jobs: the ids of those
+# that ended may belong to other processes by now.
+e2e_cleanup() {
+    local pid
+    for pid in $(jobs -pr); do
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$E2E_TMP"
+}
+
+# Ends the driver with a failure, showing what the last player printed.
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$E2E_TMP/player.log" ]; then
+        echo "--- output of $(basename "$PLAYER_EXE"):" >&2
+        tail -n 20 "$E2E_TMP/player.log" >&2
+    fi
+    exit 1
+}
+
+# Starts the program under test in the background with the given arguments.
 start_player() {
-    wine "$PLAYER_EXE" "$@" >/dev/null 2>&1 &
+    echo "e2e: $(basename "$PLAYER_EXE") $*" >&2
+    wine "$PLAYER_EXE" "$@" >"$E2E_TMP/player.log" 2>&1 </dev/null &
     PLAYER_PID=$!
 }
 
-# Waits up to $2 seconds (default 20) for a window whose title matches $1; prints its id.
-wait_for_window() {
-    local pattern="$1" limit="${2:-20}" id
-    for _ in $(seq $((limit * 10))); do
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+player_running() { kill -0 "$PLAYER_PID" 2>/dev/null; }
 
-# Gives the window the keyboard and presses a key in it.
-press_key() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    xdotool key --window "$1" "$2"
-}
-
-# Waits up to $1 seconds for the player to end; fails when it is still running.
-wait_for_exit() {
+# Waits up to $1 seconds (default 20) for the player to end and keeps its exit
+# status in PLAYER_STATUS; a processor fault ends it with the low byte of the
+# fault's code (0xC0000005 gives 5). Fails when it is still running.
+wait_for_end() {
     local limit="${1:-20}"
     for _ in $(seq $((limit * 10))); do
-        kill -0 "$PLAYER_PID" 2>/dev/null || return 0
+        if ! player_running; then
+            PLAYER_STATUS=0
+            wait "$PLAYER_PID" || PLAYER_STATUS=$?
+            return 0
+        fi
         sleep 0.1
     done
-    return 1
+    fail "the player is still running after $limit s"
 }
 
-fail() {
-    echo "FAIL: $*" >&2
-    kill "$PLAYER_PID" 2>/dev/null || true
-    exit 1
+# Waits for the player to end by itself and requires exit status 0.
+wait_for_exit() {
+    wait_for_end "$@"
+    [ "$PLAYER_STATUS" -eq 0 ] || fail "the player ended with status $PLAYER_STATUS"
+}
+
+# Fails because the player ended before it did what the driver waits for.
+fail_ended() {
+    wait_for_end 1
+    fail "$1: the player ended with status $PLAYER_STATUS"
+}
+
+# Stops the player from outside and waits for its end.
+stop_player() {
+    kill "$PLAYER_PID" 2>/dev/null
+    wait_for_end 10
+}
+
+# Requires the player to run on for $1 seconds without a message box
+# captioned "VRS".
+expect_running() {
+    for _ in $(seq $(($1 * 10))); do
+        player_running || fail_ended "not running for $1 s"
+        if xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name '^VRS$' >/dev/null 2>&1; then
+            fail "message box VRS: $(wine "$E2E_PROGRAMS/box_text.exe" VRS)"
+        fi
+        sleep 0.1
+    done
+}
+
+# Waits up to $2 seconds (default 20) for a visible window of the player whose
+# title matches the extended regular expression $1 (without regard to case);
+# WINDOW holds its id. Fails at once when the player ends.
+wait_for_window() {
+    local pattern="$1" limit="${2:-20}"
+    for _ in $(seq $((limit * 10))); do
+        WINDOW=$(xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "$pattern" 2>/dev/null | head -n 1)
+        [ -n "$WINDOW" ] && return 0
+        player_running || fail_ended "no window '$pattern'"
+        sleep 0.1
+    done
+    fail "no window '$pattern' after $limit s"
+}
+
+# Waits up to $3 seconds (default 20) for a message box of the player
+# captioned $1 and requires its text to be $2 exactly; BOX holds its id.
+wait_for_box() {
+    local caption="$1" text="$2" shown
+    wait_for_window "^$(sed 's/[][\.*^$(){}?+|]/\\&/g' <<<"$caption")\$" "${3:-20}"
+    shown=$(wine "$E2E_PROGRAMS/box_text.exe" "$caption") || fail "window '$caption' is no message box"
+    [ "$shown" = "$text" ] || fail "message box '$caption' says '$shown', not '$text'"
+    BOX=$WINDOW
+}
+
+# Runs the player on the publication $1, which holds none it can read: it
+# warns "Cannot find publication file!!" and ends once that is answered.
+expect_no_publication() {
+    start_player "$1"
+    wait_for_box VRS "Cannot find publication file!!"
+    press_key "$BOX" Return
+    wait_for_exit
+}
+
+# Gives window $1 the keyboard and presses the keys $2 (xdotool's names).
+press_key() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    xdotool key --clearmodifiers "$2"
+}
+
+# Asks window $1 to close as a user would: with no window manager
+# `xdotool windowclose` destroys the X window instead, so the window gets
+# Alt+F4, which the default window procedure turns into SC_CLOSE.
+close_window() { press_key "$1" alt+F4; }
+
+# Prints the client area of window $1 as "X Y WIDTH HEIGHT" on the screen:
+# with no window manager the X window of a top-level Wine window is exactly
+# its client area.
+client_geometry() {
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# Saves what window $1 shows to the PNG file $2.
+screenshot() { import -window "$1" "$2"; }
+
+# Prints the colour of the client pixel ($2, $3) of window $1 as #RRGGBB.
+pixel_colour() {
+    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p'
+}
+
+# Waits up to $5 seconds (default 10) for the client pixel ($2, $3) of window
+# $1 to show the colour $4 (#RRGGBB): a window is painted after it appears.
+wait_for_pixel() {
+    local colour limit="${5:-10}"
+    for _ in $(seq $((limit * 10))); do
+        colour=$(pixel_colour "$1" "$2" "$3")
+        [ "$colour" = "$4" ] && return 0
+        sleep 0.1
+    done
+    fail "pixel ($2, $3) is '$colour', not $4, after $limit s"
+}
+
+# Prints the ids of the processes of this build tree's Wine prefix that run
+# the program under test.
+player_processes() {
+    local pid
+    for pid in $(pgrep -f -- "$(basename "$PLAYER_EXE")"); do
+        [[ $(readlink "/proc/$pid/exe") == */wine* ]] || continue
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    done
+}
+
+expect_no_player_left() {
+    local left
+    left=$(player_processes)
+    [ -z "$left" ] || fail "processes of $(basename "$PLAYER_EXE") left: $left"
+}
+
+# Ends a driver that passed.
+passed() {
+    expect_no_player_left
+    echo "e2e: passed"
 }

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Every driver of tests/e2e must fail when the program it is given in place of
+# player.exe does not do the player's job: each one runs with each stand-in
+# given (a program that ends at once, one that faults, one whose message box
+# says something else, a path to nothing) and must end non-zero.
+set -u
+shopt -s nullglob
+drivers=("$(dirname "$0")"/../*.sh)
+[ ${#drivers[@]} -gt 0 ] && [ $# -gt 0 ] || { echo "FAIL: no drivers or no stand-ins" >&2; exit 1; }
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+for standin in "$@"; do
+    for driver in "${drivers[@]}"; do
+        if bash "$driver" "$standin" >"$log" 2>&1; then
+            echo "FAIL: $(basename "$driver") passed with $standin:" >&2
+            cat "$log" >&2
+            status=1
+        else
+            echo "ok: $(basename "$driver") fails with $(basename "$standin"): $(grep -m1 '^FAIL' "$log")"
+        fi
+    done
+done
+exit $status
