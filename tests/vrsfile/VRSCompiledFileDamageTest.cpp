@@ -154,6 +154,20 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
     return all;
 }
 
+// A key of `length` bytes that starts with the slot index 0 and ends in `last`.
+PublicationKey LongKey(size_t length, uint8_t last) {
+    PublicationKey key = SlotKey(0);
+    key.resize(length, 0x33);
+    key.back() = last;
+    return key;
+}
+
+std::vector<uint8_t> WithLongKeys(const PublicationKey& key) {
+    PublicationWriter pub;
+    pub.Slot(0, key).Folder(key).Data().U32(1);
+    return pub.Build();
+}
+
 struct DamageCase {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -166,6 +180,8 @@ std::vector<DamageCase> DamageCases() {
     const std::vector<uint8_t> pageKey = Page;
     const std::vector<uint8_t> eight = {1, 2, 3, 4, 5, 6, 7, 8};
     const std::vector<uint8_t> eightData = Entry(DataBlock | 8, eight);
+    const PublicationKey longKey = LongKey(20, 1);
+    const PublicationKey lateDifference = LongKey(20, 2);
     return {
         {"valid file", valid, {Root}, Outcome::Reads},
         {"slot count past the end", WithU32(valid, 4, 1000), {Root}, Outcome::NotFound},
@@ -200,6 +216,11 @@ std::vector<DamageCase> DamageCases() {
              Concat({TopLevelEntry(4 + 200, Root, 0), Entry(100, Concat({pageKey, Entry(DataBlock | 80, eight)}))})),
          {Root, Page}, Outcome::Incomplete},
         {"top-level key that differs", WithTopLevelEntry(TopLevelEntry(4, SlotKey(1), 0)), {Root},
+         Outcome::NotFound},
+        {"keys of 20 bytes", WithLongKeys(longKey), {longKey, longKey}, Outcome::Reads},
+        {"top-level key of 20 bytes that differs in its last byte", WithLongKeys(longKey), {lateDifference},
+         Outcome::NotFound},
+        {"child key of 20 bytes that differs in its last byte", WithLongKeys(longKey), {longKey, lateDifference},
          Outcome::NotFound},
         {"entry shorter than its key",
          RootWithEntries([&](FolderWriter& root) {
