@@ -26,9 +26,11 @@ public:
     virtual bool EnumNext(void* key, uint32_t keyLength) = 0;
     virtual bool IsBinary() = 0;
     virtual uint32_t GetVersion() = 0;
-    // Bytes of the innermost folder's data block; 0 without one.
+    // Bytes of the innermost folder's data block, as stored; 0 without one.
     virtual uint32_t GetDataLength() = 0;
-    // Bytes of that data block not yet read.
+    // Bytes of that data block not yet read that the file holds (a file cut
+    // short holds fewer than the block's length): the most a reader may size
+    // an allocation by.
     virtual uint32_t GetDataRemaining() = 0;
     // Origin 0 from the start of the data, 1 from the current place, 2 from
     // its end; false for a target outside the block.

@@ -5,9 +5,9 @@
 #include "foundation/KTLittleEndian.h"
 #include "foundation/VRSFileException.h"
 
-void KTFileFolderRead::Open(KTFileStream& source, uint32_t bodyStart, uint32_t newBodyLength) {
-    Place(source, bodyStart);
-    bodyLength = newBodyLength;
+void KTFileFolderRead::Open(KTFileStream& source, const Body& body) {
+    Place(source, body.start, body.held);
+    bodyLength = body.length;
     scanPosition = 0;
     enumerating = false;
     enumPosition = 0;
@@ -28,6 +28,7 @@ void KTFileFolderRead::CloseData() {
     dataOpen = false;
     dataStart = 0;
     dataLength = 0;
+    dataHeld = 0;
     dataPosition = 0;
 }
 
@@ -62,8 +63,7 @@ bool KTFileFolderRead::EnumNext(void* key, uint32_t keyLength) {
 
 // An entry whose payload is shorter than the key or runs past the folder
 // ends the search without a match.
-bool KTFileFolderRead::FindChild(const void* key, uint32_t keyLength, uint32_t& childStart,
-                                 uint32_t& childLength) {
+bool KTFileFolderRead::FindChild(const void* key, uint32_t keyLength, Body& child) {
     while (scanPosition < bodyLength) {
         uint32_t word = 0;
         if (!ReadWord(scanPosition, word))
@@ -84,8 +84,9 @@ bool KTFileFolderRead::FindChild(const void* key, uint32_t keyLength, uint32_t& 
         const uint32_t childBody = scanPosition;
         scanPosition += payload;
         if (matches) {
-            childStart = BodyStart() + childBody;
-            childLength = payload;
+            child.start = BodyStart() + childBody;
+            child.length = payload;
+            child.held = HeldAt(childBody, payload);
             return true;
         }
     }
@@ -145,6 +146,7 @@ void KTFileFolderRead::OpenData() {
             dataOpen = true;
             dataStart = sum + 4;
             dataLength = payload;
+            dataHeld = HeldAt(dataStart, payload);
             return;
         }
         sum += 4 + payload;

@@ -1,5 +1,6 @@
 #include "vrsfile/VRSCompiledFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/KTLittleEndian.h"
@@ -92,9 +93,10 @@ void VRSCompiledFile::OpenFolder(const void* key, uint32_t keyLength, bool creat
 }
 
 // The key's first u32 is the slot index, so a top-level key is at least 4
-// bytes. An entry must lie inside the file: a length field cut by the end of
-// the file, a length shorter than the key or a body past the end is a short
-// top-level entry.
+// bytes. A length field or key cut by the end of the file, or a length
+// shorter than the key, is a short top-level entry. A body that runs past the
+// end of the file opens with its stored length: the publication plays what a
+// file cut short still holds, and reads stop where it ends.
 void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bool inMemory,
                                          bool openData) {
     if (keyLength < 4)
@@ -117,34 +119,40 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     if (!stream.Seek(int64_t(entry), KTFile::SeekStart) || !stream.ReadFully(stored, 4 + keyLength))
         throw VRSFileFolderNotFoundException();
     const uint32_t length = LoadLittleEndian32(stored);
-    if (length < keyLength || entry + 4 + length > fileSize || std::memcmp(stored + 4, key, keyLength) != 0)
+    if (length < keyLength || std::memcmp(stored + 4, key, keyLength) != 0)
         throw VRSFileFolderNotFoundException();
-    PushFolder(*baseStream, uint32_t(entry + 4 + keyLength), length - keyLength, inMemory, openData);
+    KTFileFolder::Body body;
+    body.start = uint32_t(entry + 4 + keyLength);
+    body.length = length - keyLength;
+    body.held = uint32_t(std::min<uint64_t>(body.length, fileSize - body.start));
+    PushFolder(*baseStream, body, inMemory, openData);
 }
 
 void VRSCompiledFile::OpenChildFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData) {
     KTFileFolderRead& parent = Innermost();
-    uint32_t start = 0, length = 0;
-    if (!parent.FindChild(key, keyLength, start, length))
+    KTFileFolder::Body body;
+    if (!parent.FindChild(key, keyLength, body))
         throw VRSFileFolderNotFoundException();
-    PushFolder(parent.Source(), start, length, inMemory, openData);
+    PushFolder(parent.Source(), body, inMemory, openData);
 }
 
 // A folder opened in memory puts the cache under itself unless a folder
 // around it already did; the folders inside read through the same cache.
-void VRSCompiledFile::PushFolder(KTFileStream& source, uint32_t start, uint32_t length, bool inMemory,
+void VRSCompiledFile::PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory,
                                  bool openData) {
     if (openFolders == folders.size())
         folders.push_back(std::make_unique<KTFileFolderRead>());
     KTFileFolderRead& folder = *folders[openFolders];
     if (inMemory && !source.IsMemoryStream()) {
         KTFileStream rangeStart(source);
-        if (!rangeStart.Seek(start, KTFile::SeekStart))
+        if (!rangeStart.Seek(body.start, KTFile::SeekStart))
             throw VRSFileErrorException();
-        cache->Cover(rangeStart, length);
-        folder.Open(*cache, 0, length);
+        cache->Cover(rangeStart, body.held);
+        KTFileFolder::Body cached = body;
+        cached.start = 0;
+        folder.Open(*cache, cached);
     } else {
-        folder.Open(source, start, length);
+        folder.Open(source, body);
     }
     if (openData)
         folder.OpenData();

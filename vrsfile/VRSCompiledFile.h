@@ -6,6 +6,7 @@
 #include "foundation/VRSFile.h"
 #include "foundation/VRSFileException.h"
 #include "vrsfile/KTFile.h"
+#include "vrsfile/KTFileFolder.h"
 #include "vrsfile/KTFileStream.h"
 
 class KTFileFolderRead;
@@ -53,10 +54,10 @@ private:
     void ReadHeader();
     void OpenTopLevelFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData);
     void OpenChildFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData);
-    // Makes the next folder of the chain the one whose body is the length
-    // bytes at start of source, under the window cache when it is opened in
-    // memory and source is not the cache already.
-    void PushFolder(KTFileStream& source, uint32_t start, uint32_t length, bool inMemory, bool openData);
+    // Makes the next folder of the chain the one of that body in source,
+    // under the window cache when it is opened in memory and source is not
+    // the cache already. The cache covers only what the file holds of it.
+    void PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory, bool openData);
     KTFileFolderRead& Innermost();
 
     std::unique_ptr<KTFile> file;

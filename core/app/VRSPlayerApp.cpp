@@ -44,7 +44,11 @@ LONG WINAPI OnProcessorFault(EXCEPTION_POINTERS* fault) {
 
 VRSPlayerApp::VRSPlayerApp(HINSTANCE__* instance) : instance(instance), fileManager(new VRSPlayerFileManager) {}
 
+// Whatever the shutdown left, in its order: the run's hold on the file goes
+// before the holder it counts in.
 VRSPlayerApp::~VRSPlayerApp() {
+    publication.Reset();
+    runScope.reset();
     publicationFile.Reset();
     fileManager.Reset();
     if (runningApp == this)
@@ -135,8 +139,8 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
                                                    VRSExternalResourceIdentifier::LocationAsIs,
                                                    VRSExternalResourceIdentifier::ResourceFile);
     publicationFile.Reset(new VRSPublicationFile(identifier, *fileManager));
-    VRSPublicationFile::Scope runScope(*publicationFile);
-    if (!runScope.Get()) {
+    runScope.emplace(*publicationFile);
+    if (!runScope->Get()) {
         ShowPublicationMissing();
         return;
     }
@@ -342,6 +346,9 @@ void VRSPlayerApp::ShutDown() {
     // No tick may deliver an action while the tree it addresses is taken down.
     DeleteEventQueue();
     publication.Reset();
+    // The publication's teardown reads through the file: the run lets go of
+    // it only now, which closes it.
+    runScope.reset();
     publicationFile.Reset();
     DeleteCoverAndDevices();
     fileManager.Reset();

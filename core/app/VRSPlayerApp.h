@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "core/app/VRSPlayer.h"
 #include "core/app/VRSPlayerFileManager.h"
@@ -119,6 +120,9 @@ private:
     HINSTANCE__* instance;
     KTAutoPtr<VRSPlayerFileManager> fileManager;
     KTAutoPtr<VRSPublicationFile> publicationFile;
+    // The run's hold on the publication file, from start-up until the
+    // publication has been deleted: its teardown reads through the file.
+    std::optional<VRSPublicationFile::Scope> runScope;
     // Before the publication: its pages tell the page manager when they go.
     VRSPlayerPageManager pageManager;
     KTAutoPtr<VRSPlayerPublication> publication;

@@ -66,7 +66,7 @@ void WriteTransition(FolderWriter& page, const std::string& name) {
 } // namespace
 
 FolderWriter& WritePublication(PublicationWriter& publication, const PublicationRoot& root) {
-    FolderWriter& folder = publication.Slot(0).Record(0, 1);
+    FolderWriter& folder = publication.Slot(0).Record(root.category, root.classIndex);
     RecordWriter& data = folder.Data();
     if (root.storesColourDepth)
         data.I32(root.colourDepth);

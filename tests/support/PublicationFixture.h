@@ -64,6 +64,10 @@ struct PublicationFields {
 // palette when the depth is 8, the search dictionary, the control-library
 // request and the property record.
 struct PublicationRoot {
+    // The root's class code, the key of its record folder; {0,1} is the
+    // publication's own, another names a class that a test registers.
+    uint16_t category = 0;
+    uint16_t classIndex = 1;
     bool storesColourDepth = true;
     int32_t colourDepth = 24;
     std::vector<uint32_t> palette;    // 0x00RRGGBB per entry, stored blue, green, red, 0

@@ -7,8 +7,12 @@
 #include "tests/support/TestPublication.h"
 
 std::unique_ptr<VRSPlayerPublication> ReadPublication(const PublicationWriter& writer) {
+    return ReadPublication(writer.Build());
+}
+
+std::unique_ptr<VRSPlayerPublication> ReadPublication(const std::vector<uint8_t>& bytes) {
     RegisterPlayerClasses();
-    TestPublication file(writer);
+    TestPublication file(bytes);
     file.Open(SlotKey(0), true, true);
     std::unique_ptr<VRSCodedObject> root(VRSClassRegistry::Instance().Create(MakeClassCode(0, 1), -1));
     auto* publication = dynamic_cast<VRSPlayerPublication*>(root.get());

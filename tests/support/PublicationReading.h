@@ -15,6 +15,8 @@ class VRSPage;
 // object for the 4-byte key, which then reads the whole tree; null when the
 // root is not a publication.
 std::unique_ptr<VRSPlayerPublication> ReadPublication(const PublicationWriter& writer);
+// The same from the bytes of a publication file, which may be cut short.
+std::unique_ptr<VRSPlayerPublication> ReadPublication(const std::vector<uint8_t>& bytes);
 // Chapters of pages numbered from 1, page instances numbered on across chapters.
 std::unique_ptr<VRSPlayerPublication> ReadChapters(const std::vector<int>& pagesPerChapter);
 // One chapter with the given record and pages 1 to `pages`.

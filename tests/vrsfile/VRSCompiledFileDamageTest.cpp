@@ -54,13 +54,20 @@ const char* Name(Outcome outcome) {
 }
 
 // Opens each key of the path in turn, the last one with its data block, then
-// reads that data to its end: the first container exception is the outcome.
+// reads that data to its stored end, piece by piece (a damaged length may
+// claim more than memory holds): the first container exception is the
+// outcome.
 Outcome Probe(VRSCompiledFile& file, const std::vector<PublicationKey>& path, bool inMemory) {
     try {
         for (size_t i = 0; i < path.size(); ++i)
             file.OpenFolder(path[i].data(), uint32_t(path[i].size()), false, inMemory, i + 1 == path.size());
-        std::vector<uint8_t> data(file.GetDataLength());
-        file.ReadExact(data.data(), uint32_t(data.size()));
+        uint8_t piece[256];
+        uint32_t left = file.GetDataLength();
+        do {
+            const uint32_t count = std::min<uint32_t>(left, sizeof piece);
+            file.ReadExact(piece, count);
+            left -= count;
+        } while (left > 0);
         return Outcome::Reads;
     } catch (const VRSFileFolderNotFoundException&) {
         return Outcome::NotFound;
@@ -147,6 +154,20 @@ std::vector<uint8_t> Concat(std::initializer_list<std::vector<uint8_t>> parts) {
     return all;
 }
 
+// A key of `length` bytes that starts with the slot index 0 and ends in `last`.
+PublicationKey LongKey(size_t length, uint8_t last) {
+    PublicationKey key = SlotKey(0);
+    key.resize(length, 0x33);
+    key.back() = last;
+    return key;
+}
+
+std::vector<uint8_t> WithLongKeys(const PublicationKey& key) {
+    PublicationWriter pub;
+    pub.Slot(0, key).Folder(key).Data().U32(1);
+    return pub.Build();
+}
+
 struct DamageCase {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -157,6 +178,10 @@ struct DamageCase {
 std::vector<DamageCase> DamageCases() {
     const std::vector<uint8_t> valid = OneRootFolder();
     const std::vector<uint8_t> pageKey = Page;
+    const std::vector<uint8_t> eight = {1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<uint8_t> eightData = Entry(DataBlock | 8, eight);
+    const PublicationKey longKey = LongKey(20, 1);
+    const PublicationKey lateDifference = LongKey(20, 2);
     return {
         {"valid file", valid, {Root}, Outcome::Reads},
         {"slot count past the end", WithU32(valid, 4, 1000), {Root}, Outcome::NotFound},
@@ -173,11 +198,29 @@ std::vector<DamageCase> DamageCases() {
         {"top-level L of 0", WithTopLevelEntry(TopLevelEntry(0, Root, 8)), {Root}, Outcome::NotFound},
         {"top-level L shorter than its key", WithTopLevelEntry(TopLevelEntry(3, Root, 8)), {Root},
          Outcome::NotFound},
-        {"top-level L past the end", WithTopLevelEntry(TopLevelEntry(4 + 9, Root, 8)), {Root},
-         Outcome::NotFound},
-        {"top-level L near 2^32", WithTopLevelEntry(TopLevelEntry(0xFFFFFFFC, Root, 8)), {Root},
-         Outcome::NotFound},
+        {"top-level L past the end", WithTopLevelEntry(Concat({TopLevelEntry(4 + 12 + 100, Root, 0), eightData})),
+         {Root}, Outcome::Reads},
+        {"top-level L near 2^32", WithTopLevelEntry(Concat({TopLevelEntry(0xFFFFFFFC, Root, 0), eightData})), {Root},
+         Outcome::Reads},
+        {"data block past the end of the file",
+         WithTopLevelEntry(Concat({TopLevelEntry(4 + 12 + 100, Root, 0), Entry(DataBlock | 108, eight)})), {Root},
+         Outcome::Incomplete},
+        {"data block of 2^30 bytes past the end of the file",
+         WithTopLevelEntry(Concat({TopLevelEntry(0xFFFFFFFC, Root, 0), Entry(DataBlock | 0x3FFFFFFF, eight)})),
+         {Root}, Outcome::Incomplete},
+        {"child past the end of the file",
+         WithTopLevelEntry(Concat({TopLevelEntry(4 + 200, Root, 0), Entry(100, Concat({pageKey, eightData}))})),
+         {Root, Page}, Outcome::Reads},
+        {"child whose data runs past the end of the file",
+         WithTopLevelEntry(
+             Concat({TopLevelEntry(4 + 200, Root, 0), Entry(100, Concat({pageKey, Entry(DataBlock | 80, eight)}))})),
+         {Root, Page}, Outcome::Incomplete},
         {"top-level key that differs", WithTopLevelEntry(TopLevelEntry(4, SlotKey(1), 0)), {Root},
+         Outcome::NotFound},
+        {"keys of 20 bytes", WithLongKeys(longKey), {longKey, longKey}, Outcome::Reads},
+        {"top-level key of 20 bytes that differs in its last byte", WithLongKeys(longKey), {lateDifference},
+         Outcome::NotFound},
+        {"child key of 20 bytes that differs in its last byte", WithLongKeys(longKey), {longKey, lateDifference},
          Outcome::NotFound},
         {"entry shorter than its key",
          RootWithEntries([&](FolderWriter& root) {
@@ -260,13 +303,18 @@ TEST(VRSCompiledFileDamage, EntryShorterThanItsKeyEndsSearchAndEnumeration) {
     EXPECT_THROW(file.OpenFolder(Page.data(), 8, false, false, true), VRSFileFolderNotFoundException);
 }
 
-// A file cut anywhere inside its root entry no longer holds the root; one cut
-// after it still reads the root whole. No cut crashes or over-allocates.
+// A file cut anywhere opens what it still holds: a cut before the first
+// page's body leaves the page unfound, one inside the page's data reads it
+// short, and one after it reads the page whole. No cut crashes or
+// over-allocates.
 TEST(VRSCompiledFileDamage, CutAtEveryStructuralBoundary) {
     std::vector<size_t> boundaries;
     const PublicationWriter pub = RichPublication();
     const std::vector<uint8_t> whole = pub.Build(&boundaries);
-    const size_t rootEnd = EntryStart(3) + 4 + LoadU32(whole, EntryStart(3));
+    // The root's data block comes first, then the first page: its key and its own data block.
+    const size_t rootBody = EntryStart(3) + 4 + 4;
+    const size_t pageBody = rootBody + 4 + (LoadU32(whole, rootBody) & ~DataBlock) + 4 + 8;
+    const size_t pageDataEnd = pageBody + 4 + (LoadU32(whole, pageBody) & ~DataBlock);
     ASSERT_GT(boundaries.size(), 100u);
     TempFile temp(whole);
     for (size_t cut : boundaries) {
@@ -276,8 +324,10 @@ TEST(VRSCompiledFileDamage, CutAtEveryStructuralBoundary) {
         {
             VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
             ASSERT_TRUE(file.Open(false, false));
-            EXPECT_STREQ(Name(Probe(file, {Root, Page}, true)),
-                         Name(cut < rootEnd ? Outcome::NotFound : Outcome::Reads));
+            const Outcome expected = cut < pageBody      ? Outcome::NotFound
+                                     : cut < pageDataEnd ? Outcome::Incomplete
+                                                         : Outcome::Reads;
+            EXPECT_STREQ(Name(Probe(file, {Root, Page}, true)), Name(expected));
         }
         EXPECT_TRUE(WalksSafely(temp.Path(), bytes.size()));
     }

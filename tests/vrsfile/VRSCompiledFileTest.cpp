@@ -7,6 +7,7 @@
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPublication.h"
+#include "tests/vrsfile/AllocationWatch.h"
 #include "tests/vrsfile/RecordingFile.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
@@ -279,6 +280,44 @@ TEST_P(VRSCompiledFileTest, TopLevelKeysLongerThanTheSlotIndexMustMatchWhole) {
     EXPECT_THROW(Open(file, ObjectKey(2, 0, 78)), VRSFileFolderNotFoundException);
     Open(file, ObjectKey(2, 0, 77));
     EXPECT_EQ(ReadU32(file.File()), 3u);
+}
+
+// The file ends 8 bytes into the root's data block: the root keeps its stored
+// lengths, and only reads stop at the end of the file. What is left to read
+// counts only the bytes the file holds, so a string that claims more than
+// that raises before anything is allocated for it.
+TEST_P(VRSCompiledFileTest, FolderCutByTheEndOfTheFileKeepsItsStoredLengths) {
+    PublicationWriter pub;
+    FolderWriter& root = pub.Slot(0);
+    root.Data().U32(1).U32(2).String(std::string(2000, 'x'));
+    root.Folder(KeyA).Data().U32(3);
+    std::vector<uint8_t> bytes = pub.Build();
+    const size_t dataStart = 8 + 4 + 4 + 4 + 4; // header, one slot, L, key, entry word
+    bytes.resize(dataStart + 8 + 4 + 100);
+    TestPublication file(bytes);
+    VRSCompiledFile& container = file.File();
+
+    Open(file, SlotKey(0));
+    EXPECT_EQ(container.GetDataLength(), 8u + 4u + 2000u);
+    EXPECT_EQ(container.GetDataRemaining(), 8u + 4u + 100u);
+    EXPECT_EQ(ReadU32(container), 1u);
+    EXPECT_TRUE(container.Seek(0, KTFile::SeekEnd)) << "seeks go by the stored length";
+    uint8_t buffer[8];
+    EXPECT_EQ(container.Read(buffer, 8), 0u);
+    EXPECT_TRUE(container.Seek(4, KTFile::SeekStart));
+    EXPECT_EQ(ReadU32(container), 2u);
+    {
+        AllocationWatch watch;
+        EXPECT_THROW(ReadString(container), VRSFileIncompleteReadException);
+        EXPECT_LT(watch.Largest(), 2000u);
+    }
+    EXPECT_TRUE(container.Seek(8 + 4 + 96, KTFile::SeekStart));
+    EXPECT_EQ(container.Read(buffer, 8), 4u) << "the read stops at the end of the file";
+    EXPECT_EQ(container.GetDataRemaining(), 0u);
+    EXPECT_THROW(container.ReadExact(buffer, 1), VRSFileIncompleteReadException);
+    uint8_t key[8];
+    EXPECT_FALSE(container.EnumFirst(key, 8)) << "the entries after the data are not in the file";
+    EXPECT_THROW(Open(file, KeyA), VRSFileFolderNotFoundException);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, VRSCompiledFileTest, ::testing::Values(false, true),

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,37 @@ TEST_F(PageManagerTest, DestroyedPagesAreForgotten) {
     publication.reset();
     EXPECT_EQ(Manager().GetLoadedCount(), 0);
     EXPECT_EQ(liveObjects, 0);
+}
+
+// A file cut inside a page's objects still loads the page: the objects the
+// file holds whole are read, and the one the cut ends early is dropped.
+TEST_F(PageManagerTest, PageCutShortInsideItsObjectsKeepsTheWholeOnes) {
+    const std::vector<uint8_t> whole = PagesOfTwoObjects(1);
+    auto keyAt = [&](int32_t instance) {
+        const PublicationKey key = ObjectKey(ObjectCategory, ObjectClass, instance);
+        return size_t(std::search(whole.begin(), whole.end(), key.begin(), key.end()) - whole.begin());
+    };
+    // An object's folder: its key, then its data block's word and value.
+    const struct {
+        const char* name;
+        size_t cut;
+        int objects;
+    } cases[] = {
+        {"inside the first object's value", keyAt(1) + 8 + 4 + 2, 0},
+        {"just before the second object", keyAt(2) - 4, 1},
+        {"inside the second object's key", keyAt(2) + 5, 1},
+        {"inside the second object's value", keyAt(2) + 8 + 4 + 2, 1},
+        {"after the second object", whole.size(), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cut " << c.name);
+        Load(std::vector<uint8_t>(whole.begin(), whole.begin() + c.cut));
+        VRSPage& page = Page(1);
+        ASSERT_TRUE(page.Acquire());
+        EXPECT_EQ(page.GetChildCount(), c.objects);
+        EXPECT_EQ(liveObjects, c.objects);
+        page.Release();
+    }
 }
 
 // ---- Failed loads
