@@ -1,0 +1,1 @@
+#include "imagefilters/Reader.h"

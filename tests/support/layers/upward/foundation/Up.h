@@ -1,0 +1,1 @@
+#include "vrsfile/VRSString.h"
