@@ -41,10 +41,9 @@ public:
     bool IsEmpty() const { return length == 0; }
 
 protected:
-    // Makes the string count (above 0) characters long and terminated, and
-    // returns the characters for the caller to fill in: until it has, they
-    // hold whatever the buffer held. Allocation failure leaves the string as
-    // it was.
+    // Makes the string count characters long and terminated, and returns the
+    // characters for the caller to fill in: until it has, they hold whatever
+    // the buffer held. Allocation failure leaves the string as it was.
     char* PrepareText(int32_t count);
 
 private:
