@@ -1,8 +1,14 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // An owned 8-bit string. Length 0 is the empty string, whether or not a buffer
 // is held; copies never share their buffer.
+// Strings are made and dropped all the time (every text of a record read,
+// every value of an expression), and a heap allocation costs far more than
+// copying a short text, so the buffers of dropped strings are kept for reuse
+// (see KTString.cpp): a new string takes a kept buffer of a fitting size
+// before it asks the heap.
 class KTString {
 public:
     KTString() = default;
@@ -35,13 +41,20 @@ public:
     bool IsEmpty() const { return length == 0; }
 
 protected:
-    // Takes over a terminated buffer of newLength characters from new[].
-    void Adopt(char* newBuffer, int32_t newLength) { Take(newBuffer, newLength); }
+    // Makes the string count characters long and terminated, and returns the
+    // characters for the caller to fill in: until it has, they hold whatever
+    // the buffer held. Allocation failure leaves the string as it was.
+    char* PrepareText(int32_t count);
 
 private:
+    static char* NewText(size_t count, size_t& newCapacity);
+    void CopyIn(const char* bytes, int32_t count);
     void Append(const char* text, int32_t count);
-    void Take(char* newBuffer, int32_t newLength);
+    // Takes over newBuffer, of newCapacity bytes, holding newLength
+    // characters; the old buffer goes back for reuse.
+    void Take(char* newBuffer, int32_t newLength, size_t newCapacity);
 
     char* buffer = nullptr;
     int32_t length = 0;
+    size_t capacity = 0; // bytes of the buffer, the NUL's included
 };

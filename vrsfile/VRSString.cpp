@@ -1,7 +1,5 @@
 #include "vrsfile/VRSString.h"
 
-#include <memory>
-
 #include "foundation/KTLittleEndian.h"
 #include "vrsfile/VRSCompiledFile.h"
 
@@ -24,11 +22,15 @@ void VRSString::Read(VRSCompiledFile& file) {
         file.Seek(0, KTFile::SeekEnd);
         throw VRSFileIncompleteReadException();
     }
-    // The stored length is the string's length, as stored.
-    std::unique_ptr<char[]> text(new char[size_t(length) + 1]);
-    file.ReadExact(text.get(), uint32_t(length));
-    text[length] = '\0';
-    Adopt(text.release(), length);
+    // The stored length is the string's length, as stored. The characters
+    // are read straight into the string's buffer.
+    char* text = PrepareText(length);
+    try {
+        file.ReadExact(text, uint32_t(length));
+    } catch (...) {
+        Clear();
+        throw;
+    }
 }
 
 void VRSString::ReadRequired(VRSCompiledFile& file) {

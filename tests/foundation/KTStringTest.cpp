@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "foundation/KTString.h"
 
@@ -83,4 +85,63 @@ TEST(KTString, AppendJoinsAndEmptyAppendChangesNothing) {
     EXPECT_STREQ(empty.GetText(), "x");
     s += s;  // appending itself
     EXPECT_STREQ(s.GetText(), "abcdeabcde");
+}
+
+namespace {
+
+std::string Letters(size_t count, char letter) { return std::string(count, letter); }
+
+struct ReuseCase {
+    size_t dropped;
+    size_t made;
+    bool reused;
+};
+
+// The buffer of a string just dropped serves the next string when that one
+// needs at least half of it; a much shorter or a longer string gets its own.
+const ReuseCase ReuseCases[] = {
+    {100, 100, true},
+    {100, 60, true},
+    {100, 20, false},
+    {100, 101, false},
+};
+
+} // namespace
+
+TEST(KTString, TheNextStringTakesADroppedBufferOnlyOfAFittingSize) {
+    for (const ReuseCase& c : ReuseCases) {
+        SCOPED_TRACE(std::to_string(c.dropped) + " then " + std::to_string(c.made));
+        const char* droppedBuffer = nullptr;
+        {
+            KTString dropped(Letters(c.dropped, 'a').c_str());
+            droppedBuffer = dropped.GetText();
+        }
+        const std::string expected = Letters(c.made, 'b');
+        KTString made(expected.c_str());
+        EXPECT_EQ(made.GetText() == droppedBuffer, c.reused);
+        EXPECT_STREQ(made.GetText(), expected.c_str());
+        EXPECT_EQ(made.GetLength(), int32_t(c.made));
+    }
+}
+
+// Strings made from the buffers of dropped ones each hold their own text,
+// however many were dropped before them and whatever they held.
+TEST(KTString, StringsMadeFromDroppedBuffersOwnThemAlone) {
+    std::vector<KTString> strings;
+    strings.reserve(40);
+    for (size_t i = 0; i < 20; ++i)
+        strings.emplace_back(Letters(40 + i, 'x').c_str());
+    strings.clear();
+    for (size_t i = 0; i < 40; ++i) {
+        KTString made;
+        made.Assign(Letters(30 + i % 20, char('a' + i % 26)).c_str(), int32_t(30 + i % 20));
+        made += "!";
+        strings.push_back(std::move(made));
+    }
+    for (size_t i = 0; i < strings.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(strings[i].GetText(), (Letters(30 + i % 20, char('a' + i % 26)) + "!").c_str());
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(strings[i].GetText(), strings[j].GetText());
+    }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
@@ -70,3 +71,29 @@ TEST(VRSString, StringsFollowOneAnotherInARecord) {
 }
 
 } // namespace
+
+// A reader reads text after text into strings that it makes and drops; once
+// one of each length has been dropped, the texts after it come without a
+// heap allocation.
+TEST(VRSString, TextsReadIntoStringsMadeAndDroppedAllocateOnlyTheFirstTime) {
+    const std::string lengths[] = {"name", std::string(300, 't'), std::string(500, 'p'),
+                                   std::string(8000, 'x'), "media\\picture.bmp"};
+    PublicationWriter pub;
+    RecordWriter& record = pub.Slot(0).Data();
+    for (const std::string& text : lengths)
+        record.String(text);
+    TestPublication file(pub);
+    file.Open(SlotKey(0));
+    const auto readAll = [&] {
+        file->Seek(0, KTFile::SeekStart);
+        for (const std::string& expected : lengths) {
+            VRSString text;
+            text.Read(file.File());
+            EXPECT_EQ(text, expected.c_str());
+        }
+    };
+    readAll();
+    AllocationWatch watch;
+    readAll();
+    EXPECT_EQ(watch.Count(), 0u);
+}
