@@ -1,5 +1,6 @@
 #include "foundation/KTString.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -9,26 +10,21 @@ int32_t TextLength(const char* text) {
 }
 
 // The buffers of the strings dropped last, kept for the strings made next.
-// Everything runs on the player's one thread, so the spares need no lock. A
-// spare serves only a string that needs at least half of it, so a string
+// A spare serves only a string that needs at least half of it, so a string
 // never holds much more than its text, and only buffers of up to LargestKept
 // bytes are kept, so the spares never hold more than Slots x LargestKept
-// bytes. Constant-initialised and without a destructor, the spares serve the
-// strings of static objects too; what they hold when the program ends goes
-// with the process.
+// bytes. Strings live on the player's one thread; should another thread make
+// or drop one while the spares are in use, it goes to the heap instead, so
+// they need no lock. Constant-initialised and without a destructor, the
+// spares serve the strings of static objects too; what they hold when the
+// program ends goes with the process.
 class SpareBuffers {
 public:
     // A buffer of at least `needed` bytes: the newest spare that fits, else a
     // new one from the heap.
     char* Take(size_t needed, size_t& capacity) {
-        for (int i = count - 1; i >= 0; --i) {
-            if (spares[i].capacity >= needed && spares[i].capacity / 2 <= needed) {
-                char* found = spares[i].buffer;
-                capacity = spares[i].capacity;
-                RemoveAt(i);
-                return found;
-            }
-        }
+        if (char* spare = TakeSpare(needed, capacity))
+            return spare;
         char* fresh = new char[needed];
         capacity = needed;
         return fresh;
@@ -38,15 +34,18 @@ public:
     void Give(char* buffer, size_t capacity) {
         if (!buffer)
             return;
-        if (capacity > LargestKept) {
-            delete[] buffer;
-            return;
+        if (capacity <= LargestKept) {
+            Claim claim(busy);
+            if (claim.Held()) {
+                if (count == Slots) {
+                    delete[] spares[0].buffer;
+                    RemoveAt(0);
+                }
+                spares[count++] = {buffer, capacity};
+                return;
+            }
         }
-        if (count == Slots) {
-            delete[] spares[0].buffer;
-            RemoveAt(0);
-        }
-        spares[count++] = {buffer, capacity};
+        delete[] buffer;
     }
 
 private:
@@ -58,6 +57,36 @@ private:
         size_t capacity;
     };
 
+    // The spares for the length of a scope, unless another thread has them.
+    class Claim {
+    public:
+        explicit Claim(std::atomic_flag& flag) : flag(flag), held(!flag.test_and_set(std::memory_order_acquire)) {}
+        ~Claim() {
+            if (held)
+                flag.clear(std::memory_order_release);
+        }
+        bool Held() const { return held; }
+
+    private:
+        std::atomic_flag& flag;
+        bool held;
+    };
+
+    char* TakeSpare(size_t needed, size_t& capacity) {
+        Claim claim(busy);
+        if (!claim.Held())
+            return nullptr;
+        for (int i = count - 1; i >= 0; --i) {
+            if (spares[i].capacity >= needed && spares[i].capacity / 2 <= needed) {
+                char* found = spares[i].buffer;
+                capacity = spares[i].capacity;
+                RemoveAt(i);
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
     // The spares stay in the order they were given, oldest first.
     void RemoveAt(int index) {
         for (int i = index; i + 1 < count; ++i)
@@ -65,6 +94,7 @@ private:
         --count;
     }
 
+    std::atomic_flag busy;
     Spare spares[Slots] = {};
     int count = 0;
 };

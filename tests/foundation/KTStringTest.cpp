@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/KTString.h"
@@ -144,4 +146,22 @@ TEST(KTString, StringsMadeFromDroppedBuffersOwnThemAlone) {
         for (size_t j = 0; j < i; ++j)
             EXPECT_NE(strings[i].GetText(), strings[j].GetText());
     }
+}
+
+// Strings made and dropped on two threads at once each keep their own text:
+// a thread that finds the dropped buffers in use goes to the heap.
+TEST(KTString, StringsOfTwoThreadsAtOnceKeepTheirTexts) {
+    std::atomic<int> wrong{0};
+    auto churn = [&wrong](const char* text) {
+        for (int i = 0; i < 100000; ++i) {
+            KTString first(text);
+            KTString second(first);
+            if (std::strcmp(second.GetText(), text) != 0)
+                ++wrong;
+        }
+    };
+    std::thread other(churn, "made on the other thread");
+    churn("made here");
+    other.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
