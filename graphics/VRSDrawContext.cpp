@@ -9,6 +9,12 @@ constexpr COLORREF Black = RGB(0, 0, 0);
 // What GetClipRect answers for an unclipped context.
 constexpr VRSRect Unclipped(0, 0, -1, -1);
 
+// The colour pixels of a lock: 24 bits, except on devices of 8 bits or fewer
+// per pixel, whose own depth keeps the copy exact.
+int LockDepth(int deviceBits) {
+    return deviceBits > 8 ? 24 : deviceBits;
+}
+
 } // namespace
 
 VRSDrawContext::VRSDrawContext(HDC colourDC) : colourDC(colourDC) {
@@ -352,4 +358,62 @@ void VRSDrawContext::RestorePalette() {
 void VRSDrawContext::RealizePalette() {
     if (colourDC)
         ::RealizePalette(colourDC);
+}
+
+// Direct pixel access.
+
+bool VRSDrawContext::BeginLock(const VRSRect& rect) {
+    GdiFlush();
+    ReleaseLock();
+    return rect.GetWidth() > 0 && rect.GetHeight() > 0;
+}
+
+void* VRSDrawContext::LockMask(const VRSRect& deviceRect, BITMAPINFOHEADER*& maskHeader) {
+    if (!maskDC)
+        return nullptr;
+    maskLock = std::make_unique<VRSLockedDib>(maskDC, deviceRect, 1, nullptr);
+    if (maskLock->GetBits())
+        maskHeader = maskLock->GetHeader();
+    return maskLock->GetBits();
+}
+
+void VRSDrawContext::LockBits(void*& colourBits, void*& maskBits, BITMAPINFOHEADER*& header, const VRSRect& rect) {
+    colourBits = nullptr;
+    maskBits = nullptr;
+    header = nullptr;
+    if (!BeginLock(rect))
+        return;
+    const VRSRect device = ToDevice(rect);
+    if (colourDC) {
+        const int depth = LockDepth(GetDeviceCaps(BITSPIXEL));
+        VRSPalette* colours = depth == 8 ? VRSGetHostPalette() : nullptr;
+        colourLock = std::make_unique<VRSLockedDib>(colourDC, device, depth, colours);
+        colourBits = colourLock->GetBits();
+        if (colourBits)
+            header = colourLock->GetHeader();
+    }
+    BITMAPINFOHEADER* maskHeader = nullptr;
+    maskBits = LockMask(device, maskHeader);
+}
+
+void VRSDrawContext::LockMaskBits(void*& maskBits, BITMAPINFOHEADER*& maskHeader, const VRSRect& rect) {
+    maskBits = nullptr;
+    maskHeader = nullptr;
+    if (BeginLock(rect))
+        maskBits = LockMask(ToDevice(rect), maskHeader);
+}
+
+void VRSDrawContext::UnlockBits(bool writeBack) {
+    if (writeBack) {
+        if (colourLock)
+            colourLock->CopyBack(colourDC);
+        if (maskLock)
+            maskLock->CopyBack(maskDC);
+    }
+    ReleaseLock();
+}
+
+void VRSDrawContext::ReleaseLock() {
+    colourLock.reset();
+    maskLock.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include "foundation/VRSRect.h"
 #include "graphics/VRSGdiObject.h"
 #include "graphics/VRSGraphicsHost.h"
+#include "graphics/VRSLockedDib.h"
 #include "graphics/VRSSelectedObject.h"
 
 // Every picture the player draws goes through a drawing context. It wraps a
@@ -19,7 +21,7 @@
 // bottom edges. The context keeps one clip rectangle, which only narrows
 // until it is removed; it owns the pens, brushes and font it creates, and
 // when it goes it puts back everything it selected. It never owns its device
-// contexts.
+// contexts. The pixels of a rect can be locked for direct access.
 //
 // No drawing call throws: a failing one is reported to the graphics host and
 // drawing goes on.
@@ -114,6 +116,18 @@ public:
     void RestorePalette();
     void RealizePalette();
 
+    // Direct access to the pixels of a logical rect, copied into top-down
+    // DIBs: the colour pixels at 24 bits (at the device's own depth on
+    // devices of 8 bits or fewer, with the host palette's colours at 8) and
+    // the mask at 1 bit, white = 1. Rows are padded to 4 bytes; the header
+    // describes the colour pixels. Bits are null for an empty rect, for a
+    // context that has no such device context and when Windows cannot make
+    // the copy. A lock not yet unlocked is dropped first.
+    void LockBits(void*& colourBits, void*& maskBits, BITMAPINFOHEADER*& header, const VRSRect& rect);
+    void LockMaskBits(void*& maskBits, BITMAPINFOHEADER*& maskHeader, const VRSRect& rect);
+    // Ends the lock, first copying the pixels back when asked to.
+    void UnlockBits(bool writeBack);
+
 private:
     VRSRect ToDevice(const VRSRect& rect) const;
     std::vector<POINT> ToDevice(const POINT* points, int32_t count) const;
@@ -131,6 +145,9 @@ private:
     void SelectFontIntoBoth(HFONT font);
     void DeletePens();
     void DeleteBrushes();
+    bool BeginLock(const VRSRect& rect);
+    void* LockMask(const VRSRect& deviceRect, BITMAPINFOHEADER*& maskHeader);
+    void ReleaseLock();
 
     HDC colourDC;
     HDC maskDC = nullptr;
@@ -150,4 +167,6 @@ private:
     bool transparentColourSet = false;
     COLORREF transparentColour = 0;
     bool maskPass = false;
+    std::unique_ptr<VRSLockedDib> colourLock;
+    std::unique_ptr<VRSLockedDib> maskLock;
 };
