@@ -41,10 +41,10 @@ public:
     // The capability of the colour context.
     int GetDeviceCaps(int index) const;
 
-    // Pens and brushes. A new one replaces the context's own one of its kind,
-    // which is deselected and deleted first; the object the context found
-    // selected is what comes back at the end. Primitives draw on the mask
-    // with a white pen and brush of the same shape.
+    // Pens and brushes. A new one takes the place of the context's own one of
+    // its kind, which is deselected and deleted; what comes back at the end
+    // is always the object the context found selected. Primitives draw on the
+    // mask with a white pen and brush of the same shape.
     void SetPen(COLORREF colour);
     void SetPenRGB(uint8_t red, uint8_t green, uint8_t blue);
     void SetStyledPen(int width, COLORREF colour, int style);
