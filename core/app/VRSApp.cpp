@@ -5,4 +5,7 @@ VRSApp* theApp = nullptr;
 }
 
 VRSApp* VRSGetApp() { return theApp; }
-void VRSSetApp(VRSApp* app) { theApp = app; }
+void VRSSetApp(VRSApp* app) {
+    theApp = app;
+    VRSSetGraphicsHost(app);
+}

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "foundation/VRSObjectCode.h"
+#include "graphics/VRSGraphicsHost.h"
 
 class VRSActionReceiver;
 class VRSEventCondition;
@@ -25,10 +26,10 @@ struct HINSTANCE__;
 // running player: its managers, the publication, the delivery of actions (at
 // once, after a delay, to every object shown), the search for a receiver by
 // code, and a few hooks. One process-wide pointer names it while the player
-// exists (VRSGetApp).
+// exists (VRSGetApp), and the drawing code reaches it as its host.
 //
 // Managers that a run has not made yet answer null.
-class VRSApp {
+class VRSApp : public VRSGraphicsHost {
 public:
     // 4.0: high 16 bits 4, low 16 bits 0.
     static constexpr uint32_t Version = 0x00040000;
@@ -68,7 +69,7 @@ public:
     // creation, 3 pen, 4 brush, 5 region, 6 palette, 7 restoring a device
     // context, 8 timer, 9 bitmap, 10 device context, 11 bit-block copy,
     // 12 stretched copy, 14 object selection, 15 stretched DIB copy, 16 font.
-    virtual void ReportError(int32_t code) = 0;
+    void ReportError(int32_t code) override = 0;
     virtual void ReportResourceError(int32_t code) = 0;
     virtual bool ConfirmInternetConnection() = 0;
 
@@ -84,7 +85,7 @@ public:
 
     // The publication, null before it is read; its palette, null without one.
     virtual VRSPublication* GetPublication() = 0;
-    virtual VRSPalette* GetPalette() = 0;
+    VRSPalette* GetPalette() override = 0;
     // True when no view had key or mouse input since the last question.
     virtual bool NoInputSinceLastCheck() = 0;
     // Opens the outside search window.

@@ -1,0 +1,172 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+#include "foundation/VRSRect.h"
+#include "graphics/VRSGdiObject.h"
+#include "graphics/VRSGraphicsHost.h"
+#include "graphics/VRSLockedDib.h"
+#include "graphics/VRSSelectedObject.h"
+
+// Every picture the player draws goes through a drawing context. It wraps a
+// colour device context and, optionally, a one-bit mask of the same surface
+// that every primitive is drawn on as well: white (1) wherever something was
+// drawn, which makes it opaque, black (0) where the surface is transparent.
+//
+// Coordinates given to the context are logical: the origin is subtracted from
+// each to give the device coordinate. Rectangles exclude their right and
+// bottom edges. The context keeps one clip rectangle, which only narrows
+// until it is removed; it owns the pens, brushes and font it creates, and
+// when it goes it puts back everything it selected. It never owns its device
+// contexts. The pixels of a rect can be locked for direct access.
+//
+// No drawing call throws: a failing one is reported to the graphics host and
+// drawing goes on.
+class VRSDrawContext {
+public:
+    // The colour context may be null for drawing on the mask alone.
+    explicit VRSDrawContext(HDC colourDC);
+    VRSDrawContext(const VRSDrawContext&) = delete;
+    VRSDrawContext& operator=(const VRSDrawContext&) = delete;
+    ~VRSDrawContext();
+
+    void SetMaskDC(HDC mask);
+
+    void SetOrigin(int32_t x, int32_t y);
+    POINT GetOrigin() const { return origin; }
+
+    // The capability of the colour context.
+    int GetDeviceCaps(int index) const;
+
+    // Pens and brushes. A new one takes the place of the context's own one of
+    // its kind, which is deselected and deleted; what comes back at the end
+    // is always the object the context found selected. Primitives draw on the
+    // mask with a white pen and brush of the same shape.
+    void SetPen(COLORREF colour);
+    void SetPenRGB(uint8_t red, uint8_t green, uint8_t blue);
+    void SetStyledPen(int width, COLORREF colour, int style);
+    void SetBrush(COLORREF colour);
+    void SetBrushRGB(uint8_t red, uint8_t green, uint8_t blue);
+    void SetNullBrush();
+    // Pen and brush of the mask alone, white (opaque) or black (transparent):
+    // they let a caller cut transparent shapes into the mask.
+    void SetMaskPen(bool white, int width, int style);
+    void SetMaskBrush(bool white);
+
+    // Text is drawn white on the mask.
+    void SetTextColour(COLORREF colour);
+    void SetBkMode(int mode);
+    // Creates the font (the context owns it) and selects it into both
+    // contexts.
+    void SetFont(const LOGFONTA& font);
+    // Releases an owned font, then selects a font that the caller keeps;
+    // null selects nothing.
+    void SelectFont(HFONT font);
+    // Selects back the font the contexts had and deletes an owned font.
+    void ReleaseFont();
+    void TextOut(int32_t x, int32_t y, const char* text, int32_t length);
+    // Measured on the colour context.
+    bool GetTextMetrics(TEXTMETRICA& metrics) const;
+    bool GetTextExtent(const char* text, int32_t length, SIZE& size) const;
+    bool GetTextExtentEx(const char* text, int32_t length, int32_t maximumWidth, int* fitCount, int* widths,
+                         SIZE& size) const;
+    void SetTextJustification(int32_t extra, int32_t count);
+
+    // Primitives, drawn on both contexts with their own pens and brushes.
+    void MoveTo(int32_t x, int32_t y);
+    void LineTo(int32_t x, int32_t y);
+    void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void Rectangle(const VRSRect& rect);
+    void RoundRect(const VRSRect& rect, int32_t ellipseWidth, int32_t ellipseHeight);
+    void Ellipse(const VRSRect& rect);
+    void Polyline(const POINT* points, int32_t count);
+    void PolyBezier(const POINT* points, int32_t count);
+    void Polygon(const POINT* points, int32_t count);
+    // Fills the area around (x, y) up to the boundary colour. On the mask the
+    // boundary is white: what the boundary was drawn with is opaque there,
+    // whichever its colour.
+    void FloodFill(int32_t x, int32_t y, COLORREF boundary);
+
+    // Mask operations; they do nothing without a mask context. Clearing
+    // makes transparent (black), filling opaque (white).
+    void ClearMask(const VRSRect& rect);
+    void FillMask(const VRSRect& rect);
+    void SetMaskPixel(int32_t x, int32_t y);
+    void ClearMaskPixel(int32_t x, int32_t y);
+    // Copies a rect of this mask into a rect of the target's mask with the
+    // raster operation, stretched when the sizes differ; nothing unless both
+    // contexts have masks.
+    void CopyMaskTo(VRSDrawContext& target, const VRSRect& source, const VRSRect& destination, DWORD rasterOp);
+
+    // The clip in logical coordinates; (0, 0, -1, -1) when unclipped.
+    VRSRect GetClipRect() const;
+    // Narrows the clip to the rect: intersected with the clip in force, and
+    // empty when they do not overlap, so that nothing is drawn. An inverted
+    // rect with right -1, which is what GetClipRect answers when unclipped,
+    // removes the clip instead.
+    void SetClipRect(const VRSRect& rect);
+    void RemoveClip();
+
+    // Selects the palette into the colour context as its foreground palette;
+    // the context never deletes it. A null palette is reported.
+    void SelectPalette(HPALETTE palette);
+    void RestorePalette();
+    void RealizePalette();
+
+    // Direct access to the pixels of a logical rect, copied into top-down
+    // DIBs: the colour pixels at 24 bits (at the device's own depth on
+    // devices of 8 bits or fewer, with the host palette's colours at 8) and
+    // the mask at 1 bit, white = 1. Rows are padded to 4 bytes; the header
+    // describes the colour pixels. Bits are null for an empty rect, for a
+    // context that has no such device context and when Windows cannot make
+    // the copy. A lock not yet unlocked is dropped first.
+    void LockBits(void*& colourBits, void*& maskBits, BITMAPINFOHEADER*& header, const VRSRect& rect);
+    void LockMaskBits(void*& maskBits, BITMAPINFOHEADER*& maskHeader, const VRSRect& rect);
+    // Ends the lock, first copying the pixels back when asked to.
+    void UnlockBits(bool writeBack);
+
+private:
+    VRSRect ToDevice(const VRSRect& rect) const;
+    std::vector<POINT> ToDevice(const POINT* points, int32_t count) const;
+    // Runs a drawing call on each context there is, colour first.
+    template <class Draw>
+    void OnBoth(Draw draw) {
+        if (colourDC)
+            draw(colourDC);
+        if (maskDC)
+            draw(maskDC);
+    }
+    void SelectCreated(VRSSelectedObject& tool, HDC dc, HGDIOBJ created, VRSGraphicsError createError);
+    void SelectStock(VRSSelectedObject& tool, HDC dc, int stockObject);
+    void SetBrushOrigin(HDC dc);
+    void SelectFontIntoBoth(HFONT font);
+    void DeletePens();
+    void DeleteBrushes();
+    bool BeginLock(const VRSRect& rect);
+    void* LockMask(const VRSRect& deviceRect, BITMAPINFOHEADER*& maskHeader);
+    void ReleaseLock();
+
+    HDC colourDC;
+    HDC maskDC = nullptr;
+    VRSSelectedObject colourPen;
+    VRSSelectedObject maskPen;
+    VRSSelectedObject colourBrush;
+    VRSSelectedObject maskBrush;
+    VRSSelectedObject selectedPalette;
+    // In device coordinates; null when unclipped.
+    VRSGdiObject<HRGN> clipRegion;
+    VRSGdiObject<HFONT> ownFont;
+    VRSSelectedObject colourFont;
+    VRSSelectedObject maskFont;
+    POINT origin{0, 0};
+    // Metafile playback drops the pens and brushes of the transparent colour,
+    // and knows by the mask pass that it plays on the mask.
+    bool transparentColourSet = false;
+    COLORREF transparentColour = 0;
+    bool maskPass = false;
+    std::unique_ptr<VRSLockedDib> colourLock;
+    std::unique_ptr<VRSLockedDib> maskLock;
+};

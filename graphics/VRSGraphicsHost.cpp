@@ -1,0 +1,17 @@
+#include "graphics/VRSGraphicsHost.h"
+
+namespace {
+VRSGraphicsHost* theHost = nullptr;
+}
+
+VRSGraphicsHost* VRSGetGraphicsHost() { return theHost; }
+void VRSSetGraphicsHost(VRSGraphicsHost* host) { theHost = host; }
+
+VRSPalette* VRSGetHostPalette() {
+    return theHost ? theHost->GetPalette() : nullptr;
+}
+
+void VRSReportGraphicsError(VRSGraphicsError code) {
+    if (theHost)
+        theHost->ReportError(code);
+}
