@@ -118,6 +118,12 @@ HPALETTE VRSPalette::GetHPalette() {
     return gdiPalette;
 }
 
+VRSDitherer& VRSPalette::GetDitherer() {
+    if (!ditherer)
+        ditherer = std::make_unique<VRSDitherer>(*this);
+    return *ditherer;
+}
+
 void VRSPalette::Fill(const VRSPaletteColour* entries, int32_t count) {
     colours.Assign(entries, count);
     valid = true;
@@ -126,6 +132,7 @@ void VRSPalette::Fill(const VRSPaletteColour* entries, int32_t count) {
 void VRSPalette::Reset() {
     colours.Assign(nullptr, 0);
     valid = false;
+    ditherer.reset();
     logPalette.reset();
     if (gdiPalette) {
         DeleteObject(gdiPalette);

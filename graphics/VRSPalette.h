@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "graphics/VRSColourMap.h"
+#include "graphics/VRSDitherer.h"
 #include "graphics/VRSPaletteColour.h"
 
 class VRSFile;
@@ -48,6 +49,9 @@ public:
     int32_t NearestIndex(uint32_t colour) const { return colours.NearestIndex(colour); }
     const uint8_t* GetInverseTable() const { return colours.GetInverseTable(); }
     uint8_t MapColour(uint32_t colour) const { return colours.MapColour(colour); }
+    // The converter of 24-bit pixels to these colours, made on first use; a
+    // new filling of the palette makes a new one.
+    VRSDitherer& GetDitherer();
 
 private:
     void Fill(const VRSPaletteColour* entries, int32_t count);
@@ -58,6 +62,7 @@ private:
     std::unique_ptr<std::byte[]> logPalette;
     HPALETTE gdiPalette = nullptr;
     bool valid = false;
+    std::unique_ptr<VRSDitherer> ditherer;
 };
 
 static_assert(sizeof(VRSPaletteColour) == sizeof(RGBQUAD) &&

@@ -473,7 +473,9 @@ bool VRSPlayer::Quit(VRSObjectAction& action) {
     return true;
 }
 
-void VRSPlayer::DetectMMX() { mmx = IsProcessorFeaturePresent(PF_MMX_INSTRUCTIONS_AVAILABLE) != 0; }
+void VRSPlayer::DetectMMX() {
+    VRSProcessorFeatures::SetMMX(IsProcessorFeaturePresent(PF_MMX_INSTRUCTIONS_AVAILABLE) != 0);
+}
 
 void VRSPlayer::GetDisplayModeSize(int32_t index, int32_t& width, int32_t& height) {
     static constexpr int32_t sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024}, {1600, 1200}};

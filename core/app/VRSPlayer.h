@@ -11,6 +11,7 @@
 #include "core/state/VRSVariableList.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTList.h"
+#include "graphics/VRSProcessorFeatures.h"
 
 class VRSCodedObject;
 class VRSPage;
@@ -96,8 +97,9 @@ public:
     virtual VRSPageView* OpenView(VRSPage& page) = 0;
     virtual VRSPrintReceiver* GetPrinter() = 0;
 
+    // Probes the processor once; the pixel loops of graphics read the answer.
     static void DetectMMX();
-    static bool HasMMX() { return mmx; }
+    static bool HasMMX() { return VRSProcessorFeatures::HasMMX(); }
     // The display mode of index 0 to 5 (above 5 counts as 5) for this run; -1
     // restores the desktop's. A mode that the display cannot take changes nothing.
     static void SetDisplayMode(int32_t index);
@@ -133,8 +135,6 @@ private:
     void ReleaseViewPage(VRSPageView& view);
     bool AnyViewShows(const VRSObjectCode& pageCode);
     void DeliverDue(VRSObjectAction& action, VRSEventCondition* condition);
-
-    static inline bool mmx = false;
 
     KTAutoPtr<VRSEventQ> eventQueue;
     KTAutoPtr<VRSTimer> timer;

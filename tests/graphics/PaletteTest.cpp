@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/VRSFileException.h"
@@ -192,6 +193,34 @@ TEST(VRSPalette, ReadOverAFilledPaletteMapsWithTheNewColours) {
     EXPECT_EQ(palette.GetLogPalette()->palNumEntries, 2);
     PALETTEENTRY entries[4] = {};
     EXPECT_EQ(GetPaletteEntries(palette.GetHPalette(), 0, 4, entries), 2u);
+}
+
+// The ditherer writes its palette's colours into a target's table.
+std::vector<RGBQUAD> DitheredTable(VRSPalette& palette) {
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD table[256];
+    } target = {};
+    target.header.biSize = sizeof(BITMAPINFOHEADER);
+    target.header.biBitCount = 8;
+    palette.GetDitherer().SetTargetColours(&target.header);
+    return std::vector<RGBQUAD>(target.table, target.table + 3);
+}
+
+bool SameColours(const std::vector<RGBQUAD>& a, const std::vector<RGBQUAD>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), [](const RGBQUAD& x, const RGBQUAD& y) {
+        return x.rgbBlue == y.rgbBlue && x.rgbGreen == y.rgbGreen && x.rgbRed == y.rgbRed;
+    });
+}
+
+TEST(VRSPalette, TheDithererIsMadeOnceAndAnewForNewColours) {
+    const RGBQUAD two[] = {{1, 2, 3, 0}, {4, 5, 6, 0}};
+    VRSPalette palette(two, 2);
+    VRSDitherer& first = palette.GetDitherer();
+    EXPECT_EQ(&palette.GetDitherer(), &first);
+    EXPECT_TRUE(SameColours(DitheredTable(palette), {{1, 2, 3, 0}, {4, 5, 6, 0}, {0, 0, 0, 0}}));
+    palette.MakeDefault();
+    EXPECT_TRUE(SameColours(DitheredTable(palette), {{0, 0, 0, 0}, {0, 0, 128, 0}, {0, 128, 0, 0}}));
 }
 
 } // namespace

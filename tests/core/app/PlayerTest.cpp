@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "core/publication/VRSPlayerPublication.h"
 #include "foundation/VRSException.h"
 #include "foundation/VRSFileException.h"
+#include "graphics/VRSProcessorFeatures.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestPlayer.h"
 
@@ -601,6 +604,14 @@ TEST(ApplicationPointerTest, ThePlayerIsTheApplicationWhileItLives) {
         EXPECT_EQ(player.GetCode(), VRSObjectCode(0, 0, 1));
     }
     EXPECT_EQ(VRSGetApp(), nullptr);
+}
+
+TEST(MMXProbeTest, TheProbeSetsTheFlagThatThePixelLoopsRead) {
+    VRSProcessorFeatures::SetMMX(false);
+    VRSPlayer::DetectMMX();
+    const bool present = IsProcessorFeaturePresent(PF_MMX_INSTRUCTIONS_AVAILABLE) != 0;
+    EXPECT_EQ(VRSProcessorFeatures::HasMMX(), present);
+    EXPECT_EQ(VRSPlayer::HasMMX(), present);
 }
 
 } // namespace
