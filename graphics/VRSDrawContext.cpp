@@ -260,13 +260,13 @@ void VRSDrawContext::FloodFill(int32_t x, int32_t y, COLORREF boundary) {
 void VRSDrawContext::ClearMask(const VRSRect& rect) {
     const VRSRect d = ToDevice(rect);
     if (maskDC)
-        PatBlt(maskDC, d.left, d.top, d.GetWidth(), d.GetHeight(), BLACKNESS);
+        ::PatBlt(maskDC, d.left, d.top, d.GetWidth(), d.GetHeight(), BLACKNESS);
 }
 
 void VRSDrawContext::FillMask(const VRSRect& rect) {
     const VRSRect d = ToDevice(rect);
     if (maskDC)
-        PatBlt(maskDC, d.left, d.top, d.GetWidth(), d.GetHeight(), WHITENESS);
+        ::PatBlt(maskDC, d.left, d.top, d.GetWidth(), d.GetHeight(), WHITENESS);
 }
 
 void VRSDrawContext::SetMaskPixel(int32_t x, int32_t y) {

@@ -128,7 +128,37 @@ public:
     // Ends the lock, first copying the pixels back when asked to.
     void UnlockBits(bool writeBack);
 
+    // Metafile playback and DIB output. Each of these makes the mask opaque
+    // exactly where it draws.
+    void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, DWORD rasterOp);
+    // The source rect of the DIB (sourceY counted in the DIB's own row
+    // order), stretched into the destination rect.
+    void StretchDIBits(const VRSRect& destination, int32_t sourceX, int32_t sourceY, int32_t sourceRight,
+                       int32_t sourceBottom, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rasterOp);
+    // The same, drawn only where the one-bit mask DIB (colour table black,
+    // white) is white; the mask has the image's width and height.
+    void DrawTransparentDIB(const VRSRect& destination, int32_t sourceX, int32_t sourceY, int32_t sourceRight,
+                            int32_t sourceBottom, const void* bits, const void* maskBits, const BITMAPINFO* info,
+                            const BITMAPINFO* maskInfo);
+    // From now on, metafiles played here draw nothing with pens and brushes
+    // of exactly this colour. It is never cleared.
+    void SetTransparentColour(COLORREF colour);
+    // Plays the metafile into the rect; without a rect, unfiltered where it
+    // was recorded. The mask becomes opaque where the metafile draws with
+    // anything but the transparent colour.
+    void PlayEnhMetaFile(HENHMETAFILE metafile, const VRSRect* rect);
+    void PlayMetaFile(HMETAFILE metafile, const VRSRect* rect);
+
 private:
+    // The record callbacks of the playbacks; the data is the drawing context.
+    static int CALLBACK EnhMetaRecordFilter(HDC dc, HANDLETABLE* handles, const ENHMETARECORD* record,
+                                            int handleCount, LPARAM context);
+    static int CALLBACK MetaRecordFilter(HDC dc, HANDLETABLE* handles, METARECORD* record, int handleCount,
+                                         LPARAM context);
+    // Plays on the mask through the filter with the mask pass set.
+    template <class Play>
+    void PlayOnMask(Play play);
+
     VRSRect ToDevice(const VRSRect& rect) const;
     std::vector<POINT> ToDevice(const POINT* points, int32_t count) const;
     // Runs a drawing call on each context there is, colour first.
