@@ -1,4 +1,5 @@
 // Metafile playback and DIB output of the drawing context.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -84,14 +85,20 @@ struct PlaybackRules {
     bool Drops(COLORREF colour) const { return transparentColourSet && colour == transparentColour; }
 };
 
-// Where a record keeps its size: in bytes in an enhanced metafile, in 16-bit
-// words in a Windows metafile.
+// Where a record keeps its size and type: the size in bytes in an enhanced
+// metafile, in 16-bit words in a Windows metafile. A pen or brush record
+// names the slot of the handle table its tool goes into: an enhanced one in
+// the word after size and type, a Windows one by its order (the first free
+// slot), so that leaving one out would move every later one.
 struct RecordFormat {
     size_t sizeField;
     uint32_t sizeUnit;
+    size_t typeField;
+    size_t slotLength; // the bytes that name the slot
 };
-constexpr RecordFormat EnhancedFormat{offsetof(EMR, nSize), 1};
-constexpr RecordFormat WindowsFormat{offsetof(METARECORD, rdSize), 2};
+constexpr RecordFormat EnhancedFormat{offsetof(EMR, nSize), 1, offsetof(EMR, iType), sizeof(EMR) + sizeof(DWORD)};
+constexpr RecordFormat WindowsFormat{offsetof(METARECORD, rdSize), 2, offsetof(METARECORD, rdFunction),
+                                     offsetof(METARECORD, rdParm)};
 
 // A record that holds a colour and, for a pen or a brush, its style; the
 // offsets are in bytes from the start of the record.
@@ -163,18 +170,35 @@ std::vector<uint8_t> CopyHead(const uint8_t* record, size_t length, const Record
     return copy;
 }
 
+void WriteNullStyle(std::vector<uint8_t>& copy, const ColouredRecord& fields) {
+    if (fields.styleSize == sizeof(uint16_t))
+        WriteAt(copy, fields.style, static_cast<uint16_t>(fields.nullStyle));
+    else
+        WriteAt(copy, fields.style, fields.nullStyle);
+}
+
+// A pen or brush record too short for its tool still fills its slot, with a
+// tool that draws nothing: the same record, what is missing zero.
+Rewrite Placeholder(const uint8_t* record, uint64_t size, const ColouredRecord& fields, const RecordFormat& format) {
+    std::vector<uint8_t> copy(fields.length);
+    std::memcpy(copy.data(), record, static_cast<size_t>(std::min<uint64_t>(size, fields.length)));
+    WriteAt(copy, format.sizeField, static_cast<uint32_t>(fields.length / format.sizeUnit));
+    WriteAt(copy, format.typeField, static_cast<uint16_t>(fields.type));
+    WriteNullStyle(copy, fields);
+    return Rewrite::Of(std::move(copy));
+}
+
 Rewrite RewriteColoured(const uint8_t* record, uint64_t size, const ColouredRecord& fields,
                         const RecordFormat& format, const PlaybackRules& rules) {
+    const bool tool = fields.styleSize != 0;
     if (size < fields.length)
-        return Rewrite::Damaged();
-    const bool drop = fields.styleSize != 0 && rules.Drops(ReadAt<COLORREF>(record, fields.colour));
+        return tool && size >= format.slotLength ? Placeholder(record, size, fields, format) : Rewrite::Damaged();
+    const bool drop = tool && rules.Drops(ReadAt<COLORREF>(record, fields.colour));
     if (!drop && !rules.maskPass)
         return {};
     std::vector<uint8_t> copy = CopyHead(record, fields.length, format);
-    if (drop && fields.styleSize == sizeof(uint16_t))
-        WriteAt(copy, fields.style, static_cast<uint16_t>(fields.nullStyle));
-    else if (drop)
-        WriteAt(copy, fields.style, fields.nullStyle);
+    if (drop)
+        WriteNullStyle(copy, fields);
     if (rules.maskPass)
         WriteAt(copy, fields.colour, White);
     return Rewrite::Of(std::move(copy));
@@ -226,19 +250,23 @@ std::vector<uint8_t> NullPenRecord(uint32_t slot) {
     return record;
 }
 
-// Extended pens are dropped in the transparent colour like plain ones. On
-// the mask they become solid white with their own width, style and dashes;
-// a pattern they carried is left behind.
+// Extended pens are dropped in the transparent colour like plain ones, and
+// one too short for its pen draws nothing. On the mask they become solid
+// white with their own width, style and dashes; a pattern they carried is
+// left behind.
 Rewrite RewriteExtCreatePen(const uint8_t* record, uint64_t size, const PlaybackRules& rules) {
+    if (size < EnhancedFormat.slotLength)
+        return Rewrite::Damaged();
+    const uint32_t slot = ReadAt<uint32_t>(record, offsetof(EMREXTCREATEPEN, ihPen));
+    const auto nullPen = [slot] { return Rewrite::Of(NullPenRecord(slot)); };
     const size_t fixedLength = ExtPen + offsetof(EXTLOGPEN, elpStyleEntry);
     if (size < fixedLength)
-        return Rewrite::Damaged();
+        return nullPen();
     const uint32_t entries = ReadAt<uint32_t>(record, ExtPen + offsetof(EXTLOGPEN, elpNumEntries));
     const uint64_t length = fixedLength + uint64_t{entries} * sizeof(DWORD);
-    if (entries > MaximumStyleEntries || size < length)
-        return Rewrite::Damaged();
-    if (rules.Drops(ReadAt<COLORREF>(record, ExtPen + offsetof(EXTLOGPEN, elpColor))))
-        return Rewrite::Of(NullPenRecord(ReadAt<uint32_t>(record, offsetof(EMREXTCREATEPEN, ihPen))));
+    if (entries > MaximumStyleEntries || size < length ||
+        rules.Drops(ReadAt<COLORREF>(record, ExtPen + offsetof(EXTLOGPEN, elpColor))))
+        return nullPen();
     if (!rules.maskPass)
         return {};
     std::vector<uint8_t> copy = CopyHead(record, static_cast<size_t>(length), EnhancedFormat);
