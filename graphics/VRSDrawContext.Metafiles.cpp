@@ -85,7 +85,7 @@ struct PlaybackRules {
     bool Drops(COLORREF colour) const { return transparentColourSet && colour == transparentColour; }
 };
 
-// Where a record keeps its size and type: the size in bytes in an enhanced
+// Where a record keeps its size: in bytes in an enhanced
 // metafile, in 16-bit words in a Windows metafile. A pen or brush record
 // names the slot of the handle table its tool goes into: an enhanced one in
 // the word after size and type, a Windows one by its order (the first free
@@ -93,12 +93,10 @@ struct PlaybackRules {
 struct RecordFormat {
     size_t sizeField;
     uint32_t sizeUnit;
-    size_t typeField;
     size_t slotLength; // the bytes that name the slot
 };
-constexpr RecordFormat EnhancedFormat{offsetof(EMR, nSize), 1, offsetof(EMR, iType), sizeof(EMR) + sizeof(DWORD)};
-constexpr RecordFormat WindowsFormat{offsetof(METARECORD, rdSize), 2, offsetof(METARECORD, rdFunction),
-                                     offsetof(METARECORD, rdParm)};
+constexpr RecordFormat EnhancedFormat{offsetof(EMR, nSize), 1, sizeof(EMR) + sizeof(DWORD)};
+constexpr RecordFormat WindowsFormat{offsetof(METARECORD, rdSize), 2, offsetof(METARECORD, rdParm)};
 
 // A record that holds a colour and, for a pen or a brush, its style; the
 // offsets are in bytes from the start of the record.
@@ -178,12 +176,12 @@ void WriteNullStyle(std::vector<uint8_t>& copy, const ColouredRecord& fields) {
 }
 
 // A pen or brush record too short for its tool still fills its slot, with a
-// tool that draws nothing: the same record, what is missing zero.
+// tool that draws nothing: the same record (its size, type and slot are
+// there), what is missing zero.
 Rewrite Placeholder(const uint8_t* record, uint64_t size, const ColouredRecord& fields, const RecordFormat& format) {
     std::vector<uint8_t> copy(fields.length);
     std::memcpy(copy.data(), record, static_cast<size_t>(std::min<uint64_t>(size, fields.length)));
     WriteAt(copy, format.sizeField, static_cast<uint32_t>(fields.length / format.sizeUnit));
-    WriteAt(copy, format.typeField, static_cast<uint16_t>(fields.type));
     WriteNullStyle(copy, fields);
     return Rewrite::Of(std::move(copy));
 }
