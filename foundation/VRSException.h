@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 // The player's own failures that end a run or are shown to the user. Each can
 // report itself; the top level calls Report and then deletes what was thrown
@@ -74,3 +75,19 @@ public:
 
 // Makes every failed allocation throw VRSNewFailException with the size asked for.
 void VRSInstallAllocationFailureHandler();
+
+// Runs body and swallows whatever it throws, deleting what was thrown by
+// pointer; false when it threw. For callers that one failure must not stop.
+template <class Body>
+bool VRSRunSwallowing(Body&& body) noexcept {
+    try {
+        std::forward<Body>(body)();
+        return true;
+    } catch (VRSException* reported) {
+        delete reported;
+    } catch (VRSAssertException* reported) {
+        delete reported;
+    } catch (...) {
+    }
+    return false;
+}

@@ -33,6 +33,8 @@ public:
     virtual bool TestAndSetNoInput() = 0;
     // Shows the cursor the view wants now (the busy cursor while the player is busy).
     virtual void ApplyCursor() = 0;
+    // Work done while no message waits (preloading what the next pages need).
+    virtual void OnIdle() = 0;
     // Whether the user sees and uses the view; an off-screen view is not.
     virtual bool IsInteractive() const { return true; }
 };

@@ -17,27 +17,13 @@
 #include "core/state/VRSScoreManager.h"
 #include "core/tree/VRSContainerCursor.h"
 #include "foundation/KTListCursor.h"
+#include "foundation/VRSException.h"
 
 namespace {
 
 constexpr uint32_t Grid = 55;
 constexpr uint32_t RetryWhileTransitionRuns = 10;
 const VRSObjectCode noCode(0, 0, 0);
-
-// Runs a delivery and swallows whatever it throws, so that one failing
-// receiver never stops the queue or its caller; what was thrown by pointer
-// is deleted.
-template <class Body>
-void Swallowing(Body&& body) noexcept {
-    try {
-        body();
-    } catch (VRSException* reported) {
-        delete reported;
-    } catch (VRSAssertException* reported) {
-        delete reported;
-    } catch (...) {
-    }
-}
 
 // A go-to-page action with the base fields of another action and no
 // target: a stored quit action is a base action.
@@ -152,7 +138,7 @@ bool VRSPlayer::OnTimerTick(uint32_t now) {
 // The condition is evaluated inside the same guard as the delivery: what it
 // throws drops the action like a failing receiver would.
 void VRSPlayer::DeliverDue(VRSObjectAction& action, VRSEventCondition* condition) {
-    Swallowing([&] {
+    VRSRunSwallowing([&] {
         if (!condition || condition->Evaluate())
             SendActionNow(action);
     });
@@ -197,7 +183,7 @@ void VRSPlayer::PostAction(uint32_t delay, VRSObjectAction* action, VRSEventCond
 }
 
 void VRSPlayer::SendAction(VRSObjectAction& action) {
-    Swallowing([&] { SendActionNow(action); });
+    VRSRunSwallowing([&] { SendActionNow(action); });
 }
 
 bool VRSPlayer::SendActionNow(VRSObjectAction& action) {
@@ -251,11 +237,20 @@ void VRSPlayer::SetBusy(bool flag) {
         view->ApplyCursor();
 }
 
-void VRSPlayer::UpdateViews() {
+template <class Act>
+void VRSPlayer::ForEachView(Act&& act) {
     KTListCursor<ViewList> walk(views);
     VRSPageView* view = nullptr;
     for (bool more = walk.First(view); more; more = walk.Next(view))
-        view->Update();
+        act(*view);
+}
+
+void VRSPlayer::UpdateViews() {
+    ForEachView([](VRSPageView& view) { view.Update(); });
+}
+
+void VRSPlayer::IdleViews() {
+    ForEachView([](VRSPageView& view) { view.OnIdle(); });
 }
 
 void VRSPlayer::CloseAllViews() {

@@ -7,6 +7,7 @@
 #include "core/app/VRSReceiverTable.h"
 #include "core/app/VRSTimer.h"
 #include "core/app/VRSTimerTickReceiver.h"
+#include "core/app/VRSUpdateController.h"
 #include "core/state/VRSVariableBroadcaster.h"
 #include "core/state/VRSVariableList.h"
 #include "foundation/KTAutoPtr.h"
@@ -58,7 +59,7 @@ public:
     VRSResourceManager* GetResourceManager() override { return nullptr; }
     VRSSoundReceiver* GetSoundManager() override { return nullptr; }
     VRSReceiverTable& GetReceiverTable() override { return receiverTable; }
-    VRSUpdateController* GetUpdateController() override { return nullptr; }
+    VRSUpdateController* GetUpdateController() override { return &updateController; }
     VRSVariableList* GetVariables() override { return &variables; }
     VRSScoreManager* GetScoreManager() override { return nullptr; }
     uint32_t GetLastTickTime() override { return lastTickTime; }
@@ -80,6 +81,8 @@ public:
     bool SendActionNow(VRSObjectAction& action);
     // Update of every view in list order.
     void UpdateViews();
+    // The idle work of every view in list order.
+    void IdleViews();
     // Lets every view go: its page is released, the actions queued from that
     // view and page are dropped, and the view is deleted.
     void CloseAllViews();
@@ -124,6 +127,9 @@ protected:
 private:
     using ViewList = KTList<VRSPageView*, KTListBase::MaxCursors>;
 
+    // Runs act on every view in list order.
+    template <class Act>
+    void ForEachView(Act&& act);
     // The fixed receivers {0,0,n}; null for other codes.
     VRSActionReceiver* FindSystemReceiver(const VRSObjectCode& code);
     VRSPageView* FindView(const VRSObjectCode& code);
@@ -136,6 +142,9 @@ private:
     bool AnyViewShows(const VRSObjectCode& pageCode);
     void DeliverDue(VRSObjectAction& action, VRSEventCondition* condition);
 
+    // First, so that it outlives everything else of the player: views and
+    // managers hold update targets that unregister as they go.
+    VRSUpdateController updateController;
     KTAutoPtr<VRSEventQ> eventQueue;
     KTAutoPtr<VRSTimer> timer;
     ViewList views;

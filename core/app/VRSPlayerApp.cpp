@@ -29,6 +29,11 @@ constexpr int32_t LastSearchedPage = 199;
 
 void ShowCursorShape(LPCSTR shape) { SetCursor(LoadCursorA(nullptr, shape)); }
 
+bool MessageWaiting() {
+    MSG peeked;
+    return PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+}
+
 VRSPlayerApp* runningApp = nullptr;
 
 // A processor fault ends the run as the top level would end it for one: the
@@ -260,9 +265,7 @@ void VRSPlayerApp::MessageLoop() {
         ReleaseCoverWhenDue(now);
         TickIdleTimer(now);
         RunDueUpdates();
-
-        MSG peeked;
-        if (!PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE))
+        if (!MessageWaiting())
             DoIdleWork();
 
         MSG msg;
@@ -337,7 +340,20 @@ bool VRSPlayerApp::OnEscape() {
     return true;
 }
 
-void VRSPlayerApp::DoIdleWork() { pageManager.Trim(); }
+// The clock and the earliest due time are read afresh on every turn: the
+// loop busy-waits for a target due soon, and a message ends the wait at once.
+void VRSPlayerApp::RunDueUpdates() {
+    VRSUpdateController& updates = *GetUpdateController();
+    while (updates.IsDueBy(VRSClock::Read() + SpinAhead) && !MessageWaiting()) {
+        updates.Run();
+        UpdateViews();
+    }
+}
+
+void VRSPlayerApp::DoIdleWork() {
+    pageManager.Trim();
+    IdleViews();
+}
 
 void VRSPlayerApp::ShutDown() {
     ShowCursorShape(IDC_WAIT);

@@ -74,11 +74,23 @@ public:
     // a request is already under way.
     bool RequestExit(VRSObjectAction& action) override;
 
+protected:
+    // How far ahead of the clock the main loop looks for due update targets:
+    // while one is due that soon it spins on the controller instead of
+    // waiting for a message.
+    static constexpr uint32_t SpinAhead = 400;
+
+    // Runs the update controller, and then updates the views, for as long as
+    // a target is due within SpinAhead ms and no message waits.
+    void RunDueUpdates();
+    // The work of a pass on which no message waits: the loaded pages are
+    // trimmed, then every view does its idle work.
+    void DoIdleWork();
+
 private:
     void StartUp(const char* commandLine, HWND__* parentWindow);
     void MessageLoop();
     bool RunOncePerSecond(uint32_t now);
-    void DoIdleWork();
     bool OnEscape();
     bool ChangesDisplayMode();
     void ShutDown();
@@ -108,8 +120,6 @@ private:
     void ArmIdleTimer() {}
     void TickIdleTimer(uint32_t now) {}
     void OpenEmbeddedView(HWND__* parentWindow) {}
-    // Runs the update targets due within 400 ms until a message waits.
-    void RunDueUpdates() {}
     // True when the search window took the message.
     bool IsSearcherMessage(const MSG& message) { return false; }
     // The cover, the printing dialog and the sound manager (which restores

@@ -20,6 +20,8 @@ bool TestView::Update() {
     return true;
 }
 
+void TestView::OnIdle() { log.push_back("idle " + CodeText(GetCode())); }
+
 bool TestView::HistoryBack(VRSObjectCode& code) {
     if (historyIndex < 1)
         return false;

@@ -25,7 +25,7 @@
 #include "foundation/KTAutoPtr.h"
 
 // What the doubles did, in order: "update 3.1" (a view's code class and
-// instance), "received 1.2.5 101", "attach 0.4.7 3.1", ...
+// instance), "idle 3.1", "received 1.2.5 101", "attach 0.4.7 3.1", ...
 using TestLog = std::vector<std::string>;
 
 std::string CodeText(const VRSObjectCode& code);
@@ -43,6 +43,7 @@ public:
     bool IsTransitionDone() override { return transitionDone; }
     bool TestAndSetNoInput() override;
     void ApplyCursor() override { ++cursorApplications; }
+    void OnIdle() override;
     bool IsInteractive() const override { return interactive; }
 
     void Show(VRSPageInstance* instance) { shown = instance; }

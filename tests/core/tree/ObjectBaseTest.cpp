@@ -102,6 +102,7 @@ public:
     bool IsTransitionDone() override { return true; }
     bool TestAndSetNoInput() override { return true; }
     void ApplyCursor() override {}
+    void OnIdle() override {}
     bool IsInteractive() const override { return interactive; }
 
 private:
