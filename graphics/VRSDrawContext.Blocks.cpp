@@ -115,50 +115,6 @@ private:
     VRSIndexedColours colours{nullptr, nullptr};
 };
 
-// One axis of a copy from a source range into a destination range, each
-// destination pixel taking the nearest source pixel (the same offset when
-// the lengths agree). Offsets [first, end) of the destination are kept.
-class Axis {
-public:
-    Axis(int32_t sourceStart, int32_t sourceLength, int32_t destinationStart, int32_t destinationLength)
-        : sourceStart(sourceStart), sourceLength(sourceLength), destinationStart(destinationStart),
-          destinationLength(destinationLength), first(0), end(std::max(destinationLength, 0)) {}
-
-    int32_t Source(int32_t offset) const {
-        if (sourceLength == destinationLength)
-            return sourceStart + offset;
-        return sourceStart + static_cast<int32_t>(int64_t(offset) * sourceLength / destinationLength);
-    }
-    int32_t Destination(int32_t offset) const { return destinationStart + offset; }
-    // Keeps the offsets whose destination lies in [low, high).
-    void KeepDestinationIn(int32_t low, int32_t high) {
-        first = static_cast<int32_t>(std::max<int64_t>(first, int64_t(low) - destinationStart));
-        end = static_cast<int32_t>(std::min<int64_t>(end, int64_t(high) - destinationStart));
-    }
-    // Keeps the offsets whose source lies in [low, high); the source grows
-    // with the offset, so what is kept stays one run.
-    void KeepSourceIn(int32_t low, int32_t high) {
-        while (first < end && Source(first) < low)
-            ++first;
-        while (end > first && Source(end - 1) >= high)
-            --end;
-    }
-    int32_t First() const { return first; }
-    int32_t Count() const { return std::max(end - first, 0); }
-    bool Stretches() const { return sourceLength != destinationLength; }
-    // The sources of the kept offsets, counted from a lock's edge.
-    std::vector<int32_t> SourcesFrom(int32_t edge) const {
-        std::vector<int32_t> sources;
-        for (int32_t offset = first; offset < end; ++offset)
-            sources.push_back(Source(offset) - edge);
-        return sources;
-    }
-
-private:
-    int32_t sourceStart, sourceLength, destinationStart, destinationLength;
-    int32_t first, end;
-};
-
 // A copy of the source rect's pixels into the destination rect, cut to what
 // the target's lock and every source-side lock hold.
 struct Mapping {
@@ -174,8 +130,8 @@ struct Mapping {
     }
     bool Empty() const { return columns.Count() == 0 || rows.Count() == 0; }
 
-    Axis columns;
-    Axis rows;
+    VRSAxisMap columns;
+    VRSAxisMap rows;
 };
 
 // The mask bits of the source pixels of one destination row: straight from
@@ -183,7 +139,7 @@ struct Mapping {
 // all set without a lock.
 class SourceMaskRow {
 public:
-    SourceMaskRow(const LockedPixels* pixels, const Axis& columns)
+    SourceMaskRow(const LockedPixels* pixels, const VRSAxisMap& columns)
         : pixels(pixels), columns(columns),
           sources(pixels && columns.Stretches() ? columns.SourcesFrom(pixels->rect.left) : std::vector<int32_t>{}) {}
     VRSMaskRow At(int32_t sourceY) {
@@ -196,7 +152,7 @@ public:
 
 private:
     const LockedPixels* pixels;
-    const Axis& columns;
+    const VRSAxisMap& columns;
     std::vector<int32_t> sources;
     std::vector<uint8_t> gathered;
 };
@@ -210,7 +166,7 @@ void BlendPixels(const LockedPixels& source, const LockedPixels& target, const L
         return;
     const int32_t bytes = depth / 8;
     const VRSBlendForm form = VRSProcessorFeatures::HasMMX() ? VRSBlendForm::MMX : VRSBlendForm::Plain;
-    const Axis& columns = mapping.columns;
+    const VRSAxisMap& columns = mapping.columns;
     const std::vector<int32_t> sourceColumns =
         columns.Stretches() ? columns.SourcesFrom(source.rect.left) : std::vector<int32_t>{};
     std::vector<uint8_t> gathered;
@@ -244,7 +200,7 @@ void TintShadowPixels(const LockedPixels& target, const LockedPixels& sourceMask
     const HostColours colours;
     if ((depth != 24 && depth != 8) || (depth == 8 && (!colours.Present() || weight == 0)))
         return;
-    const Axis& columns = mapping.columns;
+    const VRSAxisMap& columns = mapping.columns;
     const int32_t firstSource = columns.Source(columns.First());
     for (int32_t r = mapping.rows.First(); r < mapping.rows.First() + mapping.rows.Count(); ++r) {
         const int32_t sourceY = mapping.rows.Source(r);
