@@ -21,33 +21,45 @@ bool HasSSE2() {
     return has;
 }
 
+// The MMX form in 16-bit lanes: (s x w + d x (256 - w)) >> 8.
+__attribute__((target("sse2"))) inline __m128i MixRounded(__m128i source, __m128i target, __m128i sourceWeight,
+                                                          __m128i targetWeight) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, sourceWeight), _mm_mullo_epi16(target, targetWeight)),
+                          8);
+}
+
+// The plain form with each byte in the high half of its lane (x 256), so
+// that the high half of a product with the weight is the product >> 8.
+__attribute__((target("sse2"))) inline __m128i MixShifted(__m128i source, __m128i target, __m128i sourceWeight,
+                                                          __m128i targetWeight) {
+    return _mm_add_epi16(_mm_mulhi_epu16(source, sourceWeight), _mm_mulhi_epu16(target, targetWeight));
+}
+
 template <VRSBlendForm Form>
-__attribute__((target("sse2"))) inline __m128i MixLanes(__m128i source, __m128i target, __m128i sourceWeight,
+__attribute__((target("sse2"))) inline __m128i MixBlock(__m128i source, __m128i target, __m128i sourceWeight,
                                                         __m128i targetWeight) {
-    const __m128i sourceShare = _mm_mullo_epi16(source, sourceWeight);
-    const __m128i targetShare = _mm_mullo_epi16(target, targetWeight);
+    const __m128i zero = _mm_setzero_si128();
     if constexpr (Form == VRSBlendForm::MMX)
-        return _mm_srli_epi16(_mm_add_epi16(sourceShare, targetShare), 8);
+        return _mm_packus_epi16(
+            MixRounded(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero), sourceWeight, targetWeight),
+            MixRounded(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero), sourceWeight, targetWeight));
     else
-        return _mm_add_epi16(_mm_srli_epi16(sourceShare, 8), _mm_srli_epi16(targetShare, 8));
+        return _mm_packus_epi16(
+            MixShifted(_mm_unpacklo_epi8(zero, source), _mm_unpacklo_epi8(zero, target), sourceWeight, targetWeight),
+            MixShifted(_mm_unpackhi_epi8(zero, source), _mm_unpackhi_epi8(zero, target), sourceWeight, targetWeight));
 }
 
 // Blends whole blocks of 16 bytes; the bytes done.
 template <VRSBlendForm Form>
 __attribute__((target("sse2"))) int32_t BlendBlocks(uint8_t* target, const uint8_t* source, int32_t count,
                                                     int32_t weight) {
-    const __m128i zero = _mm_setzero_si128();
     const __m128i sourceWeight = _mm_set1_epi16(static_cast<short>(weight));
     const __m128i targetWeight = _mm_set1_epi16(static_cast<short>(256 - weight));
     int32_t done = 0;
     for (; done + 16 <= count; done += 16) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + done));
         const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + done));
-        const __m128i low =
-            MixLanes<Form>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(t, zero), sourceWeight, targetWeight);
-        const __m128i high =
-            MixLanes<Form>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(t, zero), sourceWeight, targetWeight);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + done), _mm_packus_epi16(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + done), MixBlock<Form>(s, t, sourceWeight, targetWeight));
     }
     return done;
 }
@@ -66,45 +78,69 @@ struct PixelChannels {
     explicit PixelChannels(uint32_t colour) : channel{colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF} {}
 };
 
-// Tints whole blocks of 48 bytes (16 pixels, so each block starts with a
-// blue byte); the bytes done.
+// What the tint adds to 16 bytes whose first is of the given channel.
+__attribute__((target("sse2"))) __m128i AddedBlock(const uint8_t added[3], int32_t firstChannel) {
+    alignas(16) uint8_t bytes[16];
+    for (int32_t i = 0; i < 16; ++i)
+        bytes[i] = added[(firstChannel + i) % 3];
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+__attribute__((target("sse2"))) inline void TintBlock(uint8_t* row, __m128i added, __m128i share) {
+    const __m128i zero = _mm_setzero_si128();
+    auto* bytes = reinterpret_cast<__m128i*>(row);
+    const __m128i pixel = _mm_loadu_si128(bytes);
+    // Each byte in the high half of its lane: the high half of the product is (share x p) >> 8.
+    const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, pixel), share);
+    const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, pixel), share);
+    _mm_storeu_si128(bytes, _mm_add_epi8(_mm_packus_epi16(low, high), added));
+}
+
+// Tints whole blocks of 16 bytes; the bytes done. 16 bytes are 5 pixels
+// and one channel, so the blocks begin with blue, green and red in turn.
 __attribute__((target("sse2"))) int32_t TintBlocks(uint8_t* row, int32_t count, const PixelChannels& colour,
                                                    int32_t weight) {
-    alignas(16) uint8_t added[48];
-    for (int32_t i = 0; i < 48; ++i)
-        added[i] = static_cast<uint8_t>(weight * colour.channel[i % 3] >> 8);
-    const __m128i addedBlock[3] = {_mm_load_si128(reinterpret_cast<const __m128i*>(added)),
-                                   _mm_load_si128(reinterpret_cast<const __m128i*>(added + 16)),
-                                   _mm_load_si128(reinterpret_cast<const __m128i*>(added + 32))};
-    const __m128i zero = _mm_setzero_si128();
+    const uint8_t added[3] = {static_cast<uint8_t>(weight * colour.channel[0] >> 8),
+                              static_cast<uint8_t>(weight * colour.channel[1] >> 8),
+                              static_cast<uint8_t>(weight * colour.channel[2] >> 8)};
+    const __m128i addedBlock[3] = {AddedBlock(added, 0), AddedBlock(added, 1), AddedBlock(added, 2)};
     const __m128i share = _mm_set1_epi16(static_cast<short>(VRSTintShare(weight)));
     int32_t done = 0;
     for (; done + 48 <= count; done += 48) {
-        for (int32_t part = 0; part < 3; ++part) {
-            auto* bytes = reinterpret_cast<__m128i*>(row + done + 16 * part);
-            const __m128i pixel = _mm_loadu_si128(bytes);
-            const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixel, zero), share), 8);
-            const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixel, zero), share), 8);
-            _mm_storeu_si128(bytes, _mm_add_epi8(_mm_packus_epi16(low, high), addedBlock[part]));
-        }
+        TintBlock(row + done, addedBlock[0], share);
+        TintBlock(row + done + 16, addedBlock[1], share);
+        TintBlock(row + done + 32, addedBlock[2], share);
     }
+    for (int32_t block = 0; done + 16 <= count; done += 16, ++block)
+        TintBlock(row + done, addedBlock[block], share);
     return done;
 }
 
-// Eight pixels of a mask row from pixel x on, the first in the high bit;
+// Pixels are looked at 32 at a time.
+constexpr int32_t ChunkPixels = 32;
+constexpr uint32_t AllSet = 0xFFFFFFFF;
+
+// 32 pixels of a mask row from pixel x on, the first in the high bit;
 // pixels at or past count read as clear. Only the bytes holding pixels
 // before count are read.
 uint32_t Chunk(VRSMaskRow row, int32_t count, int32_t x) {
-    const uint32_t inside = count - x >= 8 ? 0xFF : 0xFF00u >> (count - x) & 0xFF;
+    const int32_t left = count - x;
+    const uint32_t inside = left >= ChunkPixels ? AllSet : ~(AllSet >> left);
     if (!row.bits)
         return inside;
     const int32_t bit = row.first + x;
     const int32_t byte = bit >> 3;
-    const int32_t shift = bit & 7;
-    uint32_t pair = uint32_t(row.bits[byte]) << 8;
-    if (shift && (row.first + count - 1) >> 3 > byte)
-        pair |= row.bits[byte + 1];
-    return pair << shift >> 8 & inside;
+    const int32_t lastByte = (row.first + count - 1) >> 3;
+    // Five bytes hold 32 pixels from any bit on.
+    const uint8_t* at = row.bits + byte;
+    uint64_t bytes = 0;
+    if (byte + 4 <= lastByte) {
+        bytes = uint64_t(at[0]) << 32 | uint64_t(at[1]) << 24 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 8 | at[4];
+    } else {
+        for (int32_t k = 0; k < 5; ++k)
+            bytes = bytes << 8 | (byte + k <= lastByte ? at[k] : 0);
+    }
+    return static_cast<uint32_t>(bytes << (bit & 7) >> 8) & inside;
 }
 
 uint32_t BothChunks(VRSMaskRow a, VRSMaskRow b, int32_t count, int32_t x) {
@@ -113,7 +149,7 @@ uint32_t BothChunks(VRSMaskRow a, VRSMaskRow b, int32_t count, int32_t x) {
 
 // Of a chunk that is not 0: how many pixels come before its first set one.
 int32_t LeadingClear(uint32_t chunk) {
-    return __builtin_clz(chunk) - 24;
+    return __builtin_clz(chunk);
 }
 
 // Offsets [first, end) of an area, cut so that start + offset lies in [0, limit).
@@ -204,15 +240,15 @@ int32_t VRSNextRun(int32_t count, VRSMaskRow a, VRSMaskRow b, int32_t from, int3
     int32_t start = from;
     uint32_t chunk = 0;
     while (start < count && (chunk = BothChunks(a, b, count, start)) == 0)
-        start += 8;
+        start += ChunkPixels;
     if (start >= count)
         return count;
     start += LeadingClear(chunk);
     int32_t end = start;
-    while (end < count && (chunk = BothChunks(a, b, count, end)) == 0xFF)
-        end += 8;
+    while (end < count && (chunk = BothChunks(a, b, count, end)) == AllSet)
+        end += ChunkPixels;
     if (end < count)
-        end += LeadingClear(~chunk & 0xFF);
+        end += LeadingClear(~chunk);
     length = end - start;
     return start;
 }
