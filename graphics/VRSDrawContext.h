@@ -128,6 +128,51 @@ public:
     // Ends the lock, first copying the pixels back when asked to.
     void UnlockBits(bool writeBack);
 
+    // Block operations: this context is the source, the first argument the
+    // target. An extra mask is a context with only a mask context, read over
+    // the source rect, that further restricts which source pixels are taken
+    // (bit 1 takes them). Rects are logical in their own context. A weight is
+    // the share out of 256 of the source or the colour; above 256 it counts
+    // as 256. Pixel work happens at 8 and 24 bits; other depths are left
+    // alone. Failures are reported to the graphics host.
+
+    // Copies the source rect into the destination rect, stretched when the
+    // sizes differ. 24-bit pixels going to an 8-bit target are dithered to
+    // the host palette; with masks (the source's or the extra one) only the
+    // pixels they hold are copied; otherwise the target's mask becomes
+    // opaque over the destination.
+    void CopyTo(VRSDrawContext& target, VRSDrawContext* extraMask, const VRSRect& source,
+                const VRSRect& destination);
+    // Copies only where the source mask and the extra mask are both set
+    // (either may be missing), through exclusive-or blits on a temporary
+    // canvas, and makes the target's mask opaque wherever either mask is.
+    void CopyMaskedTo(VRSDrawContext& target, VRSDrawContext* extraMask, const VRSRect& source,
+                      const VRSRect& destination);
+    // Mixes the source pixels held by the masks into the target, nearest
+    // source pixel when stretching; the target's mask becomes opaque over the
+    // whole destination rect. A weight of 0 or less changes no colour. The
+    // player's MMX setting chooses the formula: the MMX one rounds once, the
+    // plain one can come out one lower.
+    void BlendMasked(VRSDrawContext& target, VRSDrawContext* extraMask, const VRSRect& source,
+                     const VRSRect& destination, int32_t weight);
+    // Tints the rect toward the colour, leaving the mask alone. At 24 bits
+    // even weight 0 lowers every non-zero channel by one; at 8 bits a weight
+    // of 0 or less, at 24 bits one below 0, changes nothing.
+    void Tint(const VRSRect& rect, COLORREF colour, int16_t weight);
+    // Paints a drop shadow: the source's mask (and the extra mask), moved by
+    // the offset, painted in the colour onto the target within the clip rect
+    // (target coordinates); weight 256 is solid, any other a tint. Without
+    // any mask the moved source rect itself is the shadow. The target's mask
+    // becomes opaque under the shadow, outside the clip rect too.
+    void PaintThroughMask(VRSDrawContext& target, VRSDrawContext* extraMask, const VRSRect& clip,
+                          const VRSRect& source, int32_t offsetX, int32_t offsetY, COLORREF colour, int16_t weight);
+    // The shadow of an object drawn at another size than its own: none is drawn.
+    void PaintThroughMaskScaled(VRSDrawContext& target, VRSDrawContext* extraMask, const VRSRect& clip,
+                                const VRSRect& destination, const VRSRect& source, int32_t offsetX, int32_t offsetY,
+                                COLORREF colour, int16_t weight);
+    // The logical rect that the pending lock covers; empty without one.
+    VRSRect GetLockedRect() const;
+
     // Metafile playback and DIB output. Each of these makes the mask opaque
     // exactly where it draws.
     void PatBlt(int32_t x, int32_t y, int32_t width, int32_t height, DWORD rasterOp);
@@ -178,6 +223,11 @@ private:
     bool BeginLock(const VRSRect& rect);
     void* LockMask(const VRSRect& deviceRect, BITMAPINFOHEADER*& maskHeader);
     void ReleaseLock();
+
+    // Block operations.
+    void DitherTo(VRSDrawContext& target, const VRSRect& source, const VRSRect& destination);
+    void PaintSolidShadow(VRSDrawContext& target, const VRSRect& source, const VRSRect& shadow, COLORREF colour);
+    void PaintShadowMask(VRSDrawContext& target, const VRSRect& source, const VRSRect& shadow);
 
     HDC colourDC;
     HDC maskDC = nullptr;

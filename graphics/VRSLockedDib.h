@@ -28,6 +28,8 @@ public:
     void* GetBits() const { return bits; }
     // The header, followed by the colour table.
     BITMAPINFOHEADER* GetHeader() { return &info.header; }
+    // The device rect the pixels came from.
+    const VRSRect& GetRect() const { return rect; }
 
     // Copies the pixels back over the rect of the target they came from.
     void CopyBack(HDC target);

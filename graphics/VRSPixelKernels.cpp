@@ -1,0 +1,289 @@
+#include "graphics/VRSPixelKernels.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+// The formulas are the same on every processor; SSE2 only does sixteen bytes
+// at a time of what the plain loops do one by one. Every row is worked on
+// within its own bytes, so nothing before or after a row's pixels is read or
+// written, and a loop that stops short of the end leaves the rest to the
+// byte loops.
+
+namespace {
+
+bool HasSSE2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2") != 0;
+    }();
+    return has;
+}
+
+// The MMX form in 16-bit lanes: (s x w + d x (256 - w)) >> 8.
+__attribute__((target("sse2"))) inline __m128i MixRounded(__m128i source, __m128i target, __m128i sourceWeight,
+                                                          __m128i targetWeight) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(source, sourceWeight), _mm_mullo_epi16(target, targetWeight)),
+                          8);
+}
+
+// The plain form with each byte in the high half of its lane (x 256), so
+// that the high half of a product with the weight is the product >> 8.
+__attribute__((target("sse2"))) inline __m128i MixShifted(__m128i source, __m128i target, __m128i sourceWeight,
+                                                          __m128i targetWeight) {
+    return _mm_add_epi16(_mm_mulhi_epu16(source, sourceWeight), _mm_mulhi_epu16(target, targetWeight));
+}
+
+template <VRSBlendForm Form>
+__attribute__((target("sse2"))) inline __m128i MixBlock(__m128i source, __m128i target, __m128i sourceWeight,
+                                                        __m128i targetWeight) {
+    const __m128i zero = _mm_setzero_si128();
+    if constexpr (Form == VRSBlendForm::MMX)
+        return _mm_packus_epi16(
+            MixRounded(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero), sourceWeight, targetWeight),
+            MixRounded(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero), sourceWeight, targetWeight));
+    else
+        return _mm_packus_epi16(
+            MixShifted(_mm_unpacklo_epi8(zero, source), _mm_unpacklo_epi8(zero, target), sourceWeight, targetWeight),
+            MixShifted(_mm_unpackhi_epi8(zero, source), _mm_unpackhi_epi8(zero, target), sourceWeight, targetWeight));
+}
+
+// Blends whole blocks of 16 bytes; the bytes done.
+template <VRSBlendForm Form>
+__attribute__((target("sse2"))) int32_t BlendBlocks(uint8_t* target, const uint8_t* source, int32_t count,
+                                                    int32_t weight) {
+    const __m128i sourceWeight = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i targetWeight = _mm_set1_epi16(static_cast<short>(256 - weight));
+    int32_t done = 0;
+    for (; done + 16 <= count; done += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + done));
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(target + done));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + done), MixBlock<Form>(s, t, sourceWeight, targetWeight));
+    }
+    return done;
+}
+
+template <VRSBlendForm Form>
+void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t weight) {
+    for (int32_t i = HasSSE2() ? BlendBlocks<Form>(target, source, count, weight) : 0; i < count; ++i)
+        target[i] = Form == VRSBlendForm::MMX ? VRSMixMMX(source[i], target[i], weight)
+                                              : VRSMixPlain(source[i], target[i], weight);
+}
+
+// The tint colour's blue, green and red, the order of a pixel's bytes.
+struct PixelChannels {
+    uint32_t channel[3];
+
+    explicit PixelChannels(uint32_t colour) : channel{colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF} {}
+};
+
+// What the tint adds to 16 bytes whose first is of the given channel.
+__attribute__((target("sse2"))) __m128i AddedBlock(const uint8_t added[3], int32_t firstChannel) {
+    alignas(16) uint8_t bytes[16];
+    for (int32_t i = 0; i < 16; ++i)
+        bytes[i] = added[(firstChannel + i) % 3];
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+__attribute__((target("sse2"))) inline void TintBlock(uint8_t* row, __m128i added, __m128i share) {
+    const __m128i zero = _mm_setzero_si128();
+    auto* bytes = reinterpret_cast<__m128i*>(row);
+    const __m128i pixel = _mm_loadu_si128(bytes);
+    // Each byte in the high half of its lane: the high half of the product is (share x p) >> 8.
+    const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, pixel), share);
+    const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, pixel), share);
+    _mm_storeu_si128(bytes, _mm_add_epi8(_mm_packus_epi16(low, high), added));
+}
+
+// Tints whole blocks of 16 bytes; the bytes done. 16 bytes are 5 pixels
+// and one channel, so the blocks begin with blue, green and red in turn.
+__attribute__((target("sse2"))) int32_t TintBlocks(uint8_t* row, int32_t count, const PixelChannels& colour,
+                                                   int32_t weight) {
+    const uint8_t added[3] = {static_cast<uint8_t>(weight * colour.channel[0] >> 8),
+                              static_cast<uint8_t>(weight * colour.channel[1] >> 8),
+                              static_cast<uint8_t>(weight * colour.channel[2] >> 8)};
+    const __m128i addedBlock[3] = {AddedBlock(added, 0), AddedBlock(added, 1), AddedBlock(added, 2)};
+    const __m128i share = _mm_set1_epi16(static_cast<short>(VRSTintShare(weight)));
+    int32_t done = 0;
+    for (; done + 48 <= count; done += 48) {
+        TintBlock(row + done, addedBlock[0], share);
+        TintBlock(row + done + 16, addedBlock[1], share);
+        TintBlock(row + done + 32, addedBlock[2], share);
+    }
+    for (int32_t block = 0; done + 16 <= count; done += 16, ++block)
+        TintBlock(row + done, addedBlock[block], share);
+    return done;
+}
+
+// Pixels are looked at 32 at a time.
+constexpr int32_t ChunkPixels = 32;
+constexpr uint32_t AllSet = 0xFFFFFFFF;
+
+// 32 pixels of a mask row from pixel x on, the first in the high bit;
+// pixels at or past count read as clear. Only the bytes holding pixels
+// before count are read.
+uint32_t Chunk(VRSMaskRow row, int32_t count, int32_t x) {
+    const int32_t left = count - x;
+    const uint32_t inside = left >= ChunkPixels ? AllSet : ~(AllSet >> left);
+    if (!row.bits)
+        return inside;
+    const int32_t bit = row.first + x;
+    const int32_t byte = bit >> 3;
+    const int32_t lastByte = (row.first + count - 1) >> 3;
+    // Five bytes hold 32 pixels from any bit on.
+    const uint8_t* at = row.bits + byte;
+    uint64_t bytes = 0;
+    if (byte + 4 <= lastByte) {
+        bytes = uint64_t(at[0]) << 32 | uint64_t(at[1]) << 24 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 8 | at[4];
+    } else {
+        for (int32_t k = 0; k < 5; ++k)
+            bytes = bytes << 8 | (byte + k <= lastByte ? at[k] : 0);
+    }
+    return static_cast<uint32_t>(bytes << (bit & 7) >> 8) & inside;
+}
+
+uint32_t BothChunks(VRSMaskRow a, VRSMaskRow b, int32_t count, int32_t x) {
+    return Chunk(a, count, x) & Chunk(b, count, x);
+}
+
+// Of a chunk that is not 0: how many pixels come before its first set one.
+int32_t LeadingClear(uint32_t chunk) {
+    return __builtin_clz(chunk);
+}
+
+// Offsets [first, end) of an area, cut so that start + offset lies in [0, limit).
+struct Offsets {
+    int64_t first;
+    int64_t end;
+
+    void CutTo(int64_t start, int64_t limit) {
+        first = std::max(first, -start);
+        end = std::min(end, limit - start);
+    }
+    int32_t Count() const { return static_cast<int32_t>(std::max<int64_t>(end - first, 0)); }
+};
+
+int64_t RowStride(int32_t width, int32_t bitsPerPixel) {
+    return (int64_t(width) * bitsPerPixel + 31) / 32 * 4;
+}
+
+// A one-bit mask and where the area's corner lies in it; null bits: no mask.
+struct AreaMask {
+    const uint8_t* bits;
+    int32_t width, height, x, y;
+};
+
+void TintArea(uint8_t* bits, int32_t bitmapWidth, int32_t bitmapHeight, int32_t x, int32_t y, int32_t width,
+              int32_t height, uint32_t colour, int32_t weight, const AreaMask& mask) {
+    if (!bits || weight < 0 || bitmapWidth <= 0)
+        return;
+    weight = VRSClampWeight(weight);
+    Offsets columns{0, width}, rows{0, height};
+    columns.CutTo(x, bitmapWidth);
+    rows.CutTo(y, bitmapHeight);
+    if (mask.bits) {
+        columns.CutTo(mask.x, mask.width);
+        rows.CutTo(mask.y, mask.height);
+    }
+    const int64_t stride = RowStride(bitmapWidth, 24);
+    const int64_t maskStride = RowStride(mask.width, 1);
+    for (int64_t j = rows.first; j < rows.end; ++j) {
+        uint8_t* row = bits + (y + j) * stride + 3 * (x + columns.first);
+        const VRSMaskRow maskRow = mask.bits ? VRSMaskRow{mask.bits + (mask.y + j) * maskStride,
+                                                          static_cast<int32_t>(mask.x + columns.first)}
+                                             : VRSMaskRow{};
+        VRSForEachRun(columns.Count(), maskRow, {}, [&](int32_t start, int32_t length) {
+            VRSTintRow24(row + 3 * start, length, colour, weight);
+        });
+    }
+}
+
+} // namespace
+
+void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form) {
+    if (form == VRSBlendForm::MMX)
+        BlendBytes<VRSBlendForm::MMX>(target, source, 3 * pixels, weight);
+    else
+        BlendBytes<VRSBlendForm::Plain>(target, source, 3 * pixels, weight);
+}
+
+void VRSBlendRow8(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight,
+                  const VRSIndexedColours& colours) {
+    for (int32_t i = 0; i < pixels; ++i) {
+        const VRSPaletteColour& s = colours.table[source[i]];
+        const VRSPaletteColour& d = colours.table[target[i]];
+        target[i] = colours.Nearest(VRSMixPlain(s.red, d.red, weight), VRSMixPlain(s.green, d.green, weight),
+                                    VRSMixPlain(s.blue, d.blue, weight));
+    }
+}
+
+void VRSTintRow24(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight) {
+    const PixelChannels channels(colour);
+    const int32_t count = 3 * pixels;
+    for (int32_t i = HasSSE2() ? TintBlocks(row, count, channels, weight) : 0; i < count; ++i)
+        row[i] = VRSTintChannel(row[i], channels.channel[i % 3], weight);
+}
+
+void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, const VRSIndexedColours& colours) {
+    const PixelChannels channels(colour);
+    for (int32_t i = 0; i < pixels; ++i) {
+        const VRSPaletteColour& p = colours.table[row[i]];
+        row[i] = colours.Nearest(VRSMixPlain(channels.channel[2], p.red, weight),
+                                 VRSMixPlain(channels.channel[1], p.green, weight),
+                                 VRSMixPlain(channels.channel[0], p.blue, weight));
+    }
+}
+
+int32_t VRSNextRun(int32_t count, VRSMaskRow a, VRSMaskRow b, int32_t from, int32_t& length) {
+    length = 0;
+    int32_t start = from;
+    uint32_t chunk = 0;
+    while (start < count && (chunk = BothChunks(a, b, count, start)) == 0)
+        start += ChunkPixels;
+    if (start >= count)
+        return count;
+    start += LeadingClear(chunk);
+    int32_t end = start;
+    while (end < count && (chunk = BothChunks(a, b, count, end)) == AllSet)
+        end += ChunkPixels;
+    if (end < count)
+        end += LeadingClear(~chunk);
+    length = end - start;
+    return start;
+}
+
+void VRSGatherPixels(const uint8_t* row, int32_t bytesPerPixel, const std::vector<int32_t>& columns,
+                     std::vector<uint8_t>& gathered) {
+    gathered.resize(columns.size() * bytesPerPixel);
+    uint8_t* out = gathered.data();
+    for (const int32_t column : columns) {
+        std::memcpy(out, row + int64_t(column) * bytesPerPixel, bytesPerPixel);
+        out += bytesPerPixel;
+    }
+}
+
+VRSMaskRow VRSGatherBits(VRSMaskRow row, const std::vector<int32_t>& columns, std::vector<uint8_t>& gathered) {
+    if (!row.bits)
+        return row;
+    gathered.assign((columns.size() + 7) / 8, 0);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int64_t bit = int64_t(row.first) + columns[i];
+        if (row.bits[bit >> 3] & 0x80 >> (bit & 7))
+            gathered[i >> 3] |= static_cast<uint8_t>(0x80 >> (i & 7));
+    }
+    return {gathered.data(), 0};
+}
+
+void TintRect(uint8_t* bits, uint32_t colour, int32_t x, int32_t y, int32_t bitmapWidth, int32_t bitmapHeight,
+              int32_t width, int32_t height, int32_t weight) {
+    TintArea(bits, bitmapWidth, bitmapHeight, x, y, width, height, colour, weight, {nullptr, 0, 0, 0, 0});
+}
+
+void TintRectMasked(const uint8_t* mask, int32_t maskWidth, int32_t maskHeight, int32_t maskX, int32_t maskY,
+                    uint32_t colour, int32_t bitmapWidth, int32_t bitmapHeight, int32_t x, int32_t y, int32_t width,
+                    int32_t height, uint8_t* bits, int32_t weight) {
+    if (mask)
+        TintArea(bits, bitmapWidth, bitmapHeight, x, y, width, height, colour, weight,
+                 {mask, maskWidth, maskHeight, maskX, maskY});
+}

@@ -1,0 +1,140 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "graphics/VRSPaletteColour.h"
+
+// The per-pixel arithmetic of blends, tints and shadows, on rows of bytes.
+// 24-bit pixels are blue, green, red; a weight w is the share, out of 256,
+// of the source or the tint colour and lies in 0..256 here (the callers
+// clamp it). Colours are COLORREF values: red in the low byte.
+
+// The two blend formulas: the MMX form rounds once, the plain form shifts
+// each share down on its own, so it can come out one lower.
+enum class VRSBlendForm { Plain, MMX };
+
+inline uint8_t VRSMixPlain(uint32_t source, uint32_t target, uint32_t weight) {
+    return static_cast<uint8_t>((source * weight >> 8) + (target * (256 - weight) >> 8));
+}
+
+inline uint8_t VRSMixMMX(uint32_t source, uint32_t target, uint32_t weight) {
+    return static_cast<uint8_t>((source * weight + target * (256 - weight)) >> 8);
+}
+
+// A 24-bit tint keeps 255 - w of the pixel, not 256 - w, so even weight 0
+// lowers every non-zero channel by one; at 256 nothing of the pixel is kept.
+inline uint32_t VRSTintShare(uint32_t weight) {
+    return weight < 255 ? 255 - weight : 0;
+}
+
+inline uint8_t VRSTintChannel(uint32_t pixel, uint32_t colour, uint32_t weight) {
+    return static_cast<uint8_t>((VRSTintShare(weight) * pixel >> 8) + (weight * colour >> 8));
+}
+
+// Weights above 256 count as 256.
+inline int32_t VRSClampWeight(int32_t weight) {
+    return weight > 256 ? 256 : weight;
+}
+
+// The palette of 8-bit pixels: 256 colours (those past the palette's own
+// black) and its 32768-cell inverse table over 15-bit colours.
+struct VRSIndexedColours {
+    const VRSPaletteColour* table;
+    const uint8_t* inverse;
+
+    uint8_t Nearest(uint32_t red, uint32_t green, uint32_t blue) const {
+        return inverse[(red >> 3) | (green >> 3) << 5 | (blue >> 3) << 10];
+    }
+};
+
+// Rows of pixels, source and target of the same depth.
+void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form);
+// Each channel of the palette colours mixed with the plain formula, then mapped back to the palette.
+void VRSBlendRow8(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight,
+                  const VRSIndexedColours& colours);
+void VRSTintRow24(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight);
+// ((256 - w) x p >> 8) + (w x c >> 8) per channel of the palette colour p, mapped back.
+void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, const VRSIndexedColours& colours);
+
+// A row of one-bit pixels, the first in the high bit of its byte, starting
+// `first` pixels into `bits`; null bits stand for a row that is all set.
+struct VRSMaskRow {
+    const uint8_t* bits = nullptr;
+    int32_t first = 0;
+};
+
+// The next run of pixels at or after `from` (of `count`) that are set in
+// both rows: its start, or count when there is none, and its length.
+int32_t VRSNextRun(int32_t count, VRSMaskRow a, VRSMaskRow b, int32_t from, int32_t& length);
+
+// Runs op(start, length) on every run of pixels set in both rows.
+template <class Op>
+void VRSForEachRun(int32_t count, VRSMaskRow a, VRSMaskRow b, Op op) {
+    int32_t length = 0;
+    for (int32_t x = VRSNextRun(count, a, b, 0, length); x < count; x = VRSNextRun(count, a, b, x + length, length))
+        op(x, length);
+}
+
+// One axis of a copy from a source range into a destination range, each
+// destination pixel taking the nearest source pixel (the same offset when
+// the lengths agree). Offsets [first, end) of the destination are kept.
+class VRSAxisMap {
+public:
+    VRSAxisMap(int32_t sourceStart, int32_t sourceLength, int32_t destinationStart, int32_t destinationLength)
+        : sourceStart(sourceStart), sourceLength(sourceLength), destinationStart(destinationStart),
+          destinationLength(destinationLength), first(0), end(std::max(destinationLength, 0)) {}
+
+    int32_t Source(int32_t offset) const {
+        if (sourceLength == destinationLength)
+            return sourceStart + offset;
+        return sourceStart + static_cast<int32_t>(int64_t(offset) * sourceLength / destinationLength);
+    }
+    int32_t Destination(int32_t offset) const { return destinationStart + offset; }
+    // Keeps the offsets whose destination lies in [low, high).
+    void KeepDestinationIn(int32_t low, int32_t high) {
+        first = static_cast<int32_t>(std::max<int64_t>(first, int64_t(low) - destinationStart));
+        end = static_cast<int32_t>(std::min<int64_t>(end, int64_t(high) - destinationStart));
+    }
+    // Keeps the offsets whose source lies in [low, high); the source grows
+    // with the offset, so what is kept stays one run.
+    void KeepSourceIn(int32_t low, int32_t high) {
+        while (first < end && Source(first) < low)
+            ++first;
+        while (end > first && Source(end - 1) >= high)
+            --end;
+    }
+    int32_t First() const { return first; }
+    int32_t Count() const { return std::max(end - first, 0); }
+    bool Stretches() const { return sourceLength != destinationLength; }
+    // The sources of the kept offsets, counted from a lock's edge.
+    std::vector<int32_t> SourcesFrom(int32_t edge) const {
+        std::vector<int32_t> sources;
+        for (int32_t offset = first; offset < end; ++offset)
+            sources.push_back(Source(offset) - edge);
+        return sources;
+    }
+
+private:
+    int32_t sourceStart, sourceLength, destinationStart, destinationLength;
+    int32_t first, end;
+};
+
+// For stretching: the pixels of a row at the given columns, side by side,
+// and the same for the bits of a mask row (null bits stay null).
+void VRSGatherPixels(const uint8_t* row, int32_t bytesPerPixel, const std::vector<int32_t>& columns,
+                     std::vector<uint8_t>& gathered);
+VRSMaskRow VRSGatherBits(VRSMaskRow row, const std::vector<int32_t>& columns, std::vector<uint8_t>& gathered);
+
+// Tints an area of a 24-bit bitmap (rows padded to 4 bytes, row y counted
+// from the first row in memory) toward the colour. The area is cut to the
+// bitmap; a negative weight changes nothing.
+void TintRect(uint8_t* bits, uint32_t colour, int32_t x, int32_t y, int32_t bitmapWidth, int32_t bitmapHeight,
+              int32_t width, int32_t height, int32_t weight);
+// The same for the pixels whose bit is set in a one-bit mask (rows padded
+// to 4 bytes), read at (mask x + i, mask y + j) for area pixel (i, j); the
+// area is cut to both pictures.
+void TintRectMasked(const uint8_t* mask, int32_t maskWidth, int32_t maskHeight, int32_t maskX, int32_t maskY,
+                    uint32_t colour, int32_t bitmapWidth, int32_t bitmapHeight, int32_t x, int32_t y, int32_t width,
+                    int32_t height, uint8_t* bits, int32_t weight);
+

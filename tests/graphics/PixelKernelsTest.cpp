@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "graphics/VRSPalette.h"
+#include "graphics/VRSPixelKernels.h"
+
+namespace {
+
+// The formulas, written out again, byte by byte.
+int BlendMMX(int s, int d, int w) {
+    return (s * w + d * (256 - w)) / 256;
+}
+int BlendPlain(int s, int d, int w) {
+    return d * (256 - w) / 256 + s * w / 256;
+}
+int Tint(int p, int c, int w) {
+    const int keep = w > 255 ? 0 : 255 - w;
+    return keep * p / 256 + w * c / 256;
+}
+
+std::vector<uint8_t> RandomBytes(size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& byte : bytes)
+        byte = static_cast<uint8_t>(random());
+    return bytes;
+}
+
+// Rows of odd lengths, with guard bytes on either side that must stay as they are.
+constexpr int Guard = 16;
+constexpr uint8_t GuardByte = 0xA5;
+
+struct GuardedRow {
+    explicit GuardedRow(const std::vector<uint8_t>& pixels) : bytes(pixels.size() + 2 * Guard, GuardByte) {
+        std::copy(pixels.begin(), pixels.end(), bytes.begin() + Guard);
+    }
+    uint8_t* Pixels() { return bytes.data() + Guard; }
+    bool GuardsKept() const {
+        for (int i = 0; i < Guard; ++i)
+            if (bytes[i] != GuardByte || bytes[bytes.size() - 1 - i] != GuardByte)
+                return false;
+        return true;
+    }
+    std::vector<uint8_t> bytes;
+};
+
+TEST(VRSPixelKernels, BlendRow24MatchesEachFormulaByteForByte) {
+    struct Case {
+        int source, target, weight;
+        int mmx, plain;
+    } cases[] = {
+        {255, 255, 128, 255, 254}, {255, 0, 128, 127, 127}, {0, 255, 128, 127, 127}, {200, 100, 256, 200, 200},
+        {200, 100, 1, 100, 99},    {17, 250, 77, 179, 179},
+    };
+    for (const VRSBlendForm form : {VRSBlendForm::MMX, VRSBlendForm::Plain}) {
+        for (const Case& c : cases) {
+            uint8_t target[3] = {uint8_t(c.target), uint8_t(c.target), uint8_t(c.target)};
+            const uint8_t source[3] = {uint8_t(c.source), uint8_t(c.source), uint8_t(c.source)};
+            VRSBlendRow24(target, source, 1, c.weight, form);
+            EXPECT_EQ(target[1], form == VRSBlendForm::MMX ? c.mmx : c.plain)
+                << c.source << " over " << c.target << " at " << c.weight;
+        }
+        // Long rows go sixteen bytes at a time and end byte by byte.
+        for (int pixels : {1, 5, 16, 37, 64}) {
+            for (int weight : {1, 100, 128, 255, 256}) {
+                const std::vector<uint8_t> source = RandomBytes(3 * pixels, pixels), before = RandomBytes(3 * pixels, 99);
+                GuardedRow target(before);
+                VRSBlendRow24(target.Pixels(), source.data(), pixels, weight, form);
+                for (int i = 0; i < 3 * pixels; ++i)
+                    ASSERT_EQ(target.Pixels()[i], form == VRSBlendForm::MMX ? BlendMMX(source[i], before[i], weight)
+                                                                           : BlendPlain(source[i], before[i], weight))
+                        << "byte " << i << " of " << pixels << " pixels at " << weight;
+                EXPECT_TRUE(target.GuardsKept());
+            }
+        }
+    }
+}
+
+TEST(VRSPixelKernels, TintRow24KeepsTheQuirksOfItsFormula) {
+    struct Case {
+        int pixel, colour, weight, expected;
+    } cases[] = {
+        {255, 0, 0, 254}, {0, 0, 0, 0}, {1, 0, 0, 0}, {200, 100, 128, 149}, {10, 255, 255, 254}, {90, 30, 256, 30},
+    };
+    for (const Case& c : cases) {
+        uint8_t pixel[3] = {uint8_t(c.pixel), uint8_t(c.pixel), uint8_t(c.pixel)};
+        VRSTintRow24(pixel, 1, RGB(c.colour, c.colour, c.colour), c.weight);
+        EXPECT_EQ(pixel[0], c.expected) << c.pixel << " toward " << c.colour << " at " << c.weight;
+    }
+    const COLORREF colour = RGB(30, 160, 250);
+    const int channel[3] = {250, 160, 30}; // blue, green, red
+    for (int pixels : {1, 15, 16, 17, 40}) {
+        for (int weight : {0, 64, 200, 256}) {
+            const std::vector<uint8_t> before = RandomBytes(3 * pixels, pixels + weight);
+            GuardedRow row(before);
+            VRSTintRow24(row.Pixels(), pixels, colour, weight);
+            for (int i = 0; i < 3 * pixels; ++i)
+                ASSERT_EQ(row.Pixels()[i], Tint(before[i], channel[i % 3], weight))
+                    << "byte " << i << " of " << pixels << " at " << weight;
+            EXPECT_TRUE(row.GuardsKept());
+        }
+    }
+}
+
+// The runs of pixels set in both rows, as a naive reading of each bit finds them.
+std::vector<std::pair<int, int>> NaiveRuns(int count, const VRSMaskRow& a, const VRSMaskRow& b) {
+    auto set = [](const VRSMaskRow& row, int x) {
+        const int bit = row.first + x;
+        return !row.bits || (row.bits[bit / 8] >> (7 - bit % 8) & 1);
+    };
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < count; ++x) {
+        if (!(set(a, x) && set(b, x)))
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == x)
+            ++runs.back().second;
+        else
+            runs.push_back({x, 1});
+    }
+    return runs;
+}
+
+TEST(VRSPixelKernels, RunsAreThePixelsSetInBothMasks) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 300; ++round) {
+        const int count = 1 + random() % 70;
+        const int firstA = random() % 13, firstB = random() % 13;
+        // Sparse, dense and full bytes.
+        auto bits = [&](int first) {
+            std::vector<uint8_t> row((first + count + 7) / 8);
+            for (uint8_t& byte : row)
+                byte = random() % 3 == 0 ? 0xFF : random() % 2 ? static_cast<uint8_t>(random()) : 0;
+            return row;
+        };
+        const std::vector<uint8_t> a = bits(firstA), b = bits(firstB);
+        const VRSMaskRow rowA{a.data(), firstA};
+        const VRSMaskRow rowB = round % 4 == 0 ? VRSMaskRow{} : VRSMaskRow{b.data(), firstB};
+        std::vector<std::pair<int, int>> runs;
+        VRSForEachRun(count, rowA, rowB, [&](int32_t start, int32_t length) { runs.push_back({start, length}); });
+        ASSERT_EQ(runs, NaiveRuns(count, rowA, rowB)) << "round " << round;
+    }
+}
+
+TEST(VRSPixelKernels, AxisMapKeepsOnlyPixelsInsideBothLocks) {
+    struct Case {
+        int sourceStart, sourceLength, destinationStart, destinationLength;
+        int destinationLow, destinationHigh, sourceLow, sourceHigh;
+        int first, count;
+    } cases[] = {
+        {0, 10, 5, 10, 0, 100, 0, 100, 0, 10},    // all inside
+        {0, 10, 5, 10, 8, 12, 0, 100, 3, 4},      // destination cut on both sides
+        {-3, 10, 0, 10, 0, 100, 0, 100, 3, 7},    // source starts before its lock
+        {0, 10, 0, 20, 0, 100, 2, 6, 4, 8},       // stretched twice as wide: sources 2..5
+        {0, 20, 0, 10, 0, 100, 5, 100, 3, 7},     // shrunk: sources 6, 8, ...
+        {0, 10, 50, 10, 0, 40, 0, 100, 10, 0},    // destination outside its lock
+    };
+    for (const Case& c : cases) {
+        VRSAxisMap axis(c.sourceStart, c.sourceLength, c.destinationStart, c.destinationLength);
+        axis.KeepDestinationIn(c.destinationLow, c.destinationHigh);
+        axis.KeepSourceIn(c.sourceLow, c.sourceHigh);
+        EXPECT_EQ(axis.Count(), c.count) << c.sourceStart << ", " << c.destinationStart;
+        if (c.count) {
+            EXPECT_EQ(axis.First(), c.first) << c.sourceStart << ", " << c.destinationStart;
+        }
+    }
+    const VRSAxisMap stretched(4, 3, 0, 7);
+    const int expected[7] = {4, 4, 4, 5, 5, 6, 6}; // 4 + c * 3 / 7
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(stretched.Source(c), expected[c]) << c;
+}
+
+TEST(VRSPixelKernels, GatheredPixelsAndBitsFollowTheColumns) {
+    const uint8_t row[] = {10, 11, 12, 20, 21, 22, 30, 31, 32};
+    const std::vector<int32_t> columns = {2, 0, 0, 1};
+    std::vector<uint8_t> gathered;
+    VRSGatherPixels(row, 3, columns, gathered);
+    EXPECT_EQ(gathered, (std::vector<uint8_t>{30, 31, 32, 10, 11, 12, 10, 11, 12, 20, 21, 22}));
+    const uint8_t bits[] = {0x10, 0x80}; // pixels 3 and 8
+    std::vector<uint8_t> gatheredBits;
+    const VRSMaskRow mask = VRSGatherBits({bits, 3}, {0, 1, 5, 0}, gatheredBits);
+    ASSERT_EQ(mask.first, 0);
+    EXPECT_EQ(mask.bits[0], 0xB0); // columns 0, 5 and 0 again are set
+    EXPECT_EQ(VRSGatherBits({}, columns, gatheredBits).bits, nullptr);
+}
+
+// A 5 x 3 bitmap of 24 bits (rows of 16 bytes) filled with 255.
+struct SmallBitmap {
+    static constexpr int Width = 5, Height = 3, Stride = 16;
+    SmallBitmap() { bytes.fill(255); }
+    int At(int x, int y, int channel) const { return bytes[y * Stride + 3 * x + channel]; }
+    std::array<uint8_t, Stride * Height> bytes;
+};
+
+TEST(VRSPixelKernels, TintRectCutsTheAreaToTheBitmap) {
+    SmallBitmap bitmap;
+    TintRect(bitmap.bytes.data(), RGB(0, 0, 0), 3, -1, SmallBitmap::Width, SmallBitmap::Height, 4, 3, 0);
+    for (int y = 0; y < SmallBitmap::Height; ++y)
+        for (int x = 0; x < SmallBitmap::Width; ++x)
+            EXPECT_EQ(bitmap.At(x, y, 1), x >= 3 && y < 2 ? 254 : 255) << x << ", " << y;
+    for (int padding = 15; padding < SmallBitmap::Stride * SmallBitmap::Height; padding += SmallBitmap::Stride)
+        EXPECT_EQ(bitmap.bytes[padding], 255) << padding;
+    SmallBitmap untouched;
+    TintRect(untouched.bytes.data(), RGB(0, 0, 0), 0, 0, SmallBitmap::Width, SmallBitmap::Height, 5, 3, -1);
+    EXPECT_EQ(untouched.bytes, SmallBitmap().bytes);
+}
+
+TEST(VRSPixelKernels, TintRectMaskedReadsTheMaskAtItsOwnCorner) {
+    // A 10 x 2 mask; row 1 has pixels 6 and 8 set.
+    const uint8_t mask[8] = {0xFF, 0xC0, 0, 0, 0x02, 0x80, 0, 0};
+    SmallBitmap bitmap;
+    // Area pixel (i, j) reads mask (5 + i, j): row 1 gives area columns 1 and 3.
+    TintRectMasked(mask, 10, 2, 5, 0, RGB(0, 0, 0), SmallBitmap::Width, SmallBitmap::Height, 0, 1, 5, 5,
+                   bitmap.bytes.data(), 128);
+    for (int y = 0; y < SmallBitmap::Height; ++y)
+        for (int x = 0; x < SmallBitmap::Width; ++x) {
+            const bool tinted = y == 1 || (y == 2 && (x == 1 || x == 3));
+            EXPECT_EQ(bitmap.At(x, y, 0), tinted ? 127 * 255 / 256 : 255) << x << ", " << y;
+        }
+}
+
+TEST(VRSPixelKernels, EightBitRowsMixPaletteColoursAndMapThemBack) {
+    const RGBQUAD entries[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 200, 0}, {100, 100, 100, 0}};
+    VRSPalette palette(entries, 4);
+    std::array<VRSPaletteColour, 256> table{};
+    std::copy_n(palette.GetColourTable(), 4, table.begin());
+    const VRSIndexedColours colours{table.data(), palette.GetInverseTable()};
+    // White over red (blue 0, green 0, red 200) at 128: (255*128>>8) + (200*128>>8) = 227 red, 127 green and blue.
+    uint8_t target[2] = {2, 0};
+    const uint8_t source[2] = {1, 1};
+    VRSBlendRow8(target, source, 2, 128, colours);
+    EXPECT_EQ(target[0], palette.MapColour(RGB(227, 127, 127)));
+    EXPECT_EQ(target[1], palette.MapColour(RGB(127, 127, 127)));
+    uint8_t row[2] = {1, 2};
+    VRSTintRow8(row, 2, RGB(0, 0, 0), 200, colours);
+    EXPECT_EQ(row[0], palette.MapColour(RGB(55, 55, 55)));
+    EXPECT_EQ(row[1], palette.MapColour(RGB(43, 0, 0)));
+}
+
+} // namespace
