@@ -86,33 +86,46 @@ __attribute__((target("sse2"))) __m128i AddedBlock(const uint8_t added[3], int32
     return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
 }
 
-__attribute__((target("sse2"))) inline void TintBlock(uint8_t* row, __m128i added, __m128i share) {
+__attribute__((target("sse2"))) inline __m128i Tinted(__m128i pixel, __m128i added, __m128i share) {
     const __m128i zero = _mm_setzero_si128();
-    auto* bytes = reinterpret_cast<__m128i*>(row);
-    const __m128i pixel = _mm_loadu_si128(bytes);
     // Each byte in the high half of its lane: the high half of the product is (share x p) >> 8.
     const __m128i low = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, pixel), share);
     const __m128i high = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, pixel), share);
-    _mm_storeu_si128(bytes, _mm_add_epi8(_mm_packus_epi16(low, high), added));
+    return _mm_add_epi8(_mm_packus_epi16(low, high), added);
 }
 
-// Tints whole blocks of 16 bytes; the bytes done. 16 bytes are 5 pixels
-// and one channel, so the blocks begin with blue, green and red in turn.
-__attribute__((target("sse2"))) int32_t TintBlocks(uint8_t* row, int32_t count, const PixelChannels& colour,
-                                                   int32_t weight) {
-    const uint8_t added[3] = {static_cast<uint8_t>(weight * colour.channel[0] >> 8),
-                              static_cast<uint8_t>(weight * colour.channel[1] >> 8),
-                              static_cast<uint8_t>(weight * colour.channel[2] >> 8)};
-    const __m128i addedBlock[3] = {AddedBlock(added, 0), AddedBlock(added, 1), AddedBlock(added, 2)};
-    const __m128i share = _mm_set1_epi16(static_cast<short>(VRSTintShare(weight)));
+__attribute__((target("sse2"))) inline void TintBlock(uint8_t* row, __m128i added, __m128i share) {
+    auto* bytes = reinterpret_cast<__m128i*>(row);
+    _mm_storeu_si128(bytes, Tinted(_mm_loadu_si128(bytes), added, share));
+}
+
+// What a tint of one colour and weight does to blocks of 16 bytes. 16 bytes
+// are 5 pixels and one channel, so 48 bytes (16 pixels) begin with blue,
+// green and red in turn; each of the three blocks has its own added bytes.
+struct TintConstants {
+    __m128i added[3];
+    __m128i share;
+
+    __attribute__((target("sse2"))) TintConstants(const PixelChannels& colour, int32_t weight) {
+        const uint8_t bytes[3] = {static_cast<uint8_t>(weight * colour.channel[0] >> 8),
+                                  static_cast<uint8_t>(weight * colour.channel[1] >> 8),
+                                  static_cast<uint8_t>(weight * colour.channel[2] >> 8)};
+        for (int32_t block = 0; block < 3; ++block)
+            added[block] = AddedBlock(bytes, block);
+        share = _mm_set1_epi16(static_cast<short>(VRSTintShare(weight)));
+    }
+};
+
+// Tints whole blocks of 16 bytes; the bytes done.
+__attribute__((target("sse2"))) int32_t TintBlocks(uint8_t* row, int32_t count, const TintConstants& tint) {
     int32_t done = 0;
     for (; done + 48 <= count; done += 48) {
-        TintBlock(row + done, addedBlock[0], share);
-        TintBlock(row + done + 16, addedBlock[1], share);
-        TintBlock(row + done + 32, addedBlock[2], share);
+        TintBlock(row + done, tint.added[0], tint.share);
+        TintBlock(row + done + 16, tint.added[1], tint.share);
+        TintBlock(row + done + 32, tint.added[2], tint.share);
     }
     for (int32_t block = 0; done + 16 <= count; done += 16, ++block)
-        TintBlock(row + done, addedBlock[block], share);
+        TintBlock(row + done, tint.added[block], tint.share);
     return done;
 }
 
@@ -145,6 +158,89 @@ uint32_t Chunk(VRSMaskRow row, int32_t count, int32_t x) {
 
 uint32_t BothChunks(VRSMaskRow a, VRSMaskRow b, int32_t count, int32_t x) {
     return Chunk(a, count, x) & Chunk(b, count, x);
+}
+
+// A block of 16 bytes touches six pixels. Given their bits, the first in
+// bit 5, each byte is selected by the bit of its own pixel; `phase` is the
+// channel of the first pixel that the block's first byte holds.
+__attribute__((target("sse2"))) __m128i PixelBitBlock(int32_t phase) {
+    alignas(16) uint8_t bytes[16];
+    for (int32_t i = 0; i < 16; ++i)
+        bytes[i] = static_cast<uint8_t>(0x20 >> (phase + i) / 3);
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// A tint through a mask: the three blocks of 16 pixels, each with the bits
+// of its own pixels.
+struct MaskedTint {
+    TintConstants tint;
+    __m128i pixelBit[3];
+
+    __attribute__((target("sse2"))) MaskedTint(const PixelChannels& colour, int32_t weight)
+        : tint(colour, weight), pixelBit{PixelBitBlock(0), PixelBitBlock(1), PixelBitBlock(2)} {}
+};
+
+// Tints the bytes of a block whose pixels are set in `bits` (the first in
+// bit 5) and stores the others as they were.
+__attribute__((target("sse2"))) inline void TintSelectedBlock(uint8_t* row, uint32_t bits, __m128i added,
+                                                              __m128i share, __m128i pixelBit) {
+    auto* bytes = reinterpret_cast<__m128i*>(row);
+    const __m128i pixel = _mm_loadu_si128(bytes);
+    const __m128i own = _mm_and_si128(_mm_set1_epi8(static_cast<char>(bits)), pixelBit);
+    const __m128i selected = _mm_cmpeq_epi8(own, pixelBit);
+    _mm_storeu_si128(bytes, _mm_or_si128(_mm_and_si128(selected, Tinted(pixel, added, share)),
+                                         _mm_andnot_si128(selected, pixel)));
+}
+
+// Tints up to 16 pixels where their bits (the first in bit 15) are set.
+// Whole blocks choose byte by byte between tinted and original, so the ends
+// of runs take no byte loops; only bytes past a row's last whole block do.
+__attribute__((target("sse2"))) void TintSelectedPixels(uint8_t* row, int32_t pixels, uint32_t bits,
+                                                        const MaskedTint& masked, const PixelChannels& channels,
+                                                        int32_t weight) {
+    const int32_t count = 3 * pixels;
+    int32_t done = 0;
+    for (int32_t block = 0; done + 16 <= count; done += 16, ++block)
+        TintSelectedBlock(row + done, bits >> (10 - 5 * block) & 0x3F, masked.tint.added[block], masked.tint.share,
+                          masked.pixelBit[block]);
+    for (; done < count; ++done)
+        if (bits >> (15 - done / 3) & 1)
+            row[done] = VRSTintChannel(row[done], channels.channel[done % 3], weight);
+}
+
+// Groups of 16 pixels, each 48 bytes, so every group's blocks begin with blue, green and red in turn.
+constexpr int32_t GroupPixels = 16;
+
+// The bits of GroupPixels pixels of a mask row from pixel x on, the first
+// in bit 15, pixels at or past count clear. Three bytes hold them from any
+// bit on; near the end of the row the chunk reader takes care to stay in it.
+inline uint32_t GroupBits(VRSMaskRow row, int32_t count, int32_t x) {
+    if (!row.bits && x + GroupPixels <= count)
+        return 0xFFFF;
+    const int32_t bit = row.first + x;
+    const int32_t byte = bit >> 3;
+    if (!row.bits || x + GroupPixels > count || byte + 2 > (row.first + count - 1) >> 3)
+        return Chunk(row, count, x) >> 16;
+    const uint8_t* at = row.bits + byte;
+    const uint32_t bytes = uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | at[2];
+    return bytes << (bit & 7) >> 8 & 0xFFFF;
+}
+
+// Groups whose pixels are all set are tinted whole, clear ones are not touched.
+__attribute__((target("sse2"))) void TintMaskedBlocks(uint8_t* row, int32_t pixels, VRSMaskRow a, VRSMaskRow b,
+                                                      uint32_t colour, int32_t weight) {
+    const PixelChannels channels(colour);
+    const MaskedTint masked(channels, weight);
+    for (int32_t x = 0; x < pixels; x += GroupPixels) {
+        const uint32_t bits = GroupBits(a, pixels, x) & GroupBits(b, pixels, x);
+        uint8_t* group = row + 3 * x;
+        if (bits == 0xFFFF) {
+            for (int32_t block = 0; block < 3; ++block)
+                TintBlock(group + 16 * block, masked.tint.added[block], masked.tint.share);
+        } else if (bits != 0) {
+            TintSelectedPixels(group, std::min(pixels - x, GroupPixels), bits, masked, channels, weight);
+        }
+    }
 }
 
 // Of a chunk that is not 0: how many pixels come before its first set one.
@@ -193,9 +289,10 @@ void TintArea(uint8_t* bits, int32_t bitmapWidth, int32_t bitmapHeight, int32_t 
         const VRSMaskRow maskRow = mask.bits ? VRSMaskRow{mask.bits + (mask.y + j) * maskStride,
                                                           static_cast<int32_t>(mask.x + columns.first)}
                                              : VRSMaskRow{};
-        VRSForEachRun(columns.Count(), maskRow, {}, [&](int32_t start, int32_t length) {
-            VRSTintRow24(row + 3 * start, length, colour, weight);
-        });
+        if (mask.bits)
+            VRSTintMaskedRow24(row, columns.Count(), maskRow, {}, colour, weight);
+        else
+            VRSTintRow24(row, columns.Count(), colour, weight);
     }
 }
 
@@ -221,8 +318,17 @@ void VRSBlendRow8(uint8_t* target, const uint8_t* source, int32_t pixels, int32_
 void VRSTintRow24(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight) {
     const PixelChannels channels(colour);
     const int32_t count = 3 * pixels;
-    for (int32_t i = HasSSE2() ? TintBlocks(row, count, channels, weight) : 0; i < count; ++i)
+    for (int32_t i = HasSSE2() ? TintBlocks(row, count, TintConstants(channels, weight)) : 0; i < count; ++i)
         row[i] = VRSTintChannel(row[i], channels.channel[i % 3], weight);
+}
+
+void VRSTintMaskedRow24(uint8_t* row, int32_t pixels, VRSMaskRow a, VRSMaskRow b, uint32_t colour, int32_t weight) {
+    if (HasSSE2())
+        TintMaskedBlocks(row, pixels, a, b, colour, weight);
+    else
+        VRSForEachRun(pixels, a, b, [&](int32_t start, int32_t length) {
+            VRSTintRow24(row + 3 * start, length, colour, weight);
+        });
 }
 
 void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, const VRSIndexedColours& colours) {

@@ -48,21 +48,23 @@ struct VRSIndexedColours {
     }
 };
 
-// Rows of pixels, source and target of the same depth.
-void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form);
-// Each channel of the palette colours mixed with the plain formula, then mapped back to the palette.
-void VRSBlendRow8(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight,
-                  const VRSIndexedColours& colours);
-void VRSTintRow24(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight);
-// ((256 - w) x p >> 8) + (w x c >> 8) per channel of the palette colour p, mapped back.
-void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, const VRSIndexedColours& colours);
-
 // A row of one-bit pixels, the first in the high bit of its byte, starting
 // `first` pixels into `bits`; null bits stand for a row that is all set.
 struct VRSMaskRow {
     const uint8_t* bits = nullptr;
     int32_t first = 0;
 };
+
+// Rows of pixels, source and target of the same depth.
+void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form);
+// Each channel of the palette colours mixed with the plain formula, then mapped back to the palette.
+void VRSBlendRow8(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight,
+                  const VRSIndexedColours& colours);
+void VRSTintRow24(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight);
+// The same, on the pixels set in both mask rows.
+void VRSTintMaskedRow24(uint8_t* row, int32_t pixels, VRSMaskRow a, VRSMaskRow b, uint32_t colour, int32_t weight);
+// ((256 - w) x p >> 8) + (w x c >> 8) per channel of the palette colour p, mapped back.
+void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, const VRSIndexedColours& colours);
 
 // The next run of pixels at or after `from` (of `count`) that are set in
 // both rows: its start, or count when there is none, and its length.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -142,6 +143,34 @@ TEST(VRSPixelKernels, RunsAreThePixelsSetInBothMasks) {
         std::vector<std::pair<int, int>> runs;
         VRSForEachRun(count, rowA, rowB, [&](int32_t start, int32_t length) { runs.push_back({start, length}); });
         ASSERT_EQ(runs, NaiveRuns(count, rowA, rowB)) << "round " << round;
+    }
+}
+
+TEST(VRSPixelKernels, TintMaskedRow24TintsExactlyThePixelsSetInBothMasks) {
+    const COLORREF colour = RGB(40, 90, 220);
+    const int channel[3] = {220, 90, 40}; // blue, green, red
+    std::mt19937 random(11);
+    for (int round = 0; round < 300; ++round) {
+        const int pixels = 1 + random() % 90;
+        const int weight = std::array<int, 4>{0, 100, 255, 256}[round % 4];
+        const int firstA = random() % 13, firstB = random() % 13;
+        // Full, clear and mixed bytes, so groups of pixels come out set, clear and mixed.
+        const uint8_t kinds[3] = {0xFF, 0x00, static_cast<uint8_t>(random())};
+        std::vector<uint8_t> a((firstA + pixels + 7) / 8), b((firstB + pixels + 7) / 8);
+        std::generate(a.begin(), a.end(), [&] { return kinds[random() % 3]; });
+        std::generate(b.begin(), b.end(), [&] { return kinds[random() % 3]; });
+        const VRSMaskRow rowA{a.data(), firstA};
+        const VRSMaskRow rowB = round % 3 == 0 ? VRSMaskRow{} : VRSMaskRow{b.data(), firstB};
+        const std::vector<uint8_t> before = RandomBytes(3 * pixels, round);
+        GuardedRow row(before);
+        VRSTintMaskedRow24(row.Pixels(), pixels, rowA, rowB, colour, weight);
+        std::vector<bool> tinted(pixels, false);
+        for (const auto& [start, length] : NaiveRuns(pixels, rowA, rowB))
+            std::fill(tinted.begin() + start, tinted.begin() + start + length, true);
+        for (int i = 0; i < 3 * pixels; ++i)
+            ASSERT_EQ(row.Pixels()[i], tinted[i / 3] ? Tint(before[i], channel[i % 3], weight) : before[i])
+                << "byte " << i << " of " << pixels << " in round " << round;
+        EXPECT_TRUE(row.GuardsKept());
     }
 }
 
