@@ -207,13 +207,13 @@ void TintShadowPixels(const LockedPixels& target, const LockedPixels& sourceMask
         uint8_t* to = target.colour.PixelAddress(columns.Destination(columns.First()) - target.rect.left,
                                                  mapping.rows.Destination(r) - target.rect.top);
         const VRSMaskRow extraRow = extra ? extra->MaskRow(firstSource, sourceY) : VRSMaskRow{};
-        VRSForEachRun(columns.Count(), sourceMask.MaskRow(firstSource, sourceY), extraRow,
-                      [&](int32_t start, int32_t length) {
-                          if (depth == 24)
-                              VRSTintRow24(to + 3 * start, length, colour, weight);
-                          else
-                              VRSTintRow8(to + start, length, colour, weight, colours.Get());
-                      });
+        const VRSMaskRow sourceRow = sourceMask.MaskRow(firstSource, sourceY);
+        if (depth == 24)
+            VRSTintMaskedRow24(to, columns.Count(), sourceRow, extraRow, colour, weight);
+        else
+            VRSForEachRun(columns.Count(), sourceRow, extraRow, [&](int32_t start, int32_t length) {
+                VRSTintRow8(to + start, length, colour, weight, colours.Get());
+            });
     }
 }
 
