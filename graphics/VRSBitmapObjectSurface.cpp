@@ -195,13 +195,23 @@ void VRSBitmapObjectSurface::ReleaseLock() {
     maskLock.reset();
 }
 
-bool VRSBitmapObjectSurface::LockArea(VRSRect& rect) {
+bool VRSBitmapObjectSurface::LockArea(VRSRect& rect, bool widen16, VRSRect& pixels) {
     GdiFlush();
     ReleaseLock();
     VRSRect area;
     const bool inside = area.Intersect(rect, GetBounds());
     rect = area;
-    return inside && colourBitmap;
+    if (!inside || !colourBitmap)
+        return false;
+    // 16-bit rows of an odd width that leaves one pixel over are copied one
+    // pixel wider.
+    if (widen16 && colourDepth == 16 && rect.GetWidth() % 4 == 1)
+        ++rect.right;
+    pixels = rect;
+    pixels.SubtractPoint(GetBounds().left, GetBounds().top);
+    // The copies come from the memory contexts, which the canvas holds.
+    GetCanvas();
+    return true;
 }
 
 void VRSBitmapObjectSurface::LockBits(void*& colour, void*& mask, BITMAPINFOHEADER*& header, VRSRect& rect) {
@@ -216,16 +226,9 @@ void VRSBitmapObjectSurface::LockBits(void*& colour, void*& mask, BITMAPINFOHEAD
         rect = GetBounds();
         return;
     }
-    if (!LockArea(rect))
+    VRSRect pixels;
+    if (!LockArea(rect, true, pixels))
         return;
-    // 16-bit rows of an odd width that leaves one pixel over are copied one
-    // pixel wider.
-    if (colourDepth == 16 && rect.GetWidth() % 4 == 1)
-        ++rect.right;
-    VRSRect pixels = rect;
-    pixels.SubtractPoint(GetBounds().left, GetBounds().top);
-    // The copies come from the memory contexts, which the canvas holds.
-    GetCanvas();
     const int depth = colourDepth >= 9 ? 24 : 8;
     colourLock = std::make_unique<VRSLockedDib>(colourDC->Get(), pixels, depth,
                                                 depth == 8 ? VRSGetHostPalette() : nullptr);
@@ -248,11 +251,9 @@ void VRSBitmapObjectSurface::LockMaskBits(void*& mask, BITMAPINFOHEADER*& header
         rect = GetBounds();
         return;
     }
-    if (!LockArea(rect))
+    VRSRect pixels;
+    if (!LockArea(rect, false, pixels))
         return;
-    VRSRect pixels = rect;
-    pixels.SubtractPoint(GetBounds().left, GetBounds().top);
-    GetCanvas();
     maskLock = std::make_unique<VRSLockedDib>(maskDC->Get(), pixels, 1, nullptr);
     mask = maskLock->GetBits();
     header = mask ? maskLock->GetHeader() : nullptr;

@@ -79,8 +79,10 @@ private:
     void CreateDibSection(VRSSectionHeader& info, int depth, VRSGdiObject<HBITMAP>& bitmap, void*& bits);
     // Drops the temporaries of a screen-compatible lock.
     void ReleaseLock();
-    // Cuts the rect to the bounds; false when nothing is left to copy.
-    bool LockArea(VRSRect& rect);
+    // Starts a lock of a device bitmap: cuts the rect to the bounds (and
+    // widens 16-bit ones when asked) and gives the pixels it covers; false
+    // when nothing is left to copy.
+    bool LockArea(VRSRect& rect, bool widen16, VRSRect& pixels);
 
     VRSSurfaceView* view = nullptr;
     bool dib = false;
