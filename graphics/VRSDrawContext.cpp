@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "graphics/VRSDrawingSurface.h"
+
 namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
@@ -17,7 +19,7 @@ int LockDepth(int deviceBits) {
 
 } // namespace
 
-VRSDrawContext::VRSDrawContext(HDC colourDC) : colourDC(colourDC) {
+VRSDrawContext::VRSDrawContext(HDC colourDC, VRSDrawingSurface* surface) : colourDC(colourDC), surface(surface) {
     if (colourDC)
         SetStretchBltMode(colourDC, COLORONCOLOR);
 }
@@ -41,6 +43,8 @@ void VRSDrawContext::SetOrigin(int32_t x, int32_t y) {
 }
 
 int VRSDrawContext::GetDeviceCaps(int index) const {
+    if (index == BITSPIXEL && surface)
+        return surface->GetColorDepth();
     return ::GetDeviceCaps(colourDC, index);
 }
 
@@ -381,6 +385,13 @@ void VRSDrawContext::LockBits(void*& colourBits, void*& maskBits, BITMAPINFOHEAD
     colourBits = nullptr;
     maskBits = nullptr;
     header = nullptr;
+    if (surface) {
+        ReleaseLock();
+        VRSRect locked = rect;
+        surface->LockBits(colourBits, maskBits, header, locked);
+        NoteSurfaceLock(colourBits ? colourBits : maskBits, locked);
+        return;
+    }
     if (!BeginLock(rect))
         return;
     const VRSRect device = ToDevice(rect);
@@ -399,11 +410,30 @@ void VRSDrawContext::LockBits(void*& colourBits, void*& maskBits, BITMAPINFOHEAD
 void VRSDrawContext::LockMaskBits(void*& maskBits, BITMAPINFOHEADER*& maskHeader, const VRSRect& rect) {
     maskBits = nullptr;
     maskHeader = nullptr;
+    if (surface) {
+        ReleaseLock();
+        VRSRect locked = rect;
+        surface->LockMaskBits(maskBits, maskHeader, locked);
+        NoteSurfaceLock(maskBits, locked);
+        return;
+    }
     if (BeginLock(rect))
         maskBits = LockMask(ToDevice(rect), maskHeader);
 }
 
+// The surface holds the pixels; the context keeps a record of their rect
+// alone, which is what GetLockedRect answers.
+void VRSDrawContext::NoteSurfaceLock(const void* bits, const VRSRect& rect) {
+    if (bits)
+        colourLock = std::make_unique<VRSLockedDib>(ToDevice(rect));
+}
+
 void VRSDrawContext::UnlockBits(bool writeBack) {
+    if (surface) {
+        surface->UnlockBits(writeBack);
+        ReleaseLock();
+        return;
+    }
     if (writeBack) {
         if (colourLock)
             colourLock->CopyBack(colourDC);

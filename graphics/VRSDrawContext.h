@@ -25,10 +25,14 @@
 //
 // No drawing call throws: a failing one is reported to the graphics host and
 // drawing goes on.
+class VRSDrawingSurface;
+
 class VRSDrawContext {
 public:
-    // The colour context may be null for drawing on the mask alone.
-    explicit VRSDrawContext(HDC colourDC);
+    // The colour context may be null for drawing on the mask alone. A
+    // context that draws on a surface asks it for its depth and its pixels;
+    // the surface must outlive the context.
+    explicit VRSDrawContext(HDC colourDC, VRSDrawingSurface* surface = nullptr);
     VRSDrawContext(const VRSDrawContext&) = delete;
     VRSDrawContext& operator=(const VRSDrawContext&) = delete;
     ~VRSDrawContext();
@@ -38,7 +42,8 @@ public:
     void SetOrigin(int32_t x, int32_t y);
     POINT GetOrigin() const { return origin; }
 
-    // The capability of the colour context.
+    // The capability of the colour context; the bits per pixel are the
+    // surface's when there is one, as memory contexts report the screen's.
     int GetDeviceCaps(int index) const;
 
     // Pens and brushes. A new one takes the place of the context's own one of
@@ -122,7 +127,9 @@ public:
     // the mask at 1 bit, white = 1. Rows are padded to 4 bytes; the header
     // describes the colour pixels. Bits are null for an empty rect, for a
     // context that has no such device context and when Windows cannot make
-    // the copy. A lock not yet unlocked is dropped first.
+    // the copy. A lock not yet unlocked is dropped first. On a surface the
+    // surface locks instead, and may lock more than the rect: the locked
+    // rect tells what the pixels cover.
     void LockBits(void*& colourBits, void*& maskBits, BITMAPINFOHEADER*& header, const VRSRect& rect);
     void LockMaskBits(void*& maskBits, BITMAPINFOHEADER*& maskHeader, const VRSRect& rect);
     // Ends the lock, first copying the pixels back when asked to.
@@ -221,6 +228,8 @@ private:
     void DeletePens();
     void DeleteBrushes();
     bool BeginLock(const VRSRect& rect);
+    // Records the logical rect of the surface's lock, when it gave pixels.
+    void NoteSurfaceLock(const void* bits, const VRSRect& rect);
     void* LockMask(const VRSRect& deviceRect, BITMAPINFOHEADER*& maskHeader);
     void ReleaseLock();
 
@@ -230,6 +239,7 @@ private:
     void PaintShadowMask(VRSDrawContext& target, const VRSRect& source, const VRSRect& shadow);
 
     HDC colourDC;
+    VRSDrawingSurface* surface;
     HDC maskDC = nullptr;
     VRSSelectedObject colourPen;
     VRSSelectedObject maskPen;

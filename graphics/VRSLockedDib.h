@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include <windows.h>
 
 #include "foundation/VRSRect.h"
 #include "graphics/VRSMemoryDC.h"
+#include "graphics/VRSSectionHeader.h"
 #include "graphics/VRSSelectedObject.h"
 
 class VRSPalette;
@@ -22,6 +24,9 @@ public:
     // bit the table is black, white. Failures are reported, and leave the
     // bits null.
     VRSLockedDib(HDC source, const VRSRect& deviceRect, int depth, VRSPalette* palette);
+    // Pixels that a drawing surface locked and holds itself: only the device
+    // rect they cover is known here, and there are no bits to copy back.
+    explicit VRSLockedDib(const VRSRect& deviceRect);
     VRSLockedDib(const VRSLockedDib&) = delete;
     VRSLockedDib& operator=(const VRSLockedDib&) = delete;
 
@@ -35,16 +40,13 @@ public:
     void CopyBack(HDC target);
 
 private:
-    void FillHeader(int depth, VRSPalette* palette);
     void CreateSection();
     void CopyIn(HDC source);
 
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256];
-    } info{};
+    VRSSectionHeader info{};
     VRSRect rect;
-    VRSMemoryDC dc;
+    // None for pixels a surface holds.
+    std::optional<VRSMemoryDC> dc;
     VRSSelectedObject section;
     VRSSelectedObject selectedPalette;
     void* bits = nullptr;
