@@ -219,6 +219,10 @@ bool KTString::operator==(const char* text) const {
 void KTString::Clear() { Take(nullptr, 0, 0); }
 
 char* KTString::PrepareText(int32_t count) {
+    if (count <= 0) {
+        Clear();
+        return nullptr;
+    }
     size_t newCapacity = 0;
     char* text = NewText(static_cast<size_t>(count), newCapacity);
     Take(text, count, newCapacity);

@@ -43,7 +43,8 @@ public:
 protected:
     // Makes the string count characters long and terminated, and returns the
     // characters for the caller to fill in: until it has, they hold whatever
-    // the buffer held. Allocation failure leaves the string as it was.
+    // the buffer held. Allocation failure leaves the string as it was; a
+    // count of 0 or less empties it and gives null.
     char* PrepareText(int32_t count);
 
 private:

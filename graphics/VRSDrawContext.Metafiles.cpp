@@ -391,9 +391,11 @@ void VRSDrawContext::PlayMetaFile(HMETAFILE metafile, const VRSRect* rect) {
     });
 }
 
+// A record whose rewrite throws ends the playback: the rest would be drawn
+// with the exception kept for the message loop.
 int CALLBACK VRSDrawContext::EnhMetaRecordFilter(HDC dc, HANDLETABLE* handles, const ENHMETARECORD* record,
                                                  int handleCount, LPARAM context) {
-    return VRSCallbackGuard::Run(1, [&] {
+    return VRSCallbackGuard::Run(0, [&] {
         const auto* self = reinterpret_cast<const VRSDrawContext*>(context);
         const PlaybackRules rules{self->maskPass, self->transparentColourSet, self->transparentColour};
         Rewrite rewrite = RewriteEnhanced(record, rules);
@@ -409,7 +411,7 @@ int CALLBACK VRSDrawContext::EnhMetaRecordFilter(HDC dc, HANDLETABLE* handles, c
 
 int CALLBACK VRSDrawContext::MetaRecordFilter(HDC dc, HANDLETABLE* handles, METARECORD* record, int handleCount,
                                               LPARAM context) {
-    return VRSCallbackGuard::Run(1, [&] {
+    return VRSCallbackGuard::Run(0, [&] {
         const auto* self = reinterpret_cast<const VRSDrawContext*>(context);
         const PlaybackRules rules{self->maskPass, self->transparentColourSet, self->transparentColour};
         const uint64_t size = uint64_t{record->rdSize} * WindowsFormat.sizeUnit;

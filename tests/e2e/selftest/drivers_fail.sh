@@ -2,7 +2,7 @@
 # Every driver of tests/e2e must fail when the program it is given in place of
 # player.exe does not do the player's job: each one runs with each stand-in
 # given (a program that ends at once, one that faults, one whose message box
-# says something else, a path to nothing) and must end non-zero.
+# says something else, a path to nothing) and must fail one of its checks.
 set -u
 shopt -s nullglob
 drivers=("$(dirname "$0")"/../*.sh)
@@ -12,12 +12,14 @@ trap 'rm -f "$log"' EXIT
 status=0
 for standin in "$@"; do
     for driver in "${drivers[@]}"; do
-        if bash "$driver" "$standin" >"$log" 2>&1; then
-            echo "FAIL: $(basename "$driver") passed with $standin:" >&2
+        # Only a failed check counts: a driver that breaks before it checks
+        # anything (a missing helper, an unset variable) proves nothing.
+        if ! bash "$driver" "$standin" >"$log" 2>&1 && grep -q '^FAIL: ' "$log"; then
+            echo "ok: $(basename "$driver") fails with $(basename "$standin"): $(grep -m1 '^FAIL' "$log")"
+        else
+            echo "FAIL: $(basename "$driver") did not fail a check with $standin:" >&2
             cat "$log" >&2
             status=1
-        else
-            echo "ok: $(basename "$driver") fails with $(basename "$standin"): $(grep -m1 '^FAIL' "$log")"
         fi
     done
 done
