@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "graphics/VRSAxisMap.h"
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDib.h"
 #include "graphics/VRSDitherer.h"

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "graphics/VRSAxisMap.h"
 #include "graphics/VRSPalette.h"
 #include "graphics/VRSPixelKernels.h"
 
