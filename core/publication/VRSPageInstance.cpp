@@ -14,6 +14,18 @@ bool VRSPageInstance::IsPageInstance() const { return GetPageCode().classIndex =
 
 void VRSPageInstance::SetRect(const VRSRect& newRect) { rect = newRect; }
 
+bool VRSPageInstance::HeightFollowsContent() const { return false; }
+
+int32_t VRSPageInstance::GetHeightForWidth(int32_t) { return 0; }
+
+// A page exactly as wide (high) as its chapter's window never stretches; any
+// other needs a layout of its objects to stretch.
+bool VRSPageInstance::CanStretchHorizontally() const { return false; }
+
+bool VRSPageInstance::CanStretchVertically() const { return false; }
+
+void VRSPageInstance::Start() {}
+
 void VRSPageInstance::DeleteObjects() {
     while (VRSRecursiveObjectContainer* object = GetAt(0)) {
         Remove(object, false);

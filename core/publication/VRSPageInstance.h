@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "core/tree/VRSRecursiveObjectContainer.h"
 #include "foundation/VRSObjectCode.h"
 #include "foundation/VRSRect.h"
@@ -20,6 +22,16 @@ public:
     virtual bool IsPageInstance() const;
     // The rectangle the view gives the page.
     virtual void SetRect(const VRSRect& rect);
+    // How the page takes the size of the view's window. Without a layout of
+    // its objects the page keeps its design size: it does not stretch, and
+    // its height does not follow its content (which has no height of its own).
+    virtual bool HeightFollowsContent() const;
+    virtual int32_t GetHeightForWidth(int32_t width);
+    virtual bool CanStretchHorizontally() const;
+    virtual bool CanStretchVertically() const;
+    // Called by the view once the page is on screen and its entry transition
+    // is over.
+    virtual void Start();
 
     // Removes and deletes every object, first to last.
     void DeleteObjects();

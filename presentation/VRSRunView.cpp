@@ -1,0 +1,401 @@
+#include "presentation/VRSRunView.h"
+
+#include <algorithm>
+
+#include "core/app/VRSApp.h"
+#include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSObjectAction.h"
+#include "core/publication/VRSChapter.h"
+#include "core/publication/VRSPage.h"
+#include "core/publication/VRSPageInstance.h"
+#include "graphics/VRSDrawContext.h"
+#include "graphics/VRSPalette.h"
+#include "graphics/VRSScreenDC.h"
+#include "presentation/VRSViewBuffer.h"
+
+namespace {
+
+// Counts a call in progress so that a nested call can tell it is nested.
+class DepthScope {
+public:
+    explicit DepthScope(int32_t& depth) : depth(depth) { ++depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+    ~DepthScope() { --depth; }
+
+private:
+    int32_t& depth;
+};
+
+// Selects and realises the application's palette, when it has one.
+void SelectAppPalette(VRSDrawContext& canvas) {
+    VRSApp* app = VRSGetApp();
+    VRSPalette* palette = app ? app->GetPalette() : nullptr;
+    if (!palette)
+        return;
+    canvas.SelectPalette(palette->GetHPalette());
+    canvas.RealizePalette();
+}
+
+void ReportBrushFailure() {
+    if (VRSApp* app = VRSGetApp())
+        app->ReportError(4);
+}
+
+// On one axis: no gap at the far side of a scrolled page, and a page smaller
+// than the client area centred in it.
+int32_t PlaceOnAxis(int32_t offset, int32_t client, int32_t page) {
+    offset = std::max(offset, client - page);
+    if (page < client)
+        return (client - page) / 2;
+    return std::min(offset, 0);
+}
+
+} // namespace
+
+VRSRunView::VRSRunView(int32_t instance) : VRSView(instance) {}
+
+VRSRunView::~VRSRunView() {
+    Unregister();
+    windowCanvas.reset();
+    windowDC.reset();
+}
+
+bool VRSRunView::ReceiveAction(VRSObjectAction& action, VRSActionContext&) {
+    if (action.GetActionCode() != VRSActionCode::CloseView || action.GetReceiverCode() != GetCode())
+        return false;
+    if (window)
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    return true;
+}
+
+HDC VRSRunView::GetDC() const { return windowDC ? windowDC->Get() : nullptr; }
+
+VRSObjectCode VRSRunView::GetCurrentPageCode() const {
+    return pageInstance ? pageInstance->GetPageCode() : VRSObjectCode(0, 0, 0);
+}
+
+void VRSRunView::SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer) {
+    screenBuffer = std::move(buffer);
+    if (screenBuffer)
+        screenBuffer->SetBounds(pageRect);
+}
+
+bool VRSRunView::SetPageInstance(VRSPageInstance* instance) {
+    pageShown = false;
+    pageColour = instance->GetPage()->GetBackgroundColour();
+    if (window)
+        InvalidateRect(window, nullptr, FALSE);
+    pageInstance = instance;
+    instance->SetRect(pageRect);
+    SetBounds(pageRect);
+    TakePageSizes();
+    if (window) {
+        RECT client;
+        ::GetClientRect(window, &client);
+        clientRect.Set(0, 0, client.right, client.bottom);
+        FillClientOnce();
+    }
+    windowCanvas.reset();
+    // A scroll position belongs to the page that went; centring margins stay.
+    offsetX = std::max(offsetX, 0);
+    offsetY = std::max(offsetY, 0);
+    Layout(clientRect.right, clientRect.bottom, false, true);
+    pageStarted = false;
+    return true;
+}
+
+// The design size bounds the page from below, the chapter's window size from
+// above; the chapter also says whether stretching keeps the proportions.
+void VRSRunView::TakePageSizes() {
+    minimumRect = pageInstance->GetPageRect();
+    if (VRSChapter* chapter = pageInstance->GetPage()->GetChapter()) {
+        chapter->GetWindowSize(maximumRect);
+        keepAspect = chapter->KeepAspectRatio();
+    }
+}
+
+// Before the first page the window holds nothing of the view's: give it the
+// page colour at once rather than leave it to the margins.
+void VRSRunView::FillClientOnce() {
+    if (windowPainted)
+        return;
+    VRSScreenDC dc(window);
+    const RECT client = {0, 0, clientRect.right, clientRect.bottom};
+    if (HBRUSH brush = CreateSolidBrush(pageColour)) {
+        FillRect(dc.Get(), &client, brush);
+        DeleteObject(brush);
+    } else {
+        ReportBrushFailure();
+    }
+    windowPainted = true;
+}
+
+void VRSRunView::ShowPage() {
+    pageShown = true;
+    if (screenBuffer)
+        screenBuffer->Flush();
+    // A page without an entry transition starts at once.
+    StartPage();
+}
+
+void VRSRunView::StartPage() {
+    Update();
+    if (pageStarted || !pageInstance)
+        return;
+    pageStarted = true;
+    pageInstance->Start();
+}
+
+// Without an exit transition the page that goes simply stays on screen until
+// the next one replaces it.
+void VRSRunView::LeavePage(VRSPageInstance*) { pageInstance = nullptr; }
+
+bool VRSRunView::Update() {
+    if (updateDepth)
+        return true;
+    DepthScope scope(updateDepth);
+    Flush();
+    if (cursorDirty)
+        ApplyCursor();
+    if (pageShown && !pageStarted && IsTransitionDone() && pageInstance)
+        StartPage();
+    return true;
+}
+
+bool VRSRunView::IsTransitionDone() { return !screenBuffer || screenBuffer->IsFXDone(); }
+
+bool VRSRunView::TestAndSetNoInput() {
+    const bool hadNoInput = noInput;
+    noInput = true;
+    return hadNoInput;
+}
+
+void VRSRunView::ApplyCursor() {
+    cursorDirty = false;
+    if (window)
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void VRSRunView::RectPageToClient(VRSRect& rect) const { rect.Offset(rect, offsetX, offsetY); }
+
+void VRSRunView::PointPageToClient(POINT& point) const {
+    point.x += offsetX;
+    point.y += offsetY;
+}
+
+void VRSRunView::RectClientToPage(VRSRect& rect) const { rect.Offset(rect, -offsetX, -offsetY); }
+
+void VRSRunView::PointClientToPage(POINT& point) const {
+    point.x -= offsetX;
+    point.y -= offsetY;
+}
+
+bool VRSRunView::Layout(int32_t w, int32_t h, bool redraw, bool force) {
+    if (layoutDepth)
+        return false;
+    DepthScope scope(layoutDepth);
+    if (!force && w == pageRect.right && h == pageRect.bottom)
+        return true;
+    clientRect.Set(0, 0, w, h);
+    if (!pageInstance) {
+        pageRect.left = -1;
+        return true;
+    }
+    ConstrainSize(w, h);
+    PlacePage(w, h);
+    if (window)
+        for (const VRSRect& margin : GetMargins()) {
+            const RECT r = {margin.left, margin.top, margin.right, margin.bottom};
+            InvalidateRect(window, &r, TRUE);
+        }
+    if (redraw) {
+        InvalidateAll();
+        Update();
+    }
+    return true;
+}
+
+void VRSRunView::ConstrainSize(int32_t& w, int32_t& h) {
+    if (maximumRect.right > maximumRect.left) {
+        w = std::min(w, maximumRect.right);
+        h = std::min(h, maximumRect.bottom);
+    }
+    w = std::max(w, minimumRect.right);
+    h = std::max(h, minimumRect.bottom);
+    if (pageInstance->HeightFollowsContent()) {
+        h = std::max(h, pageInstance->GetHeightForWidth(w));
+    } else {
+        if (!pageInstance->CanStretchHorizontally())
+            w = minimumRect.GetWidth();
+        if (!pageInstance->CanStretchVertically())
+            h = minimumRect.GetHeight();
+    }
+    // A page with no design width has no proportions to keep.
+    if (keepAspect && minimumRect.GetWidth() > 0)
+        h = static_cast<int32_t>(int64_t{w} * minimumRect.GetHeight() / minimumRect.GetWidth());
+}
+
+void VRSRunView::PlacePage(int32_t w, int32_t h) {
+    offsetX = std::max(offsetX, clientRect.right - w);
+    offsetY = std::max(offsetY, clientRect.bottom - h);
+    SetScrollBars(w, h);
+    pageRect.Set(0, 0, w, h);
+    offsetX = PlaceOnAxis(offsetX, clientRect.right, w);
+    offsetY = PlaceOnAxis(offsetY, clientRect.bottom, h);
+    pageInstance->SetRect(pageRect);
+    VRSRect visible;
+    clientRect.Offset(visible, -offsetX, -offsetY);
+    SetBounds(visible);
+    if (screenBuffer)
+        screenBuffer->SetBounds(pageRect);
+}
+
+// A bar whose range fits in its page is hidden (no SIF_DISABLENOSCROLL).
+void VRSRunView::SetScrollBars(int32_t w, int32_t h) {
+    if (!window)
+        return;
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    info.nMax = w;
+    info.nPage = static_cast<UINT>(clientRect.right + 1);
+    info.nPos = offsetX < 0 ? -offsetX : 0;
+    SetScrollInfo(window, SB_HORZ, &info, TRUE);
+    info.nMax = h;
+    info.nPage = static_cast<UINT>(clientRect.bottom + 1);
+    info.nPos = offsetY < 0 ? -offsetY : 0;
+    SetScrollInfo(window, SB_VERT, &info, TRUE);
+}
+
+std::vector<VRSRect> VRSRunView::GetMargins() const {
+    std::vector<VRSRect> margins;
+    if (offsetY > 0) {
+        margins.emplace_back(0, 0, clientRect.right, offsetY);
+        margins.emplace_back(0, pageRect.bottom + offsetY, clientRect.right, clientRect.bottom);
+    }
+    if (offsetX > 0) {
+        margins.emplace_back(0, 0, offsetX, clientRect.bottom);
+        margins.emplace_back(offsetX + pageRect.right, 0, clientRect.right, clientRect.bottom);
+    }
+    return margins;
+}
+
+bool VRSRunView::OnPaint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    {
+        VRSDrawContext canvas(dc, this);
+        const POINT origin = GetOrigin();
+        canvas.SetOrigin(origin.x, origin.y);
+        SelectAppPalette(canvas);
+        const VRSRect painted(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+        if (HBRUSH brush = CreateSolidBrush(pageColour)) {
+            for (const VRSRect& margin : GetMargins()) {
+                VRSRect band;
+                if (band.Intersect(margin, painted)) {
+                    const RECT r = {band.left, band.top, band.right, band.bottom};
+                    FillRect(dc, &r, brush);
+                }
+            }
+            DeleteObject(brush);
+        } else {
+            ReportBrushFailure();
+        }
+        // During a transition its next step repaints the page area.
+        VRSRect source = painted;
+        RectClientToPage(source);
+        if (screenBuffer && screenBuffer->IsFXDone() && source.Intersect(source, pageRect))
+            screenBuffer->PresentRect(canvas, source);
+    }
+    EndPaint(window, &paint);
+    return true;
+}
+
+bool VRSRunView::OnSize(WPARAM wParam, LPARAM lParam) {
+    if (wParam == SIZE_MINIMIZED)
+        return false;
+    Layout(LOWORD(lParam), HIWORD(lParam), true, false);
+    return true;
+}
+
+bool VRSRunView::OnQueryNewPalette() {
+    if (window) {
+        VRSScreenDC dc(window);
+        VRSDrawContext canvas(dc.Get());
+        SelectAppPalette(canvas);
+    }
+    return true;
+}
+
+bool VRSRunView::OnPaletteChanged(HWND changedBy) {
+    if (window && changedBy != window)
+        OnQueryNewPalette();
+    return false;
+}
+
+void VRSRunView::InvalidateAll() { Invalidate(pageRect); }
+
+VRSScreenDC& VRSRunView::HoldWindowDC() {
+    if (!windowDC)
+        windowDC = std::make_unique<VRSScreenDC>(window);
+    return *windowDC;
+}
+
+// Drawing outside painting: every dirty rect goes to the window through the
+// screen buffer, with the caret out of the way.
+void VRSRunView::Flush() {
+    if (!window) {
+        VRSDrawingSurface::Flush();
+        return;
+    }
+    HoldWindowDC();
+    HideCaret(window);
+    VRSDrawingSurface::Flush();
+    windowCanvas.reset();
+    ShowCaret(window);
+    windowDC.reset();
+}
+
+VRSDrawContext* VRSRunView::GetCanvas() {
+    if (!windowCanvas && window) {
+        windowCanvas = std::make_unique<VRSDrawContext>(HoldWindowDC().Get(), this);
+        const POINT origin = GetOrigin();
+        windowCanvas->SetOrigin(origin.x, origin.y);
+        SelectAppPalette(*windowCanvas);
+    }
+    return windowCanvas.get();
+}
+
+int32_t VRSRunView::GetColorDepth() const {
+    VRSScreenDC screen;
+    return GetDeviceCaps(screen.Get(), BITSPIXEL);
+}
+
+void VRSRunView::ScrollRect(const VRSRect& rect, int32_t dx, int32_t dy, VRSRect& uncovered) {
+    uncovered = rect;
+    if (dx < 0)
+        uncovered.left = rect.right + dx;
+    else if (dx > 0)
+        uncovered.right = rect.left + dx;
+    else if (dy < 0)
+        uncovered.top = rect.bottom + dy;
+    else
+        uncovered.bottom = rect.top + dy;
+    if (!window)
+        return;
+    VRSRect client = rect;
+    RectPageToClient(client);
+    const RECT r = {client.left, client.top, client.right, client.bottom};
+    ScrollWindowEx(window, dx, dy, &r, &r, nullptr, nullptr, 0);
+}
+
+void VRSRunView::RedrawRect(const VRSRect& rect) {
+    if (!windowDC || !screenBuffer)
+        return;
+    VRSDrawContext canvas(windowDC->Get(), this);
+    const POINT origin = GetOrigin();
+    canvas.SetOrigin(origin.x, origin.y);
+    SelectAppPalette(canvas);
+    screenBuffer->PresentRect(canvas, rect);
+}

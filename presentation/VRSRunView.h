@@ -1,0 +1,130 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+#include "foundation/VRSRect.h"
+#include "presentation/VRSPageHistory.h"
+#include "presentation/VRSView.h"
+
+class VRSDrawContext;
+class VRSGraphicalObject;
+class VRSScreenDC;
+
+// The working view: it places the page in its window (centred when smaller,
+// scrollable when larger), paints the margins around it in the page colour,
+// owns the page's screen buffer, keeps the history of the pages shown and
+// the page's focus and capture objects, and starts each page once it is on
+// screen. Without a window it still lays pages out and keeps its state,
+// drawing nothing.
+class VRSRunView : public VRSView {
+public:
+    // A view with its code {0,3,instance} and no window yet.
+    explicit VRSRunView(int32_t instance);
+    ~VRSRunView() override;
+
+    bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
+
+    bool Initialize() override { return true; }
+    bool SetPageInstance(VRSPageInstance* instance) override;
+    void ShowPage() override;
+    void LeavePage(VRSPageInstance* instance) override;
+    bool Update() override;
+
+    bool IsInteractive() const override { return true; }
+    VRSPageInstance* GetPageInstance() override { return pageInstance; }
+    HWND GetWindow() const override { return window; }
+    HDC GetDC() const override;
+    VRSViewBuffer* GetScreenBuffer() override { return screenBuffer.get(); }
+    bool HasPageInstance() const { return pageInstance != nullptr; }
+    VRSObjectCode GetCurrentPageCode() const;
+
+    bool HistoryBack(VRSObjectCode& code) override { return history.Back(code); }
+    bool HistoryForward(VRSObjectCode& code) override { return history.Forward(code); }
+    void HistoryPush(const VRSObjectCode& code) override { history.Push(code); }
+
+    bool IsTransitionDone() override;
+    bool TestAndSetNoInput() override;
+    void ApplyCursor() override;
+
+    void RectPageToClient(VRSRect& rect) const override;
+    void PointPageToClient(POINT& point) const override;
+    void RectClientToPage(VRSRect& rect) const override;
+    void PointClientToPage(POINT& point) const override;
+
+    // Fits the page to a client area of w x h: limited to the chapter's window
+    // size, at least the design size, then by the page's own stretching rules
+    // and the chapter's proportions; centred on each axis where it is smaller
+    // than the area. Unless forced, a size equal to the page's does nothing.
+    // False only when called again while a layout runs.
+    bool Layout(int32_t w, int32_t h, bool redraw, bool force);
+    bool OnPaint();
+    bool OnSize(WPARAM wParam, LPARAM lParam);
+    bool OnQueryNewPalette();
+    bool OnPaletteChanged(HWND changedBy);
+
+    // The surface part: the window shows the page through the screen buffer.
+    void InvalidateAll() override;
+    void Flush() override;
+    VRSDrawContext* GetCanvas() override;
+    void LockBits(void*&, void*&, BITMAPINFOHEADER*&, VRSRect&) override {}
+    void LockMaskBits(void*&, BITMAPINFOHEADER*&, VRSRect&) override {}
+    void UnlockBits(bool) override {}
+    int32_t GetColorDepth() const override;
+    void ScrollRect(const VRSRect& rect, int32_t dx, int32_t dy, VRSRect& uncovered) override;
+    void RedrawRect(const VRSRect& rect) override;
+
+    const VRSRect& GetPageRect() const { return pageRect; }
+    const VRSRect& GetClientRect() const { return clientRect; }
+    POINT GetPageOffset() const { return {offsetX, offsetY}; }
+    // The bands of the client area around a page that is smaller than it.
+    std::vector<VRSRect> GetMargins() const;
+    COLORREF GetPageColour() const { return pageColour; }
+    bool IsPageShown() const { return pageShown; }
+    bool IsPageStarted() const { return pageStarted; }
+    VRSGraphicalObject* GetFocusObject() const { return focusObject; }
+    VRSGraphicalObject* GetCaptureObject() const { return captureObject; }
+
+protected:
+    void SetWindow(HWND handle) { window = handle; }
+    void SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer);
+
+private:
+    // Shows the page from now on: presents what changed, then, once per
+    // page, has the instance start.
+    void StartPage();
+    void TakePageSizes();
+    void FillClientOnce();
+    void ConstrainSize(int32_t& w, int32_t& h);
+    void SetScrollBars(int32_t w, int32_t h);
+    void PlacePage(int32_t w, int32_t h);
+    VRSScreenDC& HoldWindowDC();
+
+    HWND window = nullptr;
+    std::unique_ptr<VRSScreenDC> windowDC;      // held only while the surface part draws
+    std::unique_ptr<VRSDrawContext> windowCanvas; // on windowDC, made on demand
+    VRSPageInstance* pageInstance = nullptr;
+    VRSRect pageRect{0, 0, -1, -1};
+    VRSRect clientRect{0, 0, 0, 0};
+    VRSRect minimumRect{0, 0, -1, -1}; // the page's design size
+    VRSRect maximumRect{0, 0, -1, -1}; // the chapter's window size
+    // Where the page's origin lies in the client area: a positive value is a
+    // centring margin, a negative one a scroll position.
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    bool keepAspect = false;
+    std::unique_ptr<VRSViewBuffer> screenBuffer;
+    VRSPageHistory history;
+    COLORREF pageColour = RGB(255, 255, 255);
+    int32_t layoutDepth = 0;
+    int32_t updateDepth = 0;
+    bool cursorDirty = true;
+    VRSGraphicalObject* focusObject = nullptr;
+    VRSGraphicalObject* captureObject = nullptr;
+    bool pageStarted = false;
+    bool noInput = true;
+    bool windowPainted = false;
+    bool pageShown = false;
+};
