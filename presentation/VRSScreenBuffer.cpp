@@ -1,0 +1,73 @@
+#include "presentation/VRSScreenBuffer.h"
+
+#include "core/publication/VRSPageInstance.h"
+#include "core/tree/VRSContainerCursor.h"
+#include "core/tree/VRSPaintable.h"
+#include "graphics/VRSDrawContext.h"
+#include "presentation/VRSView.h"
+
+namespace {
+
+// The corner pixels of the rect all lie inside the drawn bounds; two
+// opposite corners decide it for all four.
+bool Covers(const VRSPaintable& object, const VRSRect& rect) {
+    const VRSRect& bounds = object.GetDrawnBounds();
+    const auto inside = [&bounds](int32_t x, int32_t y) {
+        return bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
+    };
+    return inside(rect.left, rect.top) && inside(rect.right - 1, rect.bottom - 1);
+}
+
+void FillWhite(VRSDrawContext& canvas, const VRSRect& rect) {
+    canvas.SetPenRGB(255, 255, 255);
+    canvas.SetBrushRGB(255, 255, 255);
+    canvas.Rectangle(rect);
+}
+
+} // namespace
+
+VRSScreenBuffer::VRSScreenBuffer(VRSView& owner, const VRSRect& pageRect, bool forceDIB)
+    : VRSBitmapObjectSurface(pageRect, false, forceDIB, &owner, &owner), owner(owner) {}
+
+void VRSScreenBuffer::PresentRect(VRSDrawContext& canvas, const VRSRect& rect) {
+    BlitTo(rect, rect, nullptr, &canvas);
+}
+
+void VRSScreenBuffer::BlitTo(const VRSRect& source, const VRSRect& destination, VRSDrawContext* extraMask,
+                             VRSDrawContext* target) {
+    VRSBitmapObjectSurface::Flush();
+    if (!target)
+        target = owner.GetCanvas();
+    if (!target)
+        return;
+    GetCanvas()->CopyTo(*target, extraMask, source, destination);
+    ReleaseCanvas();
+}
+
+void VRSScreenBuffer::RedrawRect(const VRSRect& rect) {
+    VRSPageInstance* instance = owner.GetPageInstance();
+    if (!instance)
+        return;
+    VRSContainerCursor walk(instance);
+    walk.Begin();
+    VRSRecursiveObjectContainer* child = FindCover(walk, rect);
+    VRSDrawContext& canvas = *GetCanvas();
+    if (!child) {
+        // Not the page colour: that belongs to the margins around the page.
+        FillWhite(canvas, rect);
+        child = walk.First(false);
+    }
+    for (; child; child = walk.Next(false)) {
+        if (auto* object = dynamic_cast<VRSPaintable*>(child))
+            object->Paint(rect, canvas);
+    }
+}
+
+VRSRecursiveObjectContainer* VRSScreenBuffer::FindCover(VRSContainerCursor& walk, const VRSRect& rect) {
+    for (auto* child = walk.Last(false); child; child = walk.Prev(false)) {
+        const auto* object = dynamic_cast<const VRSPaintable*>(child);
+        if (object && !object->IsTransparent() && Covers(*object, rect))
+            return child;
+    }
+    return nullptr;
+}
