@@ -3,8 +3,8 @@
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "presentation/VRSViewBuffer.h"
 
-class VRSDrawContext;
 class VRSContainerCursor;
+class VRSDrawContext;
 class VRSRecursiveObjectContainer;
 class VRSView;
 
@@ -19,6 +19,7 @@ public:
 
     // No page transition runs in the buffer: the page is copied as it is.
     bool IsFXDone() override { return true; }
+    // Both bases name these; the surface's do the work for both.
     void Flush() override { VRSBitmapObjectSurface::Flush(); }
     void SetBounds(const VRSRect& rect) override { VRSBitmapObjectSurface::SetBounds(rect); }
     // The place where a running page transition would take the rect over.
@@ -33,9 +34,8 @@ public:
     void RedrawRect(const VRSRect& rect) override;
 
 private:
-    // The first object, from the front, that covers the whole rect opaquely;
-    // null when none does.
-    // null when none does. The walk is left on it.
+    // The first direct child, from the front, that covers the whole rect
+    // opaquely, with the walk left on it; null when none does.
     static VRSRecursiveObjectContainer* FindCover(VRSContainerCursor& walk, const VRSRect& rect);
 
     VRSView& owner;
