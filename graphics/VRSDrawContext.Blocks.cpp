@@ -243,10 +243,9 @@ VRSRect WithinLock(const VRSRect& rect, const VRSRect& lock) {
 } // namespace
 
 VRSRect VRSDrawContext::GetLockedRect() const {
-    const VRSLockedDib* lock = colourLock ? colourLock.get() : maskLock.get();
-    if (!lock)
+    if (!lockedRect)
         return {};
-    VRSRect logical = lock->GetRect();
+    VRSRect logical = *lockedRect;
     logical.AddPoint(origin.x, origin.y);
     return logical;
 }

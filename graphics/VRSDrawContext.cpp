@@ -389,12 +389,15 @@ void VRSDrawContext::LockBits(void*& colourBits, void*& maskBits, BITMAPINFOHEAD
         ReleaseLock();
         VRSRect locked = rect;
         surface->LockBits(colourBits, maskBits, header, locked);
-        NoteSurfaceLock(colourBits ? colourBits : maskBits, locked);
+        if (colourBits || maskBits)
+            lockedRect = ToDevice(locked);
         return;
     }
     if (!BeginLock(rect))
         return;
     const VRSRect device = ToDevice(rect);
+    if (colourDC || maskDC)
+        lockedRect = device;
     if (colourDC) {
         const int depth = LockDepth(GetDeviceCaps(BITSPIXEL));
         VRSPalette* colours = depth == 8 ? VRSGetHostPalette() : nullptr;
@@ -414,18 +417,14 @@ void VRSDrawContext::LockMaskBits(void*& maskBits, BITMAPINFOHEADER*& maskHeader
         ReleaseLock();
         VRSRect locked = rect;
         surface->LockMaskBits(maskBits, maskHeader, locked);
-        NoteSurfaceLock(maskBits, locked);
+        if (maskBits)
+            lockedRect = ToDevice(locked);
         return;
     }
-    if (BeginLock(rect))
-        maskBits = LockMask(ToDevice(rect), maskHeader);
-}
-
-// The surface holds the pixels; the context keeps a record of their rect
-// alone, which is what GetLockedRect answers.
-void VRSDrawContext::NoteSurfaceLock(const void* bits, const VRSRect& rect) {
-    if (bits)
-        colourLock = std::make_unique<VRSLockedDib>(ToDevice(rect));
+    if (!BeginLock(rect) || !maskDC)
+        return;
+    lockedRect = ToDevice(rect);
+    maskBits = LockMask(*lockedRect, maskHeader);
 }
 
 void VRSDrawContext::UnlockBits(bool writeBack) {
@@ -446,4 +445,5 @@ void VRSDrawContext::UnlockBits(bool writeBack) {
 void VRSDrawContext::ReleaseLock() {
     colourLock.reset();
     maskLock.reset();
+    lockedRect.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <windows.h>
@@ -228,8 +229,6 @@ private:
     void DeletePens();
     void DeleteBrushes();
     bool BeginLock(const VRSRect& rect);
-    // Records the logical rect of the surface's lock, when it gave pixels.
-    void NoteSurfaceLock(const void* bits, const VRSRect& rect);
     void* LockMask(const VRSRect& deviceRect, BITMAPINFOHEADER*& maskHeader);
     void ReleaseLock();
 
@@ -259,4 +258,7 @@ private:
     bool maskPass = false;
     std::unique_ptr<VRSLockedDib> colourLock;
     std::unique_ptr<VRSLockedDib> maskLock;
+    // The device rect of the pending lock, whether the context or its
+    // surface holds the pixels.
+    std::optional<VRSRect> lockedRect;
 };

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <optional>
 
 #include <windows.h>
 
@@ -24,18 +23,12 @@ public:
     // bit the table is black, white. Failures are reported, and leave the
     // bits null.
     VRSLockedDib(HDC source, const VRSRect& deviceRect, int depth, VRSPalette* palette);
-    // Pixels that a drawing surface locked and holds itself: only the device
-    // rect they cover is known here, and there are no bits to copy back.
-    explicit VRSLockedDib(const VRSRect& deviceRect);
     VRSLockedDib(const VRSLockedDib&) = delete;
     VRSLockedDib& operator=(const VRSLockedDib&) = delete;
 
     void* GetBits() const { return bits; }
     // The header, followed by the colour table.
     BITMAPINFOHEADER* GetHeader() { return &info.header; }
-    // The device rect the pixels came from.
-    const VRSRect& GetRect() const { return rect; }
-
     // Copies the pixels back over the rect of the target they came from.
     void CopyBack(HDC target);
 
@@ -45,8 +38,7 @@ private:
 
     VRSSectionHeader info{};
     VRSRect rect;
-    // None for pixels a surface holds.
-    std::optional<VRSMemoryDC> dc;
+    VRSMemoryDC dc;
     VRSSelectedObject section;
     VRSSelectedObject selectedPalette;
     void* bits = nullptr;
