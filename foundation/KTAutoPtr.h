@@ -39,15 +39,10 @@ public:
 protected:
     virtual void Destroy(T* old) { delete old; }
 
-    // Reset for destructors: nothing escapes, and a reported exception thrown
-    // by pointer is deleted.
+    // Reset for destructors: nothing escapes, and what was thrown by pointer
+    // is deleted.
     void ResetSwallowing() noexcept {
-        try {
-            Reset();
-        } catch (VRSException* reported) {
-            delete reported;
-        } catch (...) {
-        }
+        VRSRunSwallowing([this] { Reset(); });
     }
 
 private:

@@ -15,14 +15,7 @@ void VRSCallbackGuard::Keep(std::exception_ptr exception) noexcept {
         pending = exception;
         return;
     }
-    try {
-        std::rethrow_exception(exception);
-    } catch (VRSException* reported) {
-        delete reported;
-    } catch (VRSAssertException* assertion) {
-        delete assertion;
-    } catch (...) {
-    }
+    VRSRunSwallowing([&] { std::rethrow_exception(exception); });
 }
 
 bool VRSCallbackGuard::HasPending() { return static_cast<bool>(pending); }

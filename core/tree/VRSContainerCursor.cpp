@@ -3,12 +3,7 @@
 #include "foundation/VRSException.h"
 
 VRSContainerCursor::~VRSContainerCursor() {
-    try {
-        End();
-    } catch (VRSException* reported) {
-        delete reported;
-    } catch (...) {
-    }
+    VRSRunSwallowing([this] { End(); });
 }
 
 bool VRSContainerCursor::Begin() {
