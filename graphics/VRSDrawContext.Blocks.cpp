@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/VRSAxisMap.h"
+#include "graphics/VRSBlit.h"
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDib.h"
 #include "graphics/VRSDitherer.h"
@@ -218,20 +219,6 @@ void TintShadowPixels(const LockedPixels& target, const LockedPixels& sourceMask
     }
 }
 
-// Blits a rect of one device context into a rect of another, stretched when
-// the sizes differ.
-void Blit(HDC into, const VRSRect& intoRect, HDC from, const VRSRect& fromRect, DWORD rasterOp,
-          VRSGraphicsError stretchError) {
-    if (intoRect.GetWidth() == fromRect.GetWidth() && intoRect.GetHeight() == fromRect.GetHeight()) {
-        if (!BitBlt(into, intoRect.left, intoRect.top, intoRect.GetWidth(), intoRect.GetHeight(), from, fromRect.left,
-                    fromRect.top, rasterOp))
-            VRSReportGraphicsError(VRSErrorBitBlt);
-    } else if (!StretchBlt(into, intoRect.left, intoRect.top, intoRect.GetWidth(), intoRect.GetHeight(), from,
-                           fromRect.left, fromRect.top, fromRect.GetWidth(), fromRect.GetHeight(), rasterOp)) {
-        VRSReportGraphicsError(stretchError);
-    }
-}
-
 // A rect cut to a lock's rect and counted from its corner.
 VRSRect WithinLock(const VRSRect& rect, const VRSRect& lock) {
     VRSRect area;
@@ -265,7 +252,7 @@ void VRSDrawContext::CopyTo(VRSDrawContext& target, VRSDrawContext* extraMask, c
         return;
     }
     target.FillMask(destination);
-    Blit(target.colourDC, target.ToDevice(destination), colourDC, ToDevice(source), SRCCOPY, VRSErrorStretchBlt);
+    VRSBlit(target.colourDC, target.ToDevice(destination), colourDC, ToDevice(source), SRCCOPY, VRSErrorStretchBlt);
 }
 
 void VRSDrawContext::DitherTo(VRSDrawContext& target, const VRSRect& source, const VRSRect& destination) {
@@ -301,19 +288,19 @@ void VRSDrawContext::CopyMaskedTo(VRSDrawContext& target, VRSDrawContext* extraM
     VRSMemoryCanvas canvas(target.colourDC, to.GetWidth(), to.GetHeight());
     HDC work = canvas.GetCanvas().colourDC;
     const VRSRect whole(0, 0, to.GetWidth(), to.GetHeight());
-    Blit(work, whole, target.colourDC, to, SRCCOPY, VRSErrorBitBlt);
-    Blit(work, whole, colourDC, from, SRCINVERT, VRSErrorBitBlt);
+    VRSBlit(work, whole, target.colourDC, to, SRCCOPY, VRSErrorBitBlt);
+    VRSBlit(work, whole, colourDC, from, SRCINVERT, VRSErrorBitBlt);
     if (maskDC)
-        Blit(work, whole, maskDC, from, SRCAND, VRSErrorBitBlt);
+        VRSBlit(work, whole, maskDC, from, SRCAND, VRSErrorBitBlt);
     if (extraMask)
-        Blit(work, whole, extraMask->maskDC, extraMask->ToDevice(source), SRCAND, VRSErrorBitBlt);
-    Blit(target.colourDC, to, work, whole, SRCINVERT, VRSErrorBitBlt);
+        VRSBlit(work, whole, extraMask->maskDC, extraMask->ToDevice(source), SRCAND, VRSErrorBitBlt);
+    VRSBlit(target.colourDC, to, work, whole, SRCINVERT, VRSErrorBitBlt);
     if (!target.maskDC)
         return;
     if (maskDC)
-        Blit(target.maskDC, to, maskDC, from, SRCPAINT, VRSErrorBitBlt);
+        VRSBlit(target.maskDC, to, maskDC, from, SRCPAINT, VRSErrorBitBlt);
     if (extraMask)
-        Blit(target.maskDC, to, extraMask->maskDC, extraMask->ToDevice(source), SRCPAINT, VRSErrorBitBlt);
+        VRSBlit(target.maskDC, to, extraMask->maskDC, extraMask->ToDevice(source), SRCPAINT, VRSErrorBitBlt);
 }
 
 void VRSDrawContext::BlendMasked(VRSDrawContext& target, VRSDrawContext* extraMask, const VRSRect& source,
@@ -424,11 +411,11 @@ void VRSDrawContext::PaintSolidShadow(VRSDrawContext& target, const VRSRect& sou
     const VRSRect to = target.ToDevice(shadow);
     {
         const MonoColours cleared(target.colourDC, White, Black);
-        Blit(target.colourDC, to, maskDC, from, SRCAND, VRSErrorBitBlt);
+        VRSBlit(target.colourDC, to, maskDC, from, SRCAND, VRSErrorBitBlt);
     }
     if (colour != Black) {
         const MonoColours painted(target.colourDC, Black, colour);
-        Blit(target.colourDC, to, maskDC, from, SRCPAINT, VRSErrorBitBlt);
+        VRSBlit(target.colourDC, to, maskDC, from, SRCPAINT, VRSErrorBitBlt);
     }
 }
 
@@ -437,7 +424,7 @@ void VRSDrawContext::PaintShadowMask(VRSDrawContext& target, const VRSRect& sour
     if (!maskDC || !target.maskDC)
         return;
     const MonoColours colours(target.maskDC, Black, White);
-    Blit(target.maskDC, target.ToDevice(shadow), maskDC, ToDevice(source), SRCPAINT, VRSErrorBitBlt);
+    VRSBlit(target.maskDC, target.ToDevice(shadow), maskDC, ToDevice(source), SRCPAINT, VRSErrorBitBlt);
 }
 
 void VRSDrawContext::PaintThroughMaskScaled(VRSDrawContext& target, VRSDrawContext* extraMask, const VRSRect& clip,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/VRSCallbackGuard.h"
+#include "graphics/VRSBlit.h"
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSMemoryCanvas.h"
 
@@ -47,14 +48,6 @@ bool StretchDib(HDC dc, const VRSRect& to, const DibArea& from, UINT usage, DWOR
 void StretchDibOrReport(HDC dc, const VRSRect& to, const DibArea& from, DWORD rasterOp) {
     if (!StretchDib(dc, to, from, DIB_RGB_COLORS, rasterOp))
         VRSReportGraphicsError(VRSErrorStretchBlt);
-}
-
-bool BlitOrReport(HDC to, const VRSRect& toRect, HDC from, POINT fromCorner, DWORD rasterOp) {
-    const bool done = BitBlt(to, toRect.left, toRect.top, toRect.GetWidth(), toRect.GetHeight(), from,
-                             fromCorner.x, fromCorner.y, rasterOp);
-    if (!done)
-        VRSReportGraphicsError(VRSErrorBitBlt);
-    return done;
 }
 
 // The frame an enhanced metafile was recorded for, in the device pixels of
@@ -324,10 +317,10 @@ void VRSDrawContext::DrawTransparentDIB(const VRSRect& destination, int32_t sour
         VRSMemoryCanvas canvas(colourDC, device.GetWidth(), device.GetHeight());
         const HDC canvasDC = canvas.GetCanvas().colourDC;
         const VRSRect whole(0, 0, device.GetWidth(), device.GetHeight());
-        if (BlitOrReport(canvasDC, whole, colourDC, {device.left, device.top}, SRCCOPY)) {
+        if (VRSBlit(canvasDC, whole, colourDC, device, SRCCOPY)) {
             StretchDibOrReport(canvasDC, whole, image, SRCINVERT);
             StretchDibOrReport(canvasDC, whole, mask, SRCAND);
-            BlitOrReport(colourDC, device, canvasDC, {0, 0}, SRCINVERT);
+            VRSBlit(colourDC, device, canvasDC, whole, SRCINVERT);
         }
     }
     if (maskDC)

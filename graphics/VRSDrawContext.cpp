@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/VRSBlit.h"
 #include "graphics/VRSDrawingSurface.h"
 
 namespace {
@@ -289,13 +290,7 @@ void VRSDrawContext::CopyMaskTo(VRSDrawContext& target, const VRSRect& source, c
         return;
     const VRSRect s = ToDevice(source);
     const VRSRect d = target.ToDevice(destination);
-    if (s.GetWidth() == d.GetWidth() && s.GetHeight() == d.GetHeight()) {
-        if (!BitBlt(target.maskDC, d.left, d.top, d.GetWidth(), d.GetHeight(), maskDC, s.left, s.top, rasterOp))
-            VRSReportGraphicsError(VRSErrorBitBlt);
-    } else if (!StretchBlt(target.maskDC, d.left, d.top, d.GetWidth(), d.GetHeight(), maskDC, s.left, s.top,
-                           s.GetWidth(), s.GetHeight(), rasterOp)) {
-        VRSReportGraphicsError(VRSErrorStretchBlt);
-    }
+    VRSBlit(target.maskDC, d, maskDC, s, rasterOp);
 }
 
 // Clipping.
