@@ -65,6 +65,22 @@ public:
     bool OnQueryNewPalette();
     bool OnPaletteChanged(HWND changedBy);
 
+    // Mouse and key messages of the window, with their wParam and lParam;
+    // the mouse position is in client coordinates.
+    bool OnLButtonDown(WPARAM wParam, LPARAM lParam);
+    bool OnLButtonUp(WPARAM wParam, LPARAM lParam);
+    bool OnLButtonDblClk(WPARAM wParam, LPARAM lParam);
+    bool OnRButtonDown(WPARAM wParam, LPARAM lParam);
+    bool OnRButtonUp(WPARAM wParam, LPARAM lParam);
+    bool OnRButtonDblClk(WPARAM wParam, LPARAM lParam);
+    bool OnKeyDown(WPARAM wParam, LPARAM lParam);
+    bool OnKeyUp(WPARAM wParam, LPARAM lParam);
+    bool OnChar(WPARAM wParam, LPARAM lParam);
+    bool OnMouseMove(WPARAM wParam, LPARAM lParam);
+    // The window lost the keyboard focus: held buttons and keys are let go.
+    bool OnKillFocus(WPARAM wParam, LPARAM lParam);
+    bool OnSetFocus(WPARAM, LPARAM) { return false; }
+
     // The surface part: the window shows the page through the screen buffer.
     void InvalidateAll() override;
     void Flush() override;
