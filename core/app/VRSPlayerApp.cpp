@@ -36,6 +36,27 @@ bool MessageWaiting() {
 
 VRSPlayerApp* runningApp = nullptr;
 
+// The top-level handler: what escapes the start-up or a pass of the main
+// loop is reported (a processor fault silently) and ends the run, whose
+// shutdown then follows. The body answers whether the run goes on.
+template <class Body>
+bool AtTopLevel(Body&& body) {
+    try {
+        return body();
+    } catch (VRSNewFailException& failure) {
+        failure.Report();
+    } catch (VRSAssertException* failure) {
+        failure->Report();
+        delete failure;
+    } catch (VRSUserExitException&) {
+    } catch (VRSException* failure) {
+        failure->Report();
+        delete failure;
+    } catch (...) {
+    }
+    return false;
+}
+
 // A processor fault ends the run as the top level would end it for one: the
 // display and the fonts are put back and the process ends without a message.
 LONG WINAPI OnProcessorFault(EXCEPTION_POINTERS* fault) {
@@ -115,26 +136,25 @@ void VRSPlayerApp::ShowPublicationMissing() {
 }
 
 void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
+    if (BeginRun(commandLine, parentWindow))
+        MessageLoop();
+    EndRun();
+}
+
+bool VRSPlayerApp::BeginRun(const char* commandLine, HWND__* parentWindow) {
     VRSInstallAllocationFailureHandler();
     InstallFaultFilter();
     VRSPlayer::DetectMMX();
-    try {
-        StartUp(commandLine, parentWindow);
-    } catch (VRSNewFailException& failure) {
-        failure.Report();
-    } catch (VRSAssertException* failure) {
-        failure->Report();
-        delete failure;
-    } catch (VRSUserExitException&) {
-    } catch (VRSException* failure) {
-        failure->Report();
-        delete failure;
-    } catch (...) {
-    }
-    ShutDown();
+    return AtTopLevel([&] { return StartUp(commandLine, parentWindow); });
 }
 
-void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
+bool VRSPlayerApp::RunPass(bool mayWait) {
+    return AtTopLevel([&] { return Pass(mayWait); });
+}
+
+void VRSPlayerApp::EndRun() { ShutDown(); }
+
+bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     ShowCursorShape(IDC_WAIT);
     DetectTrueColour();
     GivePrinterItsClient();
@@ -147,7 +167,7 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     runScope.emplace(*publicationFile);
     if (!runScope->Get()) {
         ShowPublicationMissing();
-        return;
+        return false;
     }
 
     ShowCover();
@@ -157,7 +177,7 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
 
     if (!OpenPublication()) {
         ShowPublicationMissing();
-        return;
+        return false;
     }
     publication->SetFolder(publicationFile->GetIdentifier().path);
     LoadControlLibrary();
@@ -165,7 +185,7 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     AddFonts();
 
     if (!PassStartPassword())
-        return;
+        return false;
     if (ChangesDisplayMode())
         SetDisplayMode(publication->GetProperties()->displayMode);
     if (publication->GetProperties()->flags & VRSPublication::IdleTimer)
@@ -174,9 +194,9 @@ void VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         OpenEmbeddedView(parentWindow);
 
     if (!ShowStartPage(parentWindow))
-        return;
+        return false;
     ShowCursorShape(IDC_ARROW);
-    MessageLoop();
+    return true;
 }
 
 // Reads the root object of the publication: the first entry of top-level
@@ -259,28 +279,40 @@ bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
 }
 
 void VRSPlayerApp::MessageLoop() {
-    for (;;) {
-        const uint32_t now = VRSClock::Read();
-        RunOncePerSecond(now);
-        ReleaseCoverWhenDue(now);
-        TickIdleTimer(now);
-        RunDueUpdates();
-        if (!MessageWaiting())
-            DoIdleWork();
-
-        MSG msg;
-        if (!VRSCallbackGuard::NextMessage(msg))
-            return;
-        const bool consumed =
-            (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && OnEscape()) || IsSearcherMessage(msg);
-        if (!consumed) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-            VRSCallbackGuard::RethrowPending();
-        }
-        lastTickTime = VRSClock::Read();
-        OnTimerTick(lastTickTime);
+    while (RunPass(true)) {
     }
+}
+
+bool VRSPlayerApp::Pass(bool mayWait) {
+    const uint32_t now = VRSClock::Read();
+    RunOncePerSecond(now);
+    ReleaseCoverWhenDue(now);
+    TickIdleTimer(now);
+    RunDueUpdates();
+    const bool idle = !MessageWaiting();
+    if (idle)
+        DoIdleWork();
+    if (mayWait || !idle) {
+        MSG message;
+        if (!VRSCallbackGuard::NextMessage(message))
+            return false;
+        HandleMessage(message);
+    }
+    lastTickTime = VRSClock::Read();
+    OnTimerTick(lastTickTime);
+    return true;
+}
+
+// Escape goes to the application first, then the search window may take the
+// message; what neither takes is dispatched.
+void VRSPlayerApp::HandleMessage(MSG& message) {
+    const bool consumed =
+        (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && OnEscape()) || IsSearcherMessage(message);
+    if (consumed)
+        return;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    VRSCallbackGuard::RethrowPending();
 }
 
 bool VRSPlayerApp::RunOncePerSecond(uint32_t now) {

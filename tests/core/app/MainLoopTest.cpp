@@ -60,9 +60,9 @@ void DrainMessages() {
     }
 }
 
-class MainLoopUpdatesTest : public testing::Test {
+class MainLoopTest : public testing::Test {
 protected:
-    ~MainLoopUpdatesTest() override { DrainMessages(); }
+    ~MainLoopTest() override { DrainMessages(); }
 
     // What one run of the due updates did.
     TestLog RunAndLog() {
@@ -85,7 +85,7 @@ const TestLog updatedOnce = {"target", "update 0.3.1", "update 0.3.2"};
 
 // The loop runs the controller only for a target due within 400 ms, and not
 // at all while a message waits.
-TEST_F(MainLoopUpdatesTest, RunsOnlyForATargetDueSoonAndNoMessageWaiting) {
+TEST_F(MainLoopTest, RunsOnlyForATargetDueSoonAndNoMessageWaiting) {
     struct Case {
         const char* name;
         std::optional<uint32_t> delay;  // none: asleep
@@ -118,7 +118,7 @@ TEST_F(MainLoopUpdatesTest, RunsOnlyForATargetDueSoonAndNoMessageWaiting) {
 }
 
 // A target due on every pass keeps the loop spinning until a message waits.
-TEST_F(MainLoopUpdatesTest, SpinsWhileATargetStaysDueUntilAMessageArrives) {
+TEST_F(MainLoopTest, SpinsWhileATargetStaysDueUntilAMessageArrives) {
     LetTargetSleep();
     int updates = 0;
     target.onUpdate = [&](uint32_t& due) {
@@ -133,9 +133,39 @@ TEST_F(MainLoopUpdatesTest, SpinsWhileATargetStaysDueUntilAMessageArrives) {
     EXPECT_EQ(RunAndLog(), expected);
 }
 
-TEST_F(MainLoopUpdatesTest, IdleWorkLetsEveryViewIdleInListOrder) {
+TEST_F(MainLoopTest, IdleWorkLetsEveryViewIdleInListOrder) {
     app.DoIdleWork();
     EXPECT_EQ(app.log, (TestLog{"idle 0.3.1", "idle 0.3.2"}));
+}
+
+// A pass that may not wait does the idle work only when no message waits,
+// takes a waiting message, ends on WM_QUIT, and ticks the player with the
+// clock's time after it.
+TEST_F(MainLoopTest, PassThatMayNotWaitTakesWhatWaitsAndTicks) {
+    struct Case {
+        const char* name;
+        std::optional<UINT> waiting;  // none: no message
+        bool goesOn;
+        bool idles;
+    } cases[] = {
+        {"nothing waits", std::nullopt, true, true},
+        {"a message waits", WM_USER, true, false},
+        {"WM_QUIT waits", WM_QUIT, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrainMessages();
+        if (c.waiting)
+            PostThreadMessageA(GetCurrentThreadId(), *c.waiting, 0, 0);
+        app.log.clear();
+        EXPECT_EQ(app.RunPass(false), c.goesOn);
+        EXPECT_EQ(std::count(app.log.begin(), app.log.end(), "idle 0.3.1"), c.idles ? 1 : 0);
+        MSG left;
+        EXPECT_FALSE(PeekMessageA(&left, nullptr, 0, 0, PM_NOREMOVE)) << "the waiting message was taken";
+        if (c.goesOn) {
+            EXPECT_EQ(app.GetLastTickTime(), clock.TestClock::Now()) << "the time read last";
+        }
+    }
 }
 
 } // namespace
