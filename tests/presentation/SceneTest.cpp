@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <vector>
+
+#include "tests/support/SceneCase.h"
+#include "tests/support/fixtures/Fixtures.h"
+
+namespace {
+
+constexpr COLORREF White = RGB(255, 255, 255);
+// The 400 x 300 pages in the 640 x 480 client area lie at (120, 90) to
+// (520, 390); a page without objects is white, its margins its colour.
+constexpr int32_t PageLeft = 120, PageTop = 90, PageRight = 520, PageBottom = 390;
+
+// The page and its margins on every side, one pixel either side of each edge.
+std::vector<SceneCheck> CentredPageAt(uint32_t time, COLORREF colour) {
+    return {
+        {time, SceneCheck::Window, 0, 0, colour},
+        {time, SceneCheck::Window, PageLeft - 1, 240, colour},
+        {time, SceneCheck::Window, PageLeft, 240, White},
+        {time, SceneCheck::Window, PageRight - 1, 240, White},
+        {time, SceneCheck::Window, PageRight, 240, colour},
+        {time, SceneCheck::Window, 320, PageTop - 1, colour},
+        {time, SceneCheck::Window, 320, PageTop, White},
+        {time, SceneCheck::Window, 320, PageBottom - 1, White},
+        {time, SceneCheck::Window, 320, PageBottom, colour},
+        {time, SceneCheck::Window, 639, 479, colour},
+        {time, SceneCheck::Buffer, 0, 0, White},
+        {time, SceneCheck::Buffer, SmallPageWidth - 1, SmallPageHeight - 1, White},
+    };
+}
+
+std::vector<SceneCheck> Joined(std::vector<SceneCheck> first, const std::vector<SceneCheck>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
+    const SceneCase cases[] = {
+        {"a small page is centred, with margins in its colour", "centred_page.vrs", {},
+         CentredPageAt(0, CentredPageColour)},
+        {"the first page goes on to the second after its delay", "two_pages.vrs", {},
+         Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// Each case first shows its page, so that a run that never started cannot
+// pass for one that quit.
+TEST(Scene, EscapeAndTheCloseBoxQuitOnlyWhenThePublicationSaysSo) {
+    const std::vector<SceneCheck> shown = {{0, SceneCheck::Window, 0, 0, CentredPageColour}};
+    const std::vector<SceneCheck> runsOn = Joined(shown, {{600, SceneCheck::Window, 0, 0, CentredPageColour}});
+    const SceneCase cases[] = {
+        {"Escape quits", "escape_quits.vrs", {{500, SceneInput::Key, VK_ESCAPE}}, shown, 500},
+        {"Escape without its flag", "centred_page.vrs", {{500, SceneInput::Key, VK_ESCAPE}}, runsOn},
+        {"the close box quits", "close_quits.vrs", {{500, SceneInput::CloseBox}}, shown, 500},
+        {"the close box without its flag", "centred_page.vrs", {{500, SceneInput::CloseBox}}, runsOn},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "tests/support/SceneCase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "tests/support/ScenePlayer.h"
+#include "tests/support/fixtures/Fixtures.h"
+
+namespace {
+
+// Key messages as a keyboard gives them: a repeat count of 1, and the
+// previous-state and transition bits on the release.
+constexpr LPARAM KeyPressed = 1;
+constexpr LPARAM KeyReleased = 0xC0000001;
+
+std::string ColourText(std::optional<COLORREF> colour) {
+    if (!colour)
+        return "none";
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(*colour), GetGValue(*colour), GetBValue(*colour));
+    return text;
+}
+
+void Give(ScenePlayer& player, const SceneInput& input) {
+    switch (input.kind) {
+    case SceneInput::Key:
+        player.Post(WM_KEYDOWN, input.a, KeyPressed);
+        player.Post(WM_KEYUP, input.a, KeyReleased);
+        break;
+    case SceneInput::Click:
+        player.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(input.a, input.b));
+        player.Post(WM_LBUTTONUP, 0, MAKELPARAM(input.a, input.b));
+        break;
+    case SceneInput::CloseBox:
+        player.Post(WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+}
+
+void Check(ScenePlayer& player, const SceneCheck& check) {
+    const std::optional<COLORREF> seen = check.source == SceneCheck::Window ? player.WindowPixel(check.x, check.y)
+                                                                            : player.BufferPixel(check.x, check.y);
+    EXPECT_EQ(ColourText(seen), ColourText(check.colour))
+        << (check.source == SceneCheck::Window ? "window" : "buffer") << " pixel (" << check.x << ", " << check.y
+        << ") at " << check.time << " ms";
+}
+
+// Every time at which the case gives input or looks, in order.
+std::vector<uint32_t> Times(const SceneCase& scene) {
+    std::vector<uint32_t> times;
+    for (const SceneInput& input : scene.inputs)
+        times.push_back(input.time);
+    for (const SceneCheck& check : scene.checks)
+        times.push_back(check.time);
+    if (scene.endsBy)
+        times.push_back(*scene.endsBy);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+} // namespace
+
+void PlayScene(const SceneCase& scene) {
+    SCOPED_TRACE(scene.name);
+    ScenePlayer player(FindFixture(scene.fixture).Bytes());
+    for (uint32_t time : Times(scene)) {
+        player.RunTo(time);
+        for (const SceneInput& input : scene.inputs)
+            if (input.time == time)
+                Give(player, input);
+        for (const SceneCheck& check : scene.checks)
+            if (check.time == time)
+                Check(player, check);
+    }
+    if (scene.endsBy)
+        EXPECT_FALSE(player.IsRunning()) << "the run has not ended by " << *scene.endsBy << " ms";
+    else
+        EXPECT_TRUE(player.IsRunning()) << "the run ended";
+}

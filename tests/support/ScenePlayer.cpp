@@ -1,0 +1,86 @@
+#include "tests/support/ScenePlayer.h"
+
+#include "graphics/VRSBitmapObjectSurface.h"
+#include "graphics/VRSDrawContext.h"
+#include "presentation/VRSRunView.h"
+#include "presentation/VRSScreenBuffer.h"
+#include "programs/VRSPlayerClasses.h"
+#include "tests/support/TestBitmapDC.h"
+
+namespace {
+
+bool MessageWaiting() {
+    MSG peeked;
+    return PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+// The class registry must know the publication's classes before the run
+// reads it.
+const std::vector<uint8_t>& WithClassesRegistered(const std::vector<uint8_t>& publication) {
+    RegisterPlayerClasses();
+    return publication;
+}
+
+} // namespace
+
+ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
+    : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
+    running = app.BeginRun(file.Path().c_str(), nullptr);
+    RunPasses();
+}
+
+ScenePlayer::~ScenePlayer() { app.EndRun(); }
+
+void ScenePlayer::RunPasses() {
+    do
+        running = running && app.RunPass(false);
+    while (running && MessageWaiting());
+}
+
+// Each tick is what the timer window's tick does, followed by the passes
+// that the messages of the tick bring.
+void ScenePlayer::RunTo(uint32_t time) {
+    while (running && VRSClock::IsAfter(time, clock.Now())) {
+        clock.Advance(Tick);
+        app.OnTimerTick(clock.Now());
+        RunPasses();
+    }
+}
+
+void ScenePlayer::Post(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HWND window = GetMainWindow())
+        PostMessageA(window, message, wParam, lParam);
+    RunPasses();
+}
+
+VRSRunView* ScenePlayer::GetMainView() {
+    return dynamic_cast<VRSRunView*>(app.FindReceiver(VRSObjectCode(0, 3, 1), VRSObjectCode(0, 0, 0),
+                                                      VRSObjectCode(0, 0, 0)));
+}
+
+HWND ScenePlayer::GetMainWindow() {
+    VRSRunView* view = GetMainView();
+    return view ? view->GetWindow() : nullptr;
+}
+
+std::optional<COLORREF> ScenePlayer::WindowPixel(int32_t x, int32_t y) {
+    HWND window = GetMainWindow();
+    if (!window)
+        return std::nullopt;
+    HDC dc = GetDC(window);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return colour;
+}
+
+// The pixel is copied out as the window would get it, without a flush.
+std::optional<COLORREF> ScenePlayer::BufferPixel(int32_t x, int32_t y) {
+    VRSRunView* view = GetMainView();
+    auto* buffer = view ? dynamic_cast<VRSBitmapObjectSurface*>(view->GetScreenBuffer()) : nullptr;
+    if (!buffer)
+        return std::nullopt;
+    TestBitmapDC pixel(TestBitmapDC::Colour, 1, 1);
+    VRSDrawContext target(pixel.Get());
+    buffer->BlitRect(VRSRect(x, y, x + 1, y + 1), VRSRect(0, 0, 1, 1), target);
+    return pixel.Pixel(0, 0);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// ScenePlayer plays a publication through the real application, its views
+// and their screen buffers, on a clock that only the test moves. The test
+// drives the main loop: each 100 ms the timer's tick and then the loop's
+// passes until no message waits; no Windows timer decides what happens when.
+//
+//   ScenePlayer scene(FindFixture("two_pages.vrs").Bytes());  // started; passes at time 0 run
+//   scene.RunTo(3300);                        // ticks at 100, 200, ... 3300
+//   scene.Post(WM_KEYDOWN, VK_ESCAPE, 0);     // to the main view's window, then passes
+//   scene.WindowPixel(10, 10);                // client coordinates, from the window
+//   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
+//   scene.IsRunning();                        // false once the main loop has ended
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <windows.h>
+
+#include "core/app/VRSPlayerApp.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/TestClock.h"
+
+class VRSRunView;
+
+class ScenePlayer {
+public:
+    // The timer's period.
+    static constexpr uint32_t Tick = 100;
+
+    // Starts the run at time 0 and runs the passes that find messages waiting.
+    explicit ScenePlayer(const std::vector<uint8_t>& publication);
+    // The run's shutdown.
+    ~ScenePlayer();
+    ScenePlayer(const ScenePlayer&) = delete;
+    ScenePlayer& operator=(const ScenePlayer&) = delete;
+
+    bool IsRunning() const { return running; }
+    uint32_t Now() { return clock.Now(); }
+    // Ticks until the clock reaches `time`, or the run ends.
+    void RunTo(uint32_t time);
+    // Posts the message to the main view's window (none without one) and
+    // runs the passes it brings.
+    void Post(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The main view {0,3,1} and its window; null without them.
+    VRSRunView* GetMainView();
+    HWND GetMainWindow();
+    // The colour of a client pixel of the main window, or of a page pixel of
+    // its screen buffer; none without a window or a buffer.
+    std::optional<COLORREF> WindowPixel(int32_t x, int32_t y);
+    std::optional<COLORREF> BufferPixel(int32_t x, int32_t y);
+
+private:
+    // Passes until the loop ends or no message waits; the first pass always
+    // runs, for the idle work and the tick.
+    void RunPasses();
+
+    TestClock clock{0};
+    TempFile file;
+    VRSPlayerApp app;
+    bool running;
+};
