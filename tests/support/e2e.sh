@@ -82,37 +82,52 @@ stop_player() {
     wait_for_end 10
 }
 
+# Fails when the player shows a message box captioned "VRS".
+expect_no_box() {
+    if xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name '^VRS$' >/dev/null 2>&1; then
+        fail "message box VRS: $(wine "$E2E_PROGRAMS/box_text.exe" VRS)"
+    fi
+}
+
 # Requires the player to run on for $1 seconds without a message box
 # captioned "VRS".
 expect_running() {
     for _ in $(seq $(($1 * 10))); do
         player_running || fail_ended "not running for $1 s"
-        if xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name '^VRS$' >/dev/null 2>&1; then
-            fail "message box VRS: $(wine "$E2E_PROGRAMS/box_text.exe" VRS)"
-        fi
+        expect_no_box
         sleep 0.1
     done
 }
 
+# Prints the extended regular expression that matches the title $1 exactly.
+exact_title() { echo "^$(sed 's/[][\.*^$(){}?+|]/\\&/g' <<<"$1")\$"; }
+
 # Waits up to $2 seconds (default 20) for a visible window of the player whose
 # title matches the extended regular expression $1 (without regard to case);
-# WINDOW holds its id. Fails at once when the player ends.
+# WINDOW holds its id. Fails at once when the player ends, and with a third
+# argument also when it shows a message box captioned "VRS".
 wait_for_window() {
-    local pattern="$1" limit="${2:-20}"
+    local pattern="$1" limit="${2:-20}" box_fails="${3:-}"
     for _ in $(seq $((limit * 10))); do
         WINDOW=$(xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "$pattern" 2>/dev/null | head -n 1)
         [ -n "$WINDOW" ] && return 0
         player_running || fail_ended "no window '$pattern'"
+        [ -z "$box_fails" ] || expect_no_box
         sleep 0.1
     done
     fail "no window '$pattern' after $limit s"
 }
 
+# Waits up to $2 seconds (default 20) for the view window titled $1 exactly
+# (a publication's title); WINDOW holds its id. A message box instead fails
+# at once.
+wait_for_view() { wait_for_window "$(exact_title "$1")" "${2:-20}" box_fails; }
+
 # Waits up to $3 seconds (default 20) for a message box of the player
 # captioned $1 and requires its text to be $2 exactly; BOX holds its id.
 wait_for_box() {
     local caption="$1" text="$2" shown
-    wait_for_window "^$(sed 's/[][\.*^$(){}?+|]/\\&/g' <<<"$caption")\$" "${3:-20}"
+    wait_for_window "$(exact_title "$caption")" "${3:-20}"
     shown=$(wine "$E2E_PROGRAMS/box_text.exe" "$caption") || fail "window '$caption' is no message box"
     [ "$shown" = "$text" ] || fail "message box '$caption' says '$shown', not '$text'"
     BOX=$WINDOW

@@ -2,7 +2,9 @@
 # Every driver of tests/e2e must fail when the program it is given in place of
 # player.exe does not do the player's job: each one runs with each stand-in
 # given (a program that ends at once, one that faults, one whose message box
-# says something else, a path to nothing) and must fail one of its checks.
+# says something else, one whose window is titled and sized as the player's
+# but shows no page and ignores Escape and the close box, a path to nothing)
+# and must fail one of its checks.
 set -u
 shopt -s nullglob
 drivers=("$(dirname "$0")"/../*.sh)
