@@ -7,7 +7,6 @@
 #include "graphics/VRSDrawingSurface.h"
 #include "graphics/VRSSurfaceView.h"
 
-class VRSPageInstance;
 class VRSViewBuffer;
 
 // A view that shows one page instance at a time. The view is itself the
@@ -21,12 +20,6 @@ public:
 
     // Prepares the view after construction; false when it cannot work.
     virtual bool Initialize() = 0;
-    // Takes the instance to show; its objects are laid out but not yet shown.
-    virtual bool SetPageInstance(VRSPageInstance* instance) = 0;
-    // Puts the instance set on screen and starts it.
-    virtual void ShowPage() = 0;
-    // Lets the instance go before the next one is set.
-    virtual void LeavePage(VRSPageInstance* instance) = 0;
 
     bool IsInteractive() const override { return false; }
     virtual HWND GetWindow() const = 0;

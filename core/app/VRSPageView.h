@@ -21,6 +21,12 @@ public:
     virtual void InvalidateAll() = 0;
     // The instance shown, or null.
     virtual VRSPageInstance* GetPageInstance() = 0;
+    // Takes the instance to show; its objects are laid out but not yet shown.
+    virtual bool SetPageInstance(VRSPageInstance* instance) = 0;
+    // Puts the instance set on screen and starts it.
+    virtual void ShowPage() = 0;
+    // Lets the instance go before the next one is set.
+    virtual void LeavePage(VRSPageInstance* instance) = 0;
     // Pages shown earlier: Back and Forward move through the history and give
     // the code there, false at its ends; Push records a page shown.
     virtual bool HistoryBack(VRSObjectCode& code) = 0;

@@ -39,17 +39,6 @@ VRSPlayerGotoPageAction GotoActionFrom(const VRSObjectAction& action) {
     return made;
 }
 
-// A run-time action to the player, from no view and no page.
-VRSPlayerGotoPageAction* PlayerAction(int32_t actionCode, const VRSObjectCode& target,
-                                      const VRSObjectCode& viewSelector) {
-    auto* action = new VRSPlayerGotoPageAction();
-    action->SetReceiverCode(VRSObjectCode(0, 0, VRSPlayer::ReceiverInstance));
-    action->SetActionCode(actionCode);
-    action->SetTarget(target);
-    action->SetViewSelector(viewSelector);
-    return action;
-}
-
 bool IsSystemCode(const VRSObjectCode& code) { return code.category == 0 && code.classIndex == 0; }
 
 } // namespace
@@ -67,6 +56,16 @@ VRSPlayer::~VRSPlayer() {
     DeleteEventQueue();
     if (VRSGetApp() == this)
         VRSSetApp(nullptr);
+}
+
+VRSPlayerGotoPageAction* VRSPlayer::NewPlayerAction(int32_t actionCode, const VRSObjectCode& target,
+                                                    const VRSObjectCode& viewSelector) {
+    auto* action = new VRSPlayerGotoPageAction();
+    action->SetReceiverCode(VRSObjectCode(0, 0, ReceiverInstance));
+    action->SetActionCode(actionCode);
+    action->SetTarget(target);
+    action->SetViewSelector(viewSelector);
+    return action;
 }
 
 uint32_t VRSPlayer::DueTime(uint32_t now, uint32_t delay) {
@@ -278,7 +277,7 @@ void VRSPlayer::ReleaseViewPage(VRSPageView& view) {
         return;
     const VRSObjectCode pageCode = instance->GetPageCode();
     if (VRSPage* page = instance->GetPage())
-        DetachPage(*page, view);
+        page->ReleaseInstance(view);
     if (eventQueue)
         eventQueue->RemoveFor(view.GetCode(), pageCode);
 }
@@ -404,7 +403,7 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
         ReleaseViewPage(*view);
         if (!view->IsTransitionDone()) {
             PostAction(RetryWhileTransitionRuns,
-                       PlayerAction(VRSActionCode::GotoPage, page->GetCode(), action.GetViewSelector()), nullptr);
+                       NewPlayerAction(VRSActionCode::GotoPage, page->GetCode(), action.GetViewSelector()), nullptr);
             return true;
         }
     } else {
@@ -433,7 +432,7 @@ bool VRSPlayer::ShowInView(VRSPage& page, VRSPageView& view, bool push) {
     const bool wasBusy = IsBusy();
     SetBusy(true);
     try {
-        AttachPage(page, view);
+        page.GetInstanceForView(view, false);
         if (push)
             view.HistoryPush(page.GetCode());
         view.InvalidateAll();
@@ -463,7 +462,7 @@ bool VRSPlayer::Quit(VRSObjectAction& action) {
         // years cannot wrap round to an early exit.
         const uint64_t stay = static_cast<uint64_t>(static_cast<uint32_t>(properties->exitStaySeconds)) * 1000;
         PostAction(static_cast<uint32_t>(std::min<uint64_t>(stay, MaxDelay)),
-                   PlayerAction(VRSActionCode::ExitNow, noCode, noCode), nullptr);
+                   NewPlayerAction(VRSActionCode::ExitNow, noCode, noCode), nullptr);
     }
     return true;
 }

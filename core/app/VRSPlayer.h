@@ -41,6 +41,9 @@ public:
     // grid at or up to 54 ms before now + delay, plus the delay's bit 0, so
     // that odd delays form a group of their own 1 ms after the even ones.
     static uint32_t DueTime(uint32_t now, uint32_t delay);
+    // A run-time action to the player, from no view and no page; owned by the caller.
+    static VRSPlayerGotoPageAction* NewPlayerAction(int32_t actionCode, const VRSObjectCode& target,
+                                                    const VRSObjectCode& viewSelector);
 
     // The event queue and its timer window (ticking this player); until they
     // exist, and once deleted, posted actions are dropped.
@@ -117,10 +120,6 @@ protected:
     // Releases the view's page, drops the actions queued from that view and
     // page, and takes the view out of the list and deletes it.
     void DeleteView(VRSPageView* view);
-    // How a page is handed to a view and taken back again. Until pages make
-    // instances for views, nothing is handed over.
-    virtual void AttachPage(VRSPage& page, VRSPageView& view) {}
-    virtual void DetachPage(VRSPage& page, VRSPageView& view) {}
 
     uint32_t lastTickTime = 0;
 

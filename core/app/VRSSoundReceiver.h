@@ -8,4 +8,9 @@ public:
     static constexpr int32_t ReceiverInstance = 2;
 
     VRSSoundReceiver() : VRSActionReceiver(MakeClassCode(0, 0), ReceiverInstance) {}
+
+    // Stop whatever plays on one channel, whoever started it.
+    virtual void StopWave() = 0;
+    virtual void StopMidi() = 0;
+    virtual void StopCDAudio() = 0;
 };

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/behaviour/VRSEvent.h"
+#include "core/behaviour/VRSEventList.h"
 #include "core/behaviour/VRSTrigger.h"
 #include "foundation/VRSFolderScope.h"
 #include "foundation/VRSRecordFields.h"
@@ -91,6 +93,18 @@ int16_t VRSEventMap::FindMatch(const VRSTrigger& trigger, int32_t n) const {
         return found == -1;
     });
     return found;
+}
+
+void VRSEventMap::Fire(const VRSTrigger& trigger, const VRSEventList& events) const {
+    for (int32_t k = 0;; ++k) {
+        const int16_t index = FindMatch(trigger, k);
+        if (index == -1)
+            return;
+        // Indexes come from the file: any that names no event, negative ones
+        // included, fires nothing.
+        if (VRSEvent* event = events.GetEvent(index))
+            event->Fire();
+    }
 }
 
 void VRSEventMap::DeleteEntries() {

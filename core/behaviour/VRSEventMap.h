@@ -8,6 +8,7 @@
 #include "foundation/KTListCursor.h"
 
 class VRSCompiledFile;
+class VRSEventList;
 class VRSTrigger;
 
 // The event map of a property record: pairs {stored trigger, index of an
@@ -40,6 +41,9 @@ public:
     // The event index of the n-th entry (from 0) that names an event (an
     // index other than -1) and whose trigger matches; -1 when fewer match.
     int16_t FindMatch(const VRSTrigger& trigger, int32_t n) const;
+    // Fires the event of `events` that every matching entry names, in map
+    // order; an event named by two matching entries fires twice.
+    void Fire(const VRSTrigger& trigger, const VRSEventList& events) const;
 
     int32_t GetCount() const { return entries.GetCount(); }
 

@@ -1,9 +1,14 @@
 #include "core/publication/VRSPage.h"
 
 #include "core/app/VRSApp.h"
+#include "core/app/VRSPageView.h"
+#include "core/behaviour/VRSAutoStartTrigger.h"
 #include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPageManager.h"
 #include "core/publication/VRSPublication.h"
+#include "core/publication/VRSPageInstanceCopy.h"
+#include "foundation/KTAutoPtr.h"
+#include "foundation/KTListCursor.h"
 #include "foundation/VRSFolderScope.h"
 #include "vrsfile/VRSCompiledFile.h"
 
@@ -36,6 +41,82 @@ bool VRSPage::Acquire() {
 void VRSPage::Release() {
     if (referenceCount > 0)
         --referenceCount;
+}
+
+bool VRSPage::GetInstanceForView(VRSPageView& view, bool forceNew) {
+    if (!Acquire())
+        return false;
+    VRSPageInstance* instance = nullptr;
+    bool activated = false;
+    try {
+        instance = forceNew ? nullptr : FindInstanceIn(nullptr);
+        if (!instance)
+            instance = AddCopy();
+        view.SetPageInstance(instance);
+        instance->Activate(view);
+        activated = true;
+        GetProperties()->events.BindActions(*instance);
+        view.ShowPage();
+    } catch (...) {
+        if (instance)
+            TakeBack(*instance, view, activated);
+        else
+            Release();
+        throw;
+    }
+    return true;
+}
+
+bool VRSPage::ReleaseInstance(VRSPageView& view) {
+    VRSPageInstance* instance = FindInstanceIn(&view);
+    if (!instance)
+        return false;
+    TakeBack(*instance, view, true);
+    return true;
+}
+
+VRSPageInstance* VRSPage::FindInstanceIn(const VRSPageView* shownIn) {
+    KTListCursor<KTList<VRSPageInstance*, 1>> walk(instances);
+    VRSPageInstance* instance = nullptr;
+    for (bool more = walk.First(instance); more; more = walk.Next(instance)) {
+        if (instance->GetView() == shownIn)
+            return instance;
+    }
+    return nullptr;
+}
+
+VRSPageInstance* VRSPage::AddCopy() {
+    VRSPageInstance* newest = nullptr;
+    instances.GetAt(newest, 0);
+    KTAutoPtr<VRSPageInstance> copy(new VRSPageInstanceCopy(*newest));
+    instances.AddHead(copy.Get());
+    return copy.Release();
+}
+
+void VRSPage::TakeBack(VRSPageInstance& instance, VRSPageView& view, bool activated) {
+    try {
+        if (activated)
+            instance.Deactivate();
+        view.LeavePage(&instance);
+    } catch (...) {
+        LetGo(instance);
+        throw;
+    }
+    LetGo(instance);
+}
+
+// The page's own instance stays in the list, free for the next view.
+void VRSPage::LetGo(VRSPageInstance& instance) {
+    if (&instance != static_cast<VRSPageInstance*>(this)) {
+        instances.RemoveValue(&instance);
+        delete &instance;
+    }
+    Release();
+}
+
+void VRSPage::FireAutoStart() {
+    VRSPageProperties& record = *GetProperties();
+    record.eventMap.Fire(VRSAutoStartTrigger(), record.events);
 }
 
 uint32_t VRSPage::GetBackgroundColour() {

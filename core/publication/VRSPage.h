@@ -15,6 +15,7 @@
 class VRSChapter;
 class VRSCompiledFile;
 class VRSPageManager;
+class VRSPageView;
 class VRSPublication;
 
 // A page of a chapter, the unit that views show. Its objects are its
@@ -27,6 +28,10 @@ public:
     // The background colour that stands for the publication's default one.
     static constexpr uint32_t DefaultColour = 0xFFFFFFFF;
     static constexpr int32_t NoAutoAdvance = -1;
+    // The sounds stopped when the page is activated (the record's sound-stop flags).
+    static constexpr uint8_t StopsWave = 0x01;
+    static constexpr uint8_t StopsMidi = 0x02;
+    static constexpr uint8_t StopsCDAudio = 0x04;
 
     // The page's record. Its fields lie in the data block of the page's
     // folder, with the transitions, the events and the event map in entries
@@ -67,6 +72,21 @@ public:
     virtual void Release();
     int32_t GetReferenceCount() const { return referenceCount; }
 
+    // Hands the view an instance of the page, holding one acquisition of the
+    // page while the view shows it: the first free instance (none counts as
+    // free with `forceNew`), else a new copy of the newest. The view takes
+    // the instance, the instance is activated for it, the page's own events
+    // are addressed to it and the view shows it. False when the page's
+    // objects cannot be loaded. When the view or the activation throws,
+    // everything done here is undone and the exception goes on.
+    bool GetInstanceForView(VRSPageView& view, bool forceNew);
+    // Takes back the instance the view shows: deactivated, left by the view,
+    // deleted when it is a copy, and the page released once. False, with
+    // nothing changed, when the view shows no instance of the page.
+    bool ReleaseInstance(VRSPageView& view);
+    // Fires the page's own events that its map starts automatically.
+    void FireAutoStart();
+
     // The page colour; the publication's default page colour when the page
     // has none of its own (0 without a publication).
     uint32_t GetBackgroundColour();
@@ -86,4 +106,16 @@ protected:
 
     KTList<VRSPageInstance*, 1> instances; // newest copy first, the page's own last
     int32_t referenceCount = 0;
+
+private:
+    // The first instance in list order whose view is `shownIn`; with null,
+    // the first free one.
+    VRSPageInstance* FindInstanceIn(const VRSPageView* shownIn);
+    // A copy of the newest instance, put in front of the list.
+    VRSPageInstance* AddCopy();
+    // Undoes a handing over: deactivates the instance when it was activated,
+    // has the view leave it, and lets it go even when those steps throw.
+    void TakeBack(VRSPageInstance& instance, VRSPageView& view, bool activated);
+    // Deletes the instance when it is a copy, then releases the page.
+    void LetGo(VRSPageInstance& instance);
 };

@@ -1,9 +1,25 @@
 #include "core/publication/VRSPageInstance.h"
 
+#include "core/app/VRSApp.h"
 #include "core/app/VRSPageView.h"
+#include "core/app/VRSPlayer.h"
+#include "core/app/VRSSoundReceiver.h"
+#include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPage.h"
+#include "core/tree/VRSObject.h"
 
 VRSPageInstance::VRSPageInstance(VRSPage* page) : page(page) { Lock(); }
+
+VRSPageInstance::VRSPageInstance(const VRSPageInstance& other) : VRSRecursiveObjectContainer(), page(other.page) {
+    Lock();
+    try {
+        VRSObject::AppendClonesOf(other, *this);
+    } catch (...) {
+        DeleteObjects();
+        throw;
+    }
+}
 
 VRSPageInstance::~VRSPageInstance() {
     DeleteObjects();
@@ -11,6 +27,38 @@ VRSPageInstance::~VRSPageInstance() {
 }
 
 bool VRSPageInstance::IsPageInstance() const { return GetPageCode().classIndex == VRSPage::ClassIndex; }
+
+void VRSPageInstance::Activate(VRSPageView& shownIn) {
+    view = &shownIn;
+    try {
+        shownIn.InvalidateAll();
+        VRSObject::ForEachObjectIn(*this, [this](VRSObject& object) { object.BeginPageInstance(*this, true); });
+        StopSounds();
+    } catch (...) {
+        Deactivate();
+        throw;
+    }
+}
+
+// The flag carries no meaning when objects are detached.
+void VRSPageInstance::Deactivate() {
+    VRSObject::ForEachObjectIn(*this, [](VRSObject& object) { object.EndPageInstance(false); });
+    view = nullptr;
+}
+
+void VRSPageInstance::StopSounds() const {
+    const uint8_t flags = page->GetProperties()->soundStopFlags;
+    VRSApp* app = VRSGetApp();
+    VRSSoundReceiver* sound = app ? app->GetSoundManager() : nullptr;
+    if (!sound)
+        return;
+    if (flags & VRSPage::StopsWave)
+        sound->StopWave();
+    if (flags & VRSPage::StopsMidi)
+        sound->StopMidi();
+    if (flags & VRSPage::StopsCDAudio)
+        sound->StopCDAudio();
+}
 
 void VRSPageInstance::SetRect(const VRSRect& newRect) { rect = newRect; }
 
@@ -24,7 +72,25 @@ bool VRSPageInstance::CanStretchHorizontally() const { return false; }
 
 bool VRSPageInstance::CanStretchVertically() const { return false; }
 
-void VRSPageInstance::Start() {}
+void VRSPageInstance::Start() {
+    VRSObject::ForEachObjectIn(*this, [](VRSObject& object) { object.PageShown(); });
+    page->FireAutoStart();
+    PostAutoAdvance();
+}
+
+// The action carries this showing's codes, so that the player drops it when
+// the view leaves the page before it is due.
+void VRSPageInstance::PostAutoAdvance() const {
+    const VRSPage::VRSPageProperties& record = *page->GetProperties();
+    VRSApp* app = VRSGetApp();
+    if (record.autoAdvanceDelay == VRSPage::NoAutoAdvance || !app)
+        return;
+    VRSPlayerGotoPageAction* action =
+        VRSPlayer::NewPlayerAction(VRSActionCode::GotoPage, record.autoAdvanceTarget, VRSObjectCode(0, 0, 0));
+    action->SetViewCode(GetViewCode());
+    action->SetPageCode(GetPageCode());
+    app->PostAction(static_cast<uint32_t>(record.autoAdvanceDelay), action, nullptr);
+}
 
 void VRSPageInstance::DeleteObjects() {
     while (VRSRecursiveObjectContainer* object = GetAt(0)) {

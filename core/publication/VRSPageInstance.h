@@ -10,7 +10,8 @@ class VRSPageView;
 
 // One showing of a page in one view: the live set of the page's objects
 // (its children) and the rectangle the view gave the page. A page is its own
-// first instance.
+// first instance; a second view showing the page at the same time gets a
+// copy.
 class VRSPageInstance : public VRSRecursiveObjectContainer {
 public:
     // An instance of `page` with no objects and no view.
@@ -20,6 +21,13 @@ public:
 
     // Whether the instance belongs to a page: its page's code has class index 4.
     virtual bool IsPageInstance() const;
+    // Attaches the instance to the view: the view's page is redrawn whole,
+    // every object learns the view and page codes, enters the receiver table
+    // and binds its events, and the sounds the page asks for are stopped.
+    // When a step throws, the instance is detached again.
+    virtual void Activate(VRSPageView& shownIn);
+    // Detaches every object and then the instance from its view.
+    virtual void Deactivate();
     // The rectangle the view gives the page.
     virtual void SetRect(const VRSRect& rect);
     // How the page takes the size of the view's window. Without a layout of
@@ -30,7 +38,9 @@ public:
     virtual bool CanStretchHorizontally() const;
     virtual bool CanStretchVertically() const;
     // Called by the view once the page is on screen and its entry transition
-    // is over.
+    // is over: the objects start their show logic, the page's automatic-start
+    // events post their actions, and a page that goes on by itself posts the
+    // go-to-page action that takes it there.
     virtual void Start();
 
     // Removes and deletes every object, first to last.
@@ -46,7 +56,15 @@ public:
     const VRSRect& GetPageRect() const;
 
 protected:
+    // Another instance of the other's page, with a clone of each of its
+    // objects, in order, and no view.
+    VRSPageInstance(const VRSPageInstance& other);
+
     VRSPageView* view = nullptr;
     VRSPage* page;
     VRSRect rect{0, 0, -1, -1};
+
+private:
+    void StopSounds() const;
+    void PostAutoAdvance() const;
 };

@@ -3,23 +3,11 @@
 #include "core/app/VRSApp.h"
 #include "core/app/VRSPageView.h"
 #include "core/behaviour/VRSActionCodes.h"
-#include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSSynchronizationObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPageInstance.h"
-#include "core/tree/VRSContainerCursor.h"
 #include "foundation/VRSFolderScope.h"
 #include "vrsfile/VRSCompiledFile.h"
-
-template <class Visit>
-void VRSObject::ForEachChildObject(Visit&& visit) {
-    VRSContainerCursor walk(this);
-    walk.Begin();
-    for (VRSRecursiveObjectContainer* node = walk.First(false); node; node = walk.Next(false)) {
-        if (auto* object = dynamic_cast<VRSObject*>(node))
-            visit(*object);
-    }
-}
 
 VRSObject::VRSObjectObjectProperties::VRSObjectObjectProperties() : VRSObjectProperties(0, 0) {}
 
@@ -49,16 +37,7 @@ VRSObject::VRSObject(const VRSObject& other)
     : VRSActionReceiver(other), VRSRecursiveObjectContainer(), viewCode(other.viewCode), pageCode(other.pageCode) {
     Lock();
     try {
-        // The walk claims one of the other's cursors and changes nothing else.
-        const_cast<VRSObject&>(other).ForEachChildObject([this](VRSObject& child) {
-            VRSObject* clone = child.Clone();
-            try {
-                InsertAfter(clone, nullptr);
-            } catch (...) {
-                delete clone;
-                throw;
-            }
-        });
+        AppendClonesOf(other, *this);
     } catch (...) {
         DeleteChildren();
         throw;
@@ -96,38 +75,30 @@ void VRSObject::BeginPageInstance(VRSPageInstance& instance, bool active) {
     view = instance.GetView();
     Register();
     GetProperties()->Bind(instance);
-    ForEachChildObject([&](VRSObject& child) { child.BeginPageInstance(instance, active); });
+    ForEachObjectIn(*this, [&](VRSObject& child) { child.BeginPageInstance(instance, active); });
 }
 
 void VRSObject::EndPageInstance(bool active) {
-    ForEachChildObject([&](VRSObject& child) { child.EndPageInstance(active); });
+    ForEachObjectIn(*this, [&](VRSObject& child) { child.EndPageInstance(active); });
     Unregister();
     view = nullptr;
 }
 
 void VRSObject::PageShown() {
-    ForEachChildObject([](VRSObject& child) { child.PageShown(); });
+    ForEachObjectIn(*this, [](VRSObject& child) { child.PageShown(); });
 }
 
 void VRSObject::Show(int32_t depth) {
-    ForEachChildObject([depth](VRSObject& child) { child.Show(depth + 1); });
+    ForEachObjectIn(*this, [depth](VRSObject& child) { child.Show(depth + 1); });
 }
 
 void VRSObject::Hide(int32_t depth) {
-    ForEachChildObject([depth](VRSObject& child) { child.Hide(depth + 1); });
+    ForEachObjectIn(*this, [depth](VRSObject& child) { child.Hide(depth + 1); });
 }
 
 void VRSObject::FireTrigger(const VRSTrigger& trigger) {
     VRSObjectObjectProperties& record = *GetProperties();
-    for (int32_t k = 0;; ++k) {
-        const int16_t index = record.GetEventMap().FindMatch(trigger, k);
-        if (index == -1)
-            return;
-        // Indexes come from the file: any that names no event, negative ones
-        // included, fires nothing.
-        if (VRSEvent* event = record.GetEvents().GetEvent(index))
-            event->Fire();
-    }
+    record.GetEventMap().Fire(trigger, record.GetEvents());
 }
 
 bool VRSObject::HandlesTrigger(const VRSTrigger& trigger) {
@@ -175,6 +146,19 @@ void VRSObject::Notify(int32_t notice) {
     action.SetPageCode(pageCode);
     action.SetSource(GetCode());
     app->BroadcastAction(action);
+}
+
+void VRSObject::AppendClonesOf(const VRSRecursiveObjectContainer& source, VRSRecursiveObjectContainer& target) {
+    // The walk claims one of the source's cursors and changes nothing else.
+    ForEachObjectIn(const_cast<VRSRecursiveObjectContainer&>(source), [&target](VRSObject& child) {
+        VRSObject* clone = child.Clone();
+        try {
+            target.InsertAfter(clone, nullptr);
+        } catch (...) {
+            delete clone;
+            throw;
+        }
+    });
 }
 
 void VRSObject::DeleteChildren() {

@@ -4,6 +4,7 @@
 #include "core/app/VRSActionReceiver.h"
 #include "core/behaviour/VRSEventList.h"
 #include "core/behaviour/VRSEventMap.h"
+#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSRecursiveObjectContainer.h"
 #include "vrsfile/VRSObjectProperties.h"
 
@@ -94,10 +95,23 @@ public:
 
     VRSPageView* GetView() const { return view; }
 
-private:
-    // Calls visit(object) for every direct child that is an object, in order.
+    // Calls visit(object) for every direct child of the node that is an
+    // object, in order.
     template <class Visit>
-    void ForEachChildObject(Visit&& visit);
+    static void ForEachObjectIn(VRSRecursiveObjectContainer& node, Visit&& visit) {
+        VRSContainerCursor walk(&node);
+        walk.Begin();
+        for (VRSRecursiveObjectContainer* child = walk.First(false); child; child = walk.Next(false)) {
+            if (auto* object = dynamic_cast<VRSObject*>(child))
+                visit(*object);
+        }
+    }
+    // Appends to the target a clone of every object among the source's
+    // direct children, in order. A clone that cannot be appended is deleted;
+    // those appended before it stay with the target.
+    static void AppendClonesOf(const VRSRecursiveObjectContainer& source, VRSRecursiveObjectContainer& target);
+
+private:
     void Notify(int32_t notice);
     void DeleteChildren();
 

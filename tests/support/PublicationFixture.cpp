@@ -109,8 +109,22 @@ FolderWriter& WritePage(FolderWriter& chapter, int32_t instance, const PageField
     WriteTransition(page, f.transitionIn);
     WriteTransition(page, f.transitionOut);
     if (stored(8)) data.U8(f.soundStopFlags);
-    page.Keyless();
-    if (f.storesEventMap)
-        page.Keyless().Data();
+    FolderWriter& events = page.Keyless();
+    for (const std::vector<int32_t>& actionCodes : f.events) {
+        FolderWriter& event = events.Record(3, 0);
+        for (int32_t code : actionCodes)
+            event.Record(3, 1).Data().Code(1, 2, code).I32(code).Code(0, 0, 0).Code(0, 0, 0).U32(0);
+        RecordWriter& delays = event.Data();
+        for (size_t i = 0; i < actionCodes.size(); ++i)
+            delays.U32(0);
+    }
+    if (f.storesEventMap) {
+        FolderWriter& map = page.Keyless();
+        for (size_t i = 0; i < f.autoStartEvents.size(); ++i)
+            map.Record(3, 22).Data();
+        RecordWriter& indexes = map.Data();
+        for (int16_t index : f.autoStartEvents)
+            indexes.I16(index);
+    }
     return page;
 }

@@ -104,6 +104,11 @@ struct PageFields {
     uint8_t soundStopFlags = 0;
     int storedFields = 8;      // of the data block's fields 1-5 and 8
     bool storesEventMap = true;
+    // The page's own events: the action codes of each, sent at once to the
+    // receiver {1,2,n} of the same number as the code.
+    std::vector<std::vector<int32_t>> events;
+    // The map's entries, all automatic-start triggers: the event index of each.
+    std::vector<int16_t> autoStartEvents;
 };
 
 // Writes slot 0 and the publication's record folder; the chapters go into
@@ -111,6 +116,5 @@ struct PageFields {
 FolderWriter& WritePublication(PublicationWriter& publication, const PublicationRoot& root);
 // Writes a chapter's folder and record; its pages go into the folder returned.
 FolderWriter& WriteChapter(FolderWriter& publication, int32_t instance, const ChapterFields& fields);
-// Writes a page's folder and record, with no events; its objects go into the
-// folder returned.
+// Writes a page's folder and record; its objects go into the folder returned.
 FolderWriter& WritePage(FolderWriter& chapter, int32_t instance, const PageFields& fields);

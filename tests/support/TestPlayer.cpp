@@ -13,11 +13,34 @@ std::string CodeText(const VRSObjectCode& code) {
            std::to_string(code.instance);
 }
 
-bool TestView::Update() {
-    log.push_back("update " + CodeText(GetCode()));
-    if (throwOnUpdate)
+void TestView::Call(const std::string& name, const std::string& text) {
+    if (!text.empty())
+        log.push_back(text);
+    if (throwsIn == name)
         throw VRSFileCorruptFileException();
+}
+
+bool TestView::Update() {
+    Call("update", "update " + CodeText(GetCode()));
     return true;
+}
+
+void TestView::InvalidateAll() {
+    ++invalidations;
+    Call("invalidate", "");
+}
+
+bool TestView::SetPageInstance(VRSPageInstance* instance) {
+    shown = instance;
+    Call("set", "set " + CodeText(instance->GetPageCode()) + " " + CodeText(GetCode()));
+    return true;
+}
+
+void TestView::ShowPage() { Call("show", "show " + CodeText(GetCode())); }
+
+void TestView::LeavePage(VRSPageInstance* instance) {
+    log.push_back("leave " + CodeText(instance->GetPageCode()) + " " + CodeText(GetCode()));
+    shown = nullptr;
 }
 
 void TestView::OnIdle() { log.push_back("idle " + CodeText(GetCode())); }
@@ -98,14 +121,4 @@ bool TestPlayer::RequestExit(VRSObjectAction&) {
     ++exitRequests;
     log.push_back("exit");
     return !refusesExit;
-}
-
-void TestPlayer::AttachPage(VRSPage& page, VRSPageView& view) {
-    log.push_back("attach " + CodeText(page.GetCode()) + " " + CodeText(view.GetCode()));
-    static_cast<TestView&>(view).Show(&page);
-}
-
-void TestPlayer::DetachPage(VRSPage& page, VRSPageView& view) {
-    log.push_back("detach " + CodeText(page.GetCode()) + " " + CodeText(view.GetCode()));
-    static_cast<TestView&>(view).Show(nullptr);
 }

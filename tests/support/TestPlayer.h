@@ -1,9 +1,11 @@
 #pragma once
 // Doubles of the running application for tests of whatever reaches the
 // player through VRSApp: a player with no window and no publication file
-// (TestPlayer), a view that records what is asked of it (TestView) and a
-// receiver that records what it is sent (TestReceiver). A TestPlayer becomes
-// the process-wide application while it lives.
+// (TestPlayer), a view that records what is asked of it (TestView), a
+// receiver that records what it is sent (TestReceiver), a page manager whose
+// pages hold just the objects a test gives them (TestPageManager) and a
+// sound manager that records what it is told to stop (TestSoundManager). A
+// TestPlayer becomes the process-wide application while it lives.
 //
 //   TestClock clock(1000);
 //   TestPlayer player;                        // with its event queue and timer window
@@ -18,25 +20,33 @@
 
 #include "core/app/VRSPageView.h"
 #include "core/app/VRSPlayer.h"
+#include "core/app/VRSSoundReceiver.h"
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSObjectAction.h"
+#include "core/publication/VRSPageManager.h"
 #include "core/publication/VRSPublication.h"
 #include "core/tree/VRSRecursiveObjectContainer.h"
 #include "foundation/KTAutoPtr.h"
 
-// What the doubles did, in order: "update 3.1" (a view's code class and
-// instance), "idle 3.1", "received 1.2.5 101", "attach 0.4.7 3.1", ...
+// What the doubles did, in order: "update 0.3.1" (a view's code), "idle 0.3.1",
+// "received 1.2.5 101", "set 0.4.7 0.3.1" (a page instance's page code and the
+// view's), "show 0.3.1", "leave 0.4.7 0.3.1", "stop wave", ...
 using TestLog = std::vector<std::string>;
 
 std::string CodeText(const VRSObjectCode& code);
 
+// A view that logs what it is asked to do; it throws a file exception from
+// the call `throwsIn` names ("update", "set", "invalidate", "show").
 class TestView : public VRSPageView {
 public:
     TestView(int32_t instance, TestLog& log) : VRSPageView(instance), log(log) {}
 
     bool Update() override;
-    void InvalidateAll() override { ++invalidations; }
+    void InvalidateAll() override;
     VRSPageInstance* GetPageInstance() override { return shown; }
+    bool SetPageInstance(VRSPageInstance* instance) override;
+    void ShowPage() override;
+    void LeavePage(VRSPageInstance* instance) override;
     bool HistoryBack(VRSObjectCode& code) override;
     bool HistoryForward(VRSObjectCode& code) override;
     void HistoryPush(const VRSObjectCode& code) override;
@@ -46,6 +56,7 @@ public:
     void OnIdle() override;
     bool IsInteractive() const override { return interactive; }
 
+    // Shows the instance without its page knowing.
     void Show(VRSPageInstance* instance) { shown = instance; }
 
     VRSPageInstance* shown = nullptr;
@@ -54,12 +65,14 @@ public:
     bool transitionDone = true;
     bool hadInput = false;
     bool interactive = true;
-    bool throwOnUpdate = false;
+    std::string throwsIn;
     int32_t invalidations = 0;
     int32_t cursorApplications = 0;
     int32_t noInputQuestions = 0;
 
 private:
+    void Call(const std::string& name, const std::string& text);
+
     TestLog& log;
 };
 
@@ -87,6 +100,30 @@ private:
     TestLog* log;
 };
 
+// Every load succeeds unless `loads` is false; the page keeps whatever
+// objects it has.
+class TestPageManager : public VRSPageManager {
+public:
+    bool Load(VRSPage&) override { return loads; }
+    void Unload(VRSPage&) override {}
+    void Forget(VRSPage&) override {}
+
+    bool loads = true;
+};
+
+// Logs "stop wave", "stop MIDI" and "stop CD audio".
+class TestSoundManager : public VRSSoundReceiver {
+public:
+    explicit TestSoundManager(TestLog& log) : log(log) {}
+
+    void StopWave() override { log.push_back("stop wave"); }
+    void StopMidi() override { log.push_back("stop MIDI"); }
+    void StopCDAudio() override { log.push_back("stop CD audio"); }
+
+private:
+    TestLog& log;
+};
+
 class TestPlayer : public VRSPlayer {
 public:
     TestPlayer();
@@ -100,7 +137,8 @@ public:
     VRSFXManager* GetFXManager() override { return nullptr; }
     VRSPublicationFile* GetPublicationFile() override { return nullptr; }
     VRSFileManager* GetFileManager() override { return nullptr; }
-    VRSPageManager* GetPageManager() override { return nullptr; }
+    VRSPageManager* GetPageManager() override { return &pageManager; }
+    VRSSoundReceiver* GetSoundManager() override { return soundManager; }
     HINSTANCE__* GetInstance() override { return nullptr; }
     int32_t ReportMediaError(const char*, int32_t, int32_t) override { return 1; }
     void ReportMissingPage(const VRSObjectCode& pageCode) override { missingPages.push_back(pageCode); }
@@ -121,16 +159,14 @@ public:
     bool RequestExit(VRSObjectAction& action) override;
 
     TestLog log;
+    TestPageManager pageManager;
+    // None unless a test gives one.
+    TestSoundManager* soundManager = nullptr;
     std::vector<VRSObjectCode> missingPages;
     std::vector<int32_t> errors;
     bool opensViews = true;
     bool refusesExit = false;
     int32_t exitRequests = 0;
-
-protected:
-    // The page is its own instance: the view shows the page itself.
-    void AttachPage(VRSPage& page, VRSPageView& view) override;
-    void DetachPage(VRSPage& page, VRSPageView& view) override;
 
 private:
     KTAutoPtr<VRSPublication> ownedPublication;

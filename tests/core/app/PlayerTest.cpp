@@ -328,11 +328,11 @@ TEST_F(PlayerTest, ABroadcastReachesEveryObjectOfThePagesShown) {
 TEST_F(PlayerTest, TheFirstPageOpensTheMainViewAndIsShownThere) {
     VRSPlayerGotoPageAction action = Goto(Page(1));
     EXPECT_TRUE(player.GotoPage(action));
-    EXPECT_EQ(player.log, (TestLog{"open 0.3.1", "attach 0.4.1 0.3.1", "update 0.3.1"}));
+    EXPECT_EQ(player.log, (TestLog{"open 0.3.1", "set 0.4.1 0.3.1", "show 0.3.1", "update 0.3.1"}));
     auto* view = static_cast<TestView*>(player.FindReceiver(mainViewCode, noCode, noCode));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->history, std::vector<VRSObjectCode>{Page(1)});
-    EXPECT_EQ(view->invalidations, 1);
+    EXPECT_EQ(view->invalidations, 2) << "once as the page is activated, once as it is shown";
     EXPECT_EQ(view->cursorApplications, 2) << "busy while the page changes, then not";
     EXPECT_FALSE(player.IsBusy());
 }
@@ -396,13 +396,13 @@ TEST_F(PlayerTest, ChapterWindowsGetViewsOfTheirOwn) {
     ShowInMainView(1);
     VRSPlayerGotoPageAction toWindow = Goto(Page(9), VRSObjectCode(0, 3, 42));
     EXPECT_TRUE(player.GotoPage(toWindow));
-    EXPECT_EQ(player.log, (TestLog{"open 0.3.5", "attach 0.4.9 0.3.5", "update 0.3.5"}));
+    EXPECT_EQ(player.log, (TestLog{"open 0.3.5", "set 0.4.9 0.3.5", "show 0.3.5", "update 0.3.5"}));
     EXPECT_EQ(ShownIn(mainViewCode), Page(1));
 
     player.log.clear();
     VRSPlayerGotoPageAction fromWindow = Goto(Page(2), noCode); // the last view is the chapter's
     EXPECT_TRUE(player.GotoPage(fromWindow));
-    EXPECT_EQ(player.log, (TestLog{"detach 0.4.1 0.3.1", "attach 0.4.2 0.3.1", "update 0.3.1"}));
+    EXPECT_EQ(player.log, (TestLog{"leave 0.4.1 0.3.1", "set 0.4.2 0.3.1", "show 0.3.1", "update 0.3.1"}));
 
     player.opensViews = false;
     player.CloseAllViews();
@@ -441,7 +441,7 @@ TEST_F(PlayerTest, AGotoPageDuringATransitionIsPostedAgain) {
     clock.Set(1050);
     VRSPlayerGotoPageAction action = Goto(Page(2), mainViewCode);
     EXPECT_TRUE(player.GotoPage(action));
-    EXPECT_EQ(player.log, TestLog{"detach 0.4.1 0.3.1"});
+    EXPECT_EQ(player.log, TestLog{"leave 0.4.1 0.3.1"});
     EXPECT_EQ(view->shown, nullptr);
 
     KTAutoPtr<VRSObjectAction> queued;
@@ -467,7 +467,7 @@ TEST_F(PlayerTest, AGotoPageDuringATransitionIsPostedAgain) {
 
 TEST_F(PlayerTest, TheBusyFlagIsRestoredWhenShowingThePageThrows) {
     TestView* view = ShowInMainView(1);
-    view->throwOnUpdate = true;
+    view->throwsIn = "update";
     for (bool wasBusy : {false, true}) {
         player.SetBusy(wasBusy);
         VRSPlayerGotoPageAction action = Goto(Page(2), mainViewCode);
@@ -502,7 +502,7 @@ TEST_F(QuitTest, TheExitPageIsShownForItsStayThenTheRunEnds) {
     ShowInMainView(1);
     SetExitPage(Page(3), 30);
     Quit();
-    EXPECT_EQ(player.log, (TestLog{"detach 0.4.1 0.3.1", "attach 0.4.3 0.3.1", "update 0.3.1"}));
+    EXPECT_EQ(player.log, (TestLog{"leave 0.4.1 0.3.1", "set 0.4.3 0.3.1", "show 0.3.1", "update 0.3.1"}));
     player.log.clear();
     player.OnTimerTick(30964);
     EXPECT_TRUE(player.log.empty());
@@ -543,7 +543,8 @@ TEST_F(QuitTest, AStayOfMinusOneKeepsTheExitPageAndAHugeStayDoesNotWrap) {
 TEST_F(PlayerTest, ClosingTheViewsDropsTheirPagesQueuedActionsButNotTheScoreManagers) {
     TestView* main = ShowInMainView(1);
     TestView* windowed = player.AddTestView(5);
-    windowed->Show(PageNumbered(9));
+    ASSERT_TRUE(PageNumbered(9)->GetInstanceForView(*windowed, false));
+    player.log.clear();
     player.PostAction(100, new CountedAction(VRSObjectCode(1, 2, 5), 12, mainViewCode, Page(1)), nullptr);
     player.PostAction(100, new CountedAction(VRSObjectCode(0, 0, 4), 800, mainViewCode, Page(1)), nullptr);
     player.PostAction(100, new CountedAction(VRSObjectCode(1, 2, 5), 12, VRSObjectCode(0, 3, 5), Page(9)),
@@ -552,7 +553,7 @@ TEST_F(PlayerTest, ClosingTheViewsDropsTheirPagesQueuedActionsButNotTheScoreMana
     ASSERT_NE(main, nullptr);
 
     player.CloseAllViews();
-    EXPECT_EQ(player.log, (TestLog{"detach 0.4.1 0.3.1", "detach 0.4.9 0.3.5"}));
+    EXPECT_EQ(player.log, (TestLog{"leave 0.4.1 0.3.1", "leave 0.4.9 0.3.5"}));
     EXPECT_EQ(player.FindReceiver(mainViewCode, noCode, noCode), nullptr);
     EXPECT_EQ(player.FindReceiver(VRSObjectCode(0, 3, 5), noCode, noCode), nullptr);
     EXPECT_EQ(player.GetEventQueue()->GetCount(), 2);

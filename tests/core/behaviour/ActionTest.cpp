@@ -147,23 +147,18 @@ TEST(ActionTest, ACloneIsOfTheSameClassWithEveryFieldCopied) {
     EXPECT_EQ(copy->GetTarget(), VRSObjectCode(0, 0, 8));
 }
 
-// The showing of a page in a view, as the page hands it out.
-class ShownInstance : public VRSPageInstance {
-public:
-    ShownInstance(VRSPage* page, VRSPageView* shownIn) : VRSPageInstance(page) { view = shownIn; }
-};
-
 TEST(ActionTest, BindingAddressesTheActionToTheShowingInAPageInstance) {
     TestPlayer player;
     TestView* view = player.AddTestView(2);
     VRSPlayerPage page(MakeClassCode(0, 4), 7);
-    ShownInstance shown(&page, view);
+    page.Activate(*view);
 
     VRSObjectAction action;
-    action.Bind(shown);
+    action.Bind(page);
     EXPECT_EQ(action.GetViewCode(), VRSObjectCode(0, 3, 2));
     EXPECT_EQ(action.GetPageCode(), VRSObjectCode(0, 4, 7));
 
+    page.Deactivate();
     action.Bind(page); // the page's own instance, in no view
     EXPECT_EQ(action.GetViewCode(), VRSObjectCode(0, 0, 0));
     EXPECT_EQ(action.GetPageCode(), VRSObjectCode(0, 4, 7));

@@ -14,7 +14,7 @@
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSSynchronizationObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
-#include "core/publication/VRSPageInstance.h"
+#include "core/publication/VRSPageInstanceCopy.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "core/tree/VRSObject.h"
@@ -96,6 +96,9 @@ public:
     bool Update() override { return true; }
     void InvalidateAll() override {}
     VRSPageInstance* GetPageInstance() override { return nullptr; }
+    bool SetPageInstance(VRSPageInstance*) override { return true; }
+    void ShowPage() override {}
+    void LeavePage(VRSPageInstance*) override {}
     bool HistoryBack(VRSObjectCode&) override { return false; }
     bool HistoryForward(VRSObjectCode&) override { return false; }
     void HistoryPush(const VRSObjectCode&) override {}
@@ -107,12 +110,6 @@ public:
 
 private:
     bool interactive;
-};
-
-// A showing of page {0,4,7} in a view.
-class TestInstance : public VRSPageInstance {
-public:
-    TestInstance(VRSPage* page, VRSPageView* shownIn) : VRSPageInstance(page) { view = shownIn; }
 };
 
 // What the objects of a test saw, in order.
@@ -229,6 +226,7 @@ protected:
         RegisterPlayerClasses();
         RegisterOnce(3, 1, CreateWithCode<VRSObjectAction>);
         RegisterOnce(1, 40, CreateWithCode<TestObject>);
+        instance.Activate(view);
     }
 
     // Reads the object {1,40,1} stored in slot 0.
@@ -255,7 +253,7 @@ protected:
     RecordingApp app;
     TestView view{1, true};
     VRSPlayerPage page{MakeClassCode(0, 4), 7};
-    TestInstance instance{&page, &view};
+    VRSPageInstance& instance = page; // the page's own instance, shown in the view
     PublicationWriter writer;
     std::unique_ptr<TestPublication> publication;
 };
@@ -455,7 +453,8 @@ TEST_F(ObjectBaseTest, CloneHasClonedChildrenInOrderAndNoView) {
 
 TEST_F(ObjectBaseTest, MediaNoticesAreBroadcastFromInteractiveViewsOnly) {
     TestView printerView(2, false);
-    TestInstance printed(&page, &printerView);
+    VRSPageInstanceCopy printed(page);
+    printed.Activate(printerView);
     TestObject object(5);
 
     object.NotifyStarted(); // not attached

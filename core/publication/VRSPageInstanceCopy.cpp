@@ -1,0 +1,5 @@
+#include "core/publication/VRSPageInstanceCopy.h"
+
+VRSPageInstanceCopy::VRSPageInstanceCopy(const VRSPageInstance& source) : VRSPageInstance(source) {
+    properties.CopyFrom(*page->GetProperties());
+}
