@@ -29,7 +29,6 @@ public:
     virtual void LeavePage(VRSPageInstance* instance) = 0;
 
     bool IsInteractive() const override { return false; }
-    virtual HWND GetWindow() const = 0;
     // The window's device context while the view draws outside painting, else null.
     virtual HDC GetDC() const = 0;
     virtual VRSViewBuffer* GetScreenBuffer() = 0;

@@ -59,6 +59,17 @@ VRSPlayer::VRSPlayer()
     VRSSetApp(this);
 }
 
+VRSPlayerGotoPageAction VRSPlayer::QuitAction() {
+    VRSPlayerGotoPageAction quit;
+    quit.SetReceiverCode(VRSObjectCode(0, 0, ReceiverInstance));
+    quit.SetActionCode(VRSActionCode::Quit);
+    quit.SetViewCode(noCode);
+    quit.SetPageCode(noCode);
+    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
+    quit.SetTarget(noCode);
+    return quit;
+}
+
 VRSPlayer::~VRSPlayer() {
     while (VRSPageView* view = LastView()) {
         views.RemoveValue(view);
@@ -254,9 +265,20 @@ void VRSPlayer::IdleViews() {
 }
 
 void VRSPlayer::CloseAllViews() {
-    VRSPageView* first = nullptr;
-    while (views.GetAt(first, 0))
+    while (VRSPageView* first = FirstView())
         DeleteView(first);
+}
+
+void VRSPlayer::CloseView(HWND__* window) {
+    VRSPageView* view = FindViewOf(window);
+    if (!view)
+        return;
+    if (view != FirstView()) {
+        DeleteView(view);
+        return;
+    }
+    CloseAllViews();
+    PostQuitMessage(0);
 }
 
 void VRSPlayer::AddView(VRSPageView* view) {
@@ -302,6 +324,20 @@ VRSPageView* VRSPlayer::FindView(const VRSObjectCode& code) {
         if (view->GetCode() == code)
             return view;
     return nullptr;
+}
+
+VRSPageView* VRSPlayer::FindViewOf(HWND__* window) {
+    KTListCursor<ViewList> walk(views);
+    VRSPageView* view = nullptr;
+    for (bool more = walk.First(view); more; more = walk.Next(view))
+        if (view->GetWindow() == window)
+            return view;
+    return nullptr;
+}
+
+VRSPageView* VRSPlayer::FirstView() {
+    VRSPageView* view = nullptr;
+    return views.GetAt(view, 0) ? view : nullptr;
 }
 
 VRSPageView* VRSPlayer::LastView() {
@@ -415,18 +451,18 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
     return ShowInView(*page, *view, push);
 }
 
-// The view that shows the page: the window of its chapter when the chapter
+// The view that shows the page: the view of its chapter when the chapter
 // has one, else the main view {0,3,1}; null when that view is not open (or
 // there is no source view), so that a new one is made.
 VRSPageView* VRSPlayer::ChooseView(VRSPage& page, VRSPageView* source) {
     if (!source)
         return nullptr;
     VRSChapter* chapter = page.GetChapter();
-    if (chapter && chapter->HasOwnWindow()) {
+    if (chapter && VRSPageView::HasViewOfItsOwn(*chapter)) {
         const int32_t window = chapter->GetCode().instance;
         return source->GetCode().instance == window ? source : FindView(VRSObjectCode(0, 3, window));
     }
-    return FindView(VRSObjectCode(0, 3, 1));
+    return FindView(VRSObjectCode(0, 3, VRSPageView::MainViewInstance));
 }
 
 bool VRSPlayer::ShowInView(VRSPage& page, VRSPageView& view, bool push) {
