@@ -317,22 +317,22 @@ VRSCodedObject* VRSPlayer::FindObject(VRSClassCode classCode, int32_t instance) 
     return nullptr;
 }
 
-VRSPageView* VRSPlayer::FindView(const VRSObjectCode& code) {
+template <class Matches>
+VRSPageView* VRSPlayer::FindViewWhere(Matches&& matches) {
     KTListCursor<ViewList> walk(views);
     VRSPageView* view = nullptr;
     for (bool more = walk.First(view); more; more = walk.Next(view))
-        if (view->GetCode() == code)
+        if (matches(*view))
             return view;
     return nullptr;
 }
 
+VRSPageView* VRSPlayer::FindView(const VRSObjectCode& code) {
+    return FindViewWhere([&code](VRSPageView& view) { return view.GetCode() == code; });
+}
+
 VRSPageView* VRSPlayer::FindViewOf(HWND__* window) {
-    KTListCursor<ViewList> walk(views);
-    VRSPageView* view = nullptr;
-    for (bool more = walk.First(view); more; more = walk.Next(view))
-        if (view->GetWindow() == window)
-            return view;
-    return nullptr;
+    return FindViewWhere([window](VRSPageView& view) { return view.GetWindow() == window; });
 }
 
 VRSPageView* VRSPlayer::FirstView() {
@@ -346,14 +346,10 @@ VRSPageView* VRSPlayer::LastView() {
 }
 
 bool VRSPlayer::AnyViewShows(const VRSObjectCode& pageCode) {
-    KTListCursor<ViewList> walk(views);
-    VRSPageView* view = nullptr;
-    for (bool more = walk.First(view); more; more = walk.Next(view)) {
-        VRSPageInstance* instance = view->GetPageInstance();
-        if (instance && instance->GetPageCode() == pageCode)
-            return true;
-    }
-    return false;
+    return FindViewWhere([&pageCode](VRSPageView& view) {
+        VRSPageInstance* instance = view.GetPageInstance();
+        return instance && instance->GetPageCode() == pageCode;
+    }) != nullptr;
 }
 
 VRSPage* VRSPlayer::FindPage(const VRSObjectCode& code) {

@@ -144,6 +144,9 @@ private:
     void ForEachView(Act&& act);
     // The fixed receivers {0,0,n}; null for other codes.
     VRSActionReceiver* FindSystemReceiver(const VRSObjectCode& code);
+    // The first view, in list order, that matches.
+    template <class Matches>
+    VRSPageView* FindViewWhere(Matches&& matches);
     VRSPageView* FindView(const VRSObjectCode& code);
     VRSPageView* FindViewOf(HWND__* window);
     VRSPageView* LastView();

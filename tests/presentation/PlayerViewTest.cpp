@@ -65,6 +65,16 @@ bool Pump() {
     return quit;
 }
 
+// The window record of the publication or of a chapter: its client size
+// and its position in percent of the free screen space.
+template <class Record>
+void PlaceWindow(Record& record, int32_t width, int32_t height, int32_t x, int32_t y) {
+    record.clientWidth = width;
+    record.clientHeight = height;
+    record.positionX = x;
+    record.positionY = y;
+}
+
 // A publication in a window of its own (not full screen) whose chapter 1
 // shares the main window and whose chapter 5 has a window of its own, each
 // with one page; the player owns it.
@@ -72,11 +82,8 @@ struct Scene {
     Scene() {
         VRSPublication::VRSPublicationProperties& record = *publication->GetProperties();
         record.fullScreen = false;
-        record.clientWidth = 300;
-        record.clientHeight = 200;
-        record.positionX = 10;
-        record.positionY = 20;
         record.flags = 0;
+        PlaceWindow(record, 300, 200, 10, 20);
         mainPage = AddChapterPage(1, false);
         chapterPage = AddChapterPage(5, true);
         player.SetPublication(publication);
@@ -88,15 +95,21 @@ struct Scene {
         record.ownWindow = ownWindow;
         record.hasCaption = false;
         record.borderStyle = 2;
-        record.clientWidth = 160;
-        record.clientHeight = 120;
-        record.positionX = 50;
-        record.positionY = 50;
+        PlaceWindow(record, 160, 120, 50, 50);
         publication->InsertAfter(chapter, nullptr);
         auto* page = new VRSPlayerPage(MakeClassCode(0, 4), instance * 10);
         page->GetProperties()->pageRect.Set(0, 0, 100, 80);
         chapter->InsertAfter(page, nullptr);
         return page;
+    }
+
+    // The main view {0,3,1} showing the page of chapter 1, under these
+    // publication flags.
+    VRSPlayerView* ShowMainPage(uint32_t flags = 0) {
+        publication->GetProperties()->flags = flags;
+        VRSPlayerView* view = player.OpenPlayerView(1);
+        view->SetPageInstance(mainPage);
+        return view;
     }
 
     VRSPlayerPublication* publication = new VRSPlayerPublication(MakeClassCode(0, 1), 1);
@@ -199,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerViewFirstPage,
 
 TEST(PlayerView, TheFirstPageKeepsTheWindowInPlaceForLaterPages) {
     Scene scene;
-    VRSPlayerView* view = scene.player.OpenPlayerView(1);
-    view->SetPageInstance(scene.mainPage);
+    VRSPlayerView* view = scene.ShowMainPage();
     MoveWindow(view->GetWindow(), 1, 2, 90, 70, TRUE);
     view->LeavePage(scene.mainPage);
     view->SetPageInstance(scene.chapterPage);
@@ -212,9 +224,7 @@ TEST(PlayerView, TheFirstPageKeepsTheWindowInPlaceForLaterPages) {
 TEST(PlayerView, ThePublicationsTopmostFlagPutsTheMainWindowOnTop) {
     for (const bool topmost : {false, true}) {
         Scene scene;
-        scene.publication->GetProperties()->flags = topmost ? uint32_t{VRSPublication::Topmost} : 0u;
-        VRSPlayerView* view = scene.player.OpenPlayerView(1);
-        view->SetPageInstance(scene.mainPage);
+        VRSPlayerView* view = scene.ShowMainPage(topmost ? uint32_t{VRSPublication::Topmost} : 0u);
         const auto extended = static_cast<uint32_t>(GetWindowLongA(view->GetWindow(), GWL_EXSTYLE));
         EXPECT_EQ((extended & WS_EX_TOPMOST) != 0, topmost);
     }
@@ -224,8 +234,7 @@ void SystemClose(VRSPlayerView& view) { SendMessageA(view.GetWindow(), WM_SYSCOM
 
 TEST(PlayerViewClose, SystemCloseOfAChapterWindowClosesOnlyThatView) {
     Scene scene;
-    VRSPlayerView* mainView = scene.player.OpenPlayerView(1);
-    mainView->SetPageInstance(scene.mainPage);
+    VRSPlayerView* mainView = scene.ShowMainPage();
     VRSPlayerView* chapterView = scene.player.OpenPlayerView(5);
     chapterView->SetPageInstance(scene.chapterPage);
     HWND chapterWindow = chapterView->GetWindow();
@@ -253,9 +262,7 @@ TEST(PlayerViewClose, SystemCloseOfAChapterWindowClosesOnce) {
 TEST(PlayerViewClose, SystemCloseOfTheMainWindowQuitsOnlyWithTheCloseQuitsFlag) {
     for (const bool closeQuits : {false, true}) {
         Scene scene;
-        scene.publication->GetProperties()->flags = closeQuits ? uint32_t{VRSPublication::CloseQuitsFlag} : 0u;
-        VRSPlayerView* view = scene.player.OpenPlayerView(1);
-        view->SetPageInstance(scene.mainPage);
+        VRSPlayerView* view = scene.ShowMainPage(closeQuits ? uint32_t{VRSPublication::CloseQuitsFlag} : 0u);
         SystemClose(*view);
         Pump();
         EXPECT_EQ(scene.player.exitRequests, closeQuits ? 1 : 0) << "close quits " << closeQuits;
@@ -270,8 +277,7 @@ TEST(PlayerViewClose, AChapterOfTheMainViewsInstanceClosesAsTheMainWindow) {
     Scene scene;
     VRSChapter* chapter = scene.mainPage->GetChapter();
     chapter->GetProperties()->ownWindow = true;
-    VRSPlayerView* view = scene.player.OpenPlayerView(1);
-    view->SetPageInstance(scene.mainPage);
+    VRSPlayerView* view = scene.ShowMainPage();
     SystemClose(*view);
     EXPECT_FALSE(Pump()) << "closing the main view would end the run";
     EXPECT_EQ(scene.player.closeRequests, 0);
