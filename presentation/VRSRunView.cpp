@@ -89,6 +89,7 @@ bool VRSRunView::SetPageInstance(VRSPageInstance* instance) {
     pageInstance = instance;
     instance->SetRect(pageRect);
     SetBounds(pageRect);
+    RebaseChildWindows();
     TakePageSizes();
     if (window) {
         RECT client;
@@ -249,6 +250,7 @@ void VRSRunView::PlacePage(int32_t w, int32_t h) {
     SetBounds(visible);
     if (screenBuffer)
         screenBuffer->SetBounds(pageRect);
+    RebaseChildWindows();
 }
 
 // A bar whose range fits in its page is hidden (no SIF_DISABLENOSCROLL).

@@ -21,6 +21,41 @@ class VRSScreenDC;
 // drawing nothing.
 class VRSRunView : public VRSView {
 public:
+    // What owns a child window (a video, a browser) is offered the child
+    // window's messages first.
+    class ChildWindowCallback {
+    public:
+        virtual ~ChildWindowCallback() = default;
+        // True when it took the message.
+        virtual bool OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    };
+
+    // A native window over part of the page, kept at its place on the page as
+    // the view scrolls.
+    class ChildWindow {
+    public:
+        explicit ChildWindow(HWND window) : window(window) {}
+        ChildWindow(const ChildWindow&) = delete;
+        ChildWindow& operator=(const ChildWindow&) = delete;
+        virtual ~ChildWindow() = default;
+
+        HWND GetWindow() const { return window; }
+        POINT GetPagePosition() const { return {pageX, pageY}; }
+        // Takes the page position from where the window is now, at the view
+        // window's current scroll positions.
+        void Rebase(HWND view);
+        // The view scrolled to these positions (-1: that axis did not move):
+        // the window goes with the page.
+        void Move(int32_t horizontal, int32_t vertical);
+
+    private:
+        int32_t pageY = 0;
+        int32_t pageX = 0;
+        int32_t scrollV = 0;
+        int32_t scrollH = 0;
+        HWND window;
+    };
+
     // A view with its code {0,3,instance} and no window yet.
     explicit VRSRunView(int32_t instance);
     ~VRSRunView() override;
@@ -35,7 +70,7 @@ public:
 
     bool IsInteractive() const override { return true; }
     VRSPageInstance* GetPageInstance() override { return pageInstance; }
-    HWND GetWindow() const override { return window; }
+    HWND__* GetWindow() const override { return window; }
     HDC GetDC() const override;
     VRSViewBuffer* GetScreenBuffer() override { return screenBuffer.get(); }
     bool HasPageInstance() const { return pageInstance != nullptr; }
@@ -44,6 +79,19 @@ public:
     bool HistoryBack(VRSObjectCode& code) override { return history.Back(code); }
     bool HistoryForward(VRSObjectCode& code) override { return history.Forward(code); }
     void HistoryPush(const VRSObjectCode& code) override { history.Push(code); }
+
+    // A child window over the rect (client coordinates) whose messages go
+    // first to the callback; false, with the handle unset, when none can be
+    // made. A view without a window of its own makes none.
+    virtual bool CreateChildWindow(const VRSRect& rect, HWND& handle, ChildWindowCallback* callback) {
+        return false;
+    }
+    // Destroys the child window of that handle; other handles change nothing.
+    void DestroyChildWindow(HWND handle);
+    // Every child window moves with the page to the new scroll positions
+    // (-1: that axis did not move).
+    void MoveChildWindows(int32_t horizontal, int32_t vertical);
+    const std::vector<std::unique_ptr<ChildWindow>>& GetChildWindows() const { return childWindows; }
 
     bool IsTransitionDone() override;
     bool TestAndSetNoInput() override;
@@ -106,6 +154,13 @@ public:
 protected:
     void SetWindow(HWND handle) { window = handle; }
     void SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer);
+    void AddChildWindow(std::unique_ptr<ChildWindow> child);
+    void DeleteChildWindows() { childWindows.clear(); }
+    // The sizes the page was last laid out with: its design size, the
+    // chapter's window size and the chapter's proportions rule.
+    const VRSRect& GetMinimumRect() const { return minimumRect; }
+    const VRSRect& GetMaximumRect() const { return maximumRect; }
+    bool KeepsAspect() const { return keepAspect; }
 
 private:
     // Shows the page from now on: presents what changed, then, once per
@@ -116,8 +171,10 @@ private:
     void ConstrainSize(int32_t& w, int32_t& h);
     void SetScrollBars(int32_t w, int32_t h);
     void PlacePage(int32_t w, int32_t h);
+    void RebaseChildWindows();
     VRSScreenDC& HoldWindowDC();
 
+    std::vector<std::unique_ptr<ChildWindow>> childWindows;
     HWND window = nullptr;
     std::unique_ptr<VRSScreenDC> windowDC;      // held only while the surface part draws
     std::unique_ptr<VRSDrawContext> windowCanvas; // on windowDC, made on demand

@@ -22,7 +22,6 @@ public:
     virtual bool Initialize() = 0;
 
     bool IsInteractive() const override { return false; }
-    virtual HWND GetWindow() const = 0;
     // The window's device context while the view draws outside painting, else null.
     virtual HDC GetDC() const = 0;
     virtual VRSViewBuffer* GetScreenBuffer() = 0;

@@ -3,16 +3,32 @@
 
 #include "core/app/VRSActionReceiver.h"
 
+class VRSChapter;
 class VRSPageInstance;
+
+struct HWND__;
 
 // What the player core asks of a view: one that shows one page instance at a
 // time in a window, keeps the history of the pages it showed and runs page
 // transitions. The views of the presentation layer implement it. Views are action
 // receivers with codes {0,3,n}: {0,3,1} for the main view, {0,3,n} for the
-// window of chapter n. A view enters itself in the receiver table when it is
+// window of chapter n, and an off-screen printer view whose code no stored
+// action can name. A view enters itself in the receiver table when it is
 // made.
 class VRSPageView : public VRSActionReceiver {
 public:
+    // The view instances that are not chapters' windows. Stored actions name
+    // the main view and chapter windows alone, so the printer view takes an
+    // instance outside the chapters' range.
+    static constexpr int32_t PrinterViewInstance = 0;
+    static constexpr int32_t MainViewInstance = 1;
+
+    // Whether the chapter's pages play in a view of the chapter's own,
+    // {0,3,chapter instance}. A chapter whose instance is one of the reserved
+    // view instances plays in the main view, even when it asks for a window
+    // of its own: its view code would be the main view's or the printer's.
+    static bool HasViewOfItsOwn(VRSChapter& chapter);
+
     explicit VRSPageView(int32_t instance) : VRSActionReceiver(MakeClassCode(0, 3), instance) { Register(); }
 
     // Presents what changed; true.
@@ -43,4 +59,6 @@ public:
     virtual void OnIdle() = 0;
     // Whether the user sees and uses the view; an off-screen view is not.
     virtual bool IsInteractive() const { return true; }
+    // The window the view shows its pages in; null for a view without one.
+    virtual HWND__* GetWindow() const { return nullptr; }
 };

@@ -48,6 +48,17 @@ VRSPlayer::VRSPlayer()
     VRSSetApp(this);
 }
 
+VRSPlayerGotoPageAction VRSPlayer::QuitAction() {
+    VRSPlayerGotoPageAction quit;
+    quit.SetReceiverCode(VRSObjectCode(0, 0, ReceiverInstance));
+    quit.SetActionCode(VRSActionCode::Quit);
+    quit.SetViewCode(noCode);
+    quit.SetPageCode(noCode);
+    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
+    quit.SetTarget(noCode);
+    return quit;
+}
+
 VRSPlayer::~VRSPlayer() {
     while (VRSPageView* view = LastView()) {
         views.RemoveValue(view);
@@ -253,9 +264,20 @@ void VRSPlayer::IdleViews() {
 }
 
 void VRSPlayer::CloseAllViews() {
-    VRSPageView* first = nullptr;
-    while (views.GetAt(first, 0))
+    while (VRSPageView* first = FirstView())
         DeleteView(first);
+}
+
+void VRSPlayer::CloseView(HWND__* window) {
+    VRSPageView* view = FindViewOf(window);
+    if (!view)
+        return;
+    if (view != FirstView()) {
+        DeleteView(view);
+        return;
+    }
+    CloseAllViews();
+    PostQuitMessage(0);
 }
 
 void VRSPlayer::AddView(VRSPageView* view) {
@@ -294,13 +316,27 @@ VRSCodedObject* VRSPlayer::FindObject(VRSClassCode classCode, int32_t instance) 
     return nullptr;
 }
 
-VRSPageView* VRSPlayer::FindView(const VRSObjectCode& code) {
+template <class Matches>
+VRSPageView* VRSPlayer::FindViewWhere(Matches&& matches) {
     KTListCursor<ViewList> walk(views);
     VRSPageView* view = nullptr;
     for (bool more = walk.First(view); more; more = walk.Next(view))
-        if (view->GetCode() == code)
+        if (matches(*view))
             return view;
     return nullptr;
+}
+
+VRSPageView* VRSPlayer::FindView(const VRSObjectCode& code) {
+    return FindViewWhere([&code](VRSPageView& view) { return view.GetCode() == code; });
+}
+
+VRSPageView* VRSPlayer::FindViewOf(HWND__* window) {
+    return FindViewWhere([window](VRSPageView& view) { return view.GetWindow() == window; });
+}
+
+VRSPageView* VRSPlayer::FirstView() {
+    VRSPageView* view = nullptr;
+    return views.GetAt(view, 0) ? view : nullptr;
 }
 
 VRSPageView* VRSPlayer::LastView() {
@@ -309,14 +345,10 @@ VRSPageView* VRSPlayer::LastView() {
 }
 
 bool VRSPlayer::AnyViewShows(const VRSObjectCode& pageCode) {
-    KTListCursor<ViewList> walk(views);
-    VRSPageView* view = nullptr;
-    for (bool more = walk.First(view); more; more = walk.Next(view)) {
-        VRSPageInstance* instance = view->GetPageInstance();
-        if (instance && instance->GetPageCode() == pageCode)
-            return true;
-    }
-    return false;
+    return FindViewWhere([&pageCode](VRSPageView& view) {
+        VRSPageInstance* instance = view.GetPageInstance();
+        return instance && instance->GetPageCode() == pageCode;
+    }) != nullptr;
 }
 
 VRSPage* VRSPlayer::FindPage(const VRSObjectCode& code) {
@@ -414,18 +446,18 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
     return ShowInView(*page, *view, push);
 }
 
-// The view that shows the page: the window of its chapter when the chapter
+// The view that shows the page: the view of its chapter when the chapter
 // has one, else the main view {0,3,1}; null when that view is not open (or
 // there is no source view), so that a new one is made.
 VRSPageView* VRSPlayer::ChooseView(VRSPage& page, VRSPageView* source) {
     if (!source)
         return nullptr;
     VRSChapter* chapter = page.GetChapter();
-    if (chapter && chapter->HasOwnWindow()) {
+    if (chapter && VRSPageView::HasViewOfItsOwn(*chapter)) {
         const int32_t window = chapter->GetCode().instance;
         return source->GetCode().instance == window ? source : FindView(VRSObjectCode(0, 3, window));
     }
-    return FindView(VRSObjectCode(0, 3, 1));
+    return FindView(VRSObjectCode(0, 3, VRSPageView::MainViewInstance));
 }
 
 bool VRSPlayer::ShowInView(VRSPage& page, VRSPageView& view, bool push) {

@@ -8,6 +8,7 @@
 #include "core/app/VRSTimer.h"
 #include "core/app/VRSTimerTickReceiver.h"
 #include "core/app/VRSUpdateController.h"
+#include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/state/VRSVariableBroadcaster.h"
 #include "core/state/VRSVariableList.h"
 #include "foundation/KTAutoPtr.h"
@@ -16,9 +17,10 @@
 
 class VRSCodedObject;
 class VRSPage;
-class VRSPlayerGotoPageAction;
 class VRSPrintReceiver;
 class VRSPageView;
+
+struct HWND__;
 
 // The player: the receiver {0,0,1} of the go-to-page, quit, exit, beep and
 // search actions, and the part of the application that delivers actions
@@ -89,6 +91,10 @@ public:
     // Lets every view go: its page is released, the actions queued from that
     // view and page are dropped, and the view is deleted.
     void CloseAllViews();
+    // A view's window is being closed: that view goes; when it is the main
+    // view every view goes and the run ends. A window that no view has
+    // (already closed) changes nothing.
+    virtual void CloseView(HWND__* window);
     // The first object of the publication's tree, in pre-order, with that code.
     VRSCodedObject* FindObject(VRSClassCode classCode, int32_t instance);
 
@@ -102,6 +108,10 @@ public:
     // A new view for the page, owned by the player; null when none can be made.
     virtual VRSPageView* OpenView(VRSPage& page) = 0;
     virtual VRSPrintReceiver* GetPrinter() = 0;
+
+    // A quit (102) to the player from no view and no page: the player quits
+    // through the publication's exit page when it has one.
+    static VRSPlayerGotoPageAction QuitAction();
 
     // Probes the processor once; the pixel loops of graphics read the answer.
     static void DetectMMX();
@@ -117,6 +127,8 @@ public:
 protected:
     // Takes the view into the list (owned from then on); the first is the main view.
     void AddView(VRSPageView* view);
+    // The main view; null while no view is open.
+    VRSPageView* FirstView();
     // Releases the view's page, drops the actions queued from that view and
     // page, and takes the view out of the list and deletes it.
     void DeleteView(VRSPageView* view);
@@ -131,7 +143,11 @@ private:
     void ForEachView(Act&& act);
     // The fixed receivers {0,0,n}; null for other codes.
     VRSActionReceiver* FindSystemReceiver(const VRSObjectCode& code);
+    // The first view, in list order, that matches.
+    template <class Matches>
+    VRSPageView* FindViewWhere(Matches&& matches);
     VRSPageView* FindView(const VRSObjectCode& code);
+    VRSPageView* FindViewOf(HWND__* window);
     VRSPageView* LastView();
     VRSPage* FindPage(const VRSObjectCode& code);
     VRSPage* FindRelativePage(VRSPageView& view, const VRSObjectCode& target);

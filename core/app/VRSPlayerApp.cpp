@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "core/app/VRSClock.h"
-#include "core/behaviour/VRSActionCodes.h"
+#include "core/app/VRSPageView.h"
+#include "core/app/VRSViewFactory.h"
+#include "core/app/VRSViewRequest.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPage.h"
 #include "core/state/VRSPasswordList.h"
@@ -193,7 +195,9 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     if (parentWindow)
         OpenEmbeddedView(parentWindow);
 
-    if (!ShowStartPage(parentWindow))
+    // Without a view (its window could not be made, or the chapter's password
+    // was refused) nothing could ever end the loop.
+    if (!ShowStartPage(parentWindow) || !FirstView())
         return false;
     ShowCursorShape(IDC_ARROW);
     return true;
@@ -361,13 +365,7 @@ bool VRSPlayerApp::ChangesDisplayMode() {
 bool VRSPlayerApp::OnEscape() {
     if (!publication || !publication->EscapeQuits())
         return false;
-    VRSPlayerGotoPageAction quit;
-    quit.SetReceiverCode(VRSObjectCode(0, 0, VRSPlayer::ReceiverInstance));
-    quit.SetActionCode(VRSActionCode::Quit);
-    quit.SetViewCode(VRSObjectCode(0, 0, 0));
-    quit.SetPageCode(VRSObjectCode(0, 0, 0));
-    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
-    quit.SetTarget(VRSObjectCode(0, 0, 0));
+    VRSPlayerGotoPageAction quit = QuitAction();
     SendAction(quit);
     return true;
 }
@@ -402,6 +400,26 @@ void VRSPlayerApp::ShutDown() {
     fileManager.Reset();
     DeleteResourceManager();
     ShowCursorShape(IDC_ARROW);
+}
+
+VRSPageView* VRSPlayerApp::OpenView(VRSPage& page) {
+    if (!viewFactory || !publication)
+        return nullptr;
+    const VRSViewRequest request = VRSViewRequest::For(page, *publication);
+    VRSPageView* mainView = FirstView();
+    HWND parent = request.chapterWindow && mainView ? mainView->GetWindow() : nullptr;
+    VRSPageView* view = viewFactory->MakeView(request.instance, instance, parent, request.style);
+    if (!view)
+        return nullptr;
+    if (request.showsTitle)
+        SetWindowTextA(view->GetWindow(), request.title.CStr());
+    AddView(view);
+    return view;
+}
+
+void VRSPlayerApp::OpenEmbeddedView(HWND__* parentWindow) {
+    if (viewFactory)
+        AddView(viewFactory->MakeEmbeddedView(VRSPageView::MainViewInstance, parentWindow));
 }
 
 VRSFileManager* VRSPlayerApp::GetFileManager() { return fileManager.Get(); }

@@ -12,6 +12,7 @@
 #include "foundation/KTString.h"
 
 class VRSCodedObject;
+class VRSViewFactory;
 
 struct HINSTANCE__;
 struct HWND__;
@@ -78,7 +79,11 @@ public:
 
     // The player's part that the application fills.
     VRSPrintReceiver* GetPrinter() override { return nullptr; }
-    VRSPageView* OpenView(VRSPage& page) override { return nullptr; }
+    // A new view for the page: its chapter's window, else the main window.
+    // Null without a view factory or when the window cannot be made.
+    VRSPageView* OpenView(VRSPage& page) override;
+    // The views come from this factory, which outlives the application.
+    void SetViewFactory(VRSViewFactory& factory) { viewFactory = &factory; }
     // Ends the run (the loop ends with WM_QUIT) unless the publication asks
     // for its exit password and the one typed differs; false then, and while
     // a request is already under way.
@@ -112,6 +117,8 @@ private:
     VRSCodedObject* ReadPublicationRoot(VRSCompiledFile& container);
     bool AdoptPublication(VRSCodedObject* root);
     bool ShowStartPage(HWND__* parentWindow);
+    // The main view over the screen saver's window.
+    void OpenEmbeddedView(HWND__* parentWindow);
     void DetectTrueColour();
     void InstallFaultFilter();
     bool PassStartPassword();
@@ -131,7 +138,6 @@ private:
     void RemoveFonts() {}
     void ArmIdleTimer() {}
     void TickIdleTimer(uint32_t now) {}
-    void OpenEmbeddedView(HWND__* parentWindow) {}
     // True when the search window took the message.
     bool IsSearcherMessage(const MSG& message) { return false; }
     // The cover, the printing dialog and the sound manager (which restores
@@ -151,4 +157,5 @@ private:
     int32_t trueColour = 0;
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
+    VRSViewFactory* viewFactory = nullptr;
 };

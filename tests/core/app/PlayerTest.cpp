@@ -410,6 +410,22 @@ TEST_F(PlayerTest, ChapterWindowsGetViewsOfTheirOwn) {
     EXPECT_FALSE(player.GotoPage(nowhere));
 }
 
+// Stored actions name a chapter's window {0,3,chapter}: a chapter numbered
+// as the main view or the printer view has no view of its own.
+TEST_F(PlayerTest, AChapterNumberedAsAReservedViewPlaysInTheMainView) {
+    VRSPlayerChapter* printerNumbered = AddChapter(VRSPageView::PrinterViewInstance);
+    printerNumbered->GetProperties()->ownWindow = true;
+    AddPage(*printerNumbered, 20);
+    PageNumbered(1)->GetChapter()->GetProperties()->ownWindow = true;
+    ShowInMainView(3);
+    for (const int32_t n : {20, 1}) {
+        VRSPlayerGotoPageAction action = Goto(Page(n), mainViewCode);
+        EXPECT_TRUE(player.GotoPage(action));
+        EXPECT_EQ(ShownIn(mainViewCode), Page(n));
+    }
+    EXPECT_EQ(player.FindReceiver(VRSObjectCode(0, 3, VRSPageView::PrinterViewInstance), noCode, noCode), nullptr);
+}
+
 TEST_F(PlayerTest, ARefusedChapterShowsTheRefusedPageInstead) {
     VRSPublication::VRSPublicationProperties& properties = *publication->GetProperties();
     properties.hasChapterPasswords = true; // no password is stored, so every chapter is refused

@@ -1,0 +1,301 @@
+#include "presentation/VRSPlayerView.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "core/app/VRSApp.h"
+#include "core/app/VRSPlayer.h"
+#include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSObjectAction.h"
+#include "core/publication/VRSChapter.h"
+#include "core/publication/VRSPage.h"
+#include "core/publication/VRSPageInstance.h"
+#include "core/publication/VRSPublication.h"
+#include "foundation/VRSCallbackGuard.h"
+#include "presentation/VRSScreenBuffer.h"
+#include "resources/resource.h"
+
+namespace {
+
+void ReportFailure(int32_t code) {
+    if (VRSApp* app = VRSGetApp())
+        app->ReportError(code);
+}
+
+// A class already known to the system is not registered again.
+void RegisterOnce(const WNDCLASSA& windowClass) {
+    WNDCLASSA known;
+    if (GetClassInfoA(windowClass.hInstance, windowClass.lpszClassName, &known))
+        return;
+    if (!RegisterClassA(&windowClass))
+        ReportFailure(1);
+}
+
+LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return VRSCallbackGuard::Run<LRESULT>(0, [&]() -> LRESULT {
+        // Null until the view is attached, and again once it lets go.
+        auto* view = reinterpret_cast<VRSPlayerView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        bool handled = false;
+        const LRESULT result = view ? view->HandleMessage(window, message, wParam, lParam, handled) : 0;
+        return handled ? result : DefWindowProcA(window, message, wParam, lParam);
+    });
+}
+
+// A mouse message's position, signed: left of or above a window it is negative.
+POINT MousePosition(LPARAM lParam) {
+    return {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+}
+
+bool IsForwardedMouseMessage(UINT message) {
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The child's owner sees its messages first; the mouse messages it leaves
+// reach the view at the same point of the screen, so a click on a child
+// window reaches the objects under it.
+LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM lParam) {
+    return VRSCallbackGuard::Run<LRESULT>(0, [&]() -> LRESULT {
+        if (message == WM_CREATE || message == WM_NCCREATE)
+            return DefWindowProcA(child, message, wParam, lParam);
+        auto* callback =
+            reinterpret_cast<VRSRunView::ChildWindowCallback*>(GetWindowLongPtrA(child, GWLP_USERDATA));
+        if (callback && callback->OnChildMessage(message, wParam, lParam))
+            return 0;
+        if (!IsForwardedMouseMessage(message))
+            return DefWindowProcA(child, message, wParam, lParam);
+        HWND parent = GetParent(child);
+        POINT point = MousePosition(lParam);
+        MapWindowPoints(child, parent, &point, 1);
+        SendMessageA(parent, message, wParam, MAKELPARAM(point.x, point.y));
+        return 0;
+    });
+}
+
+} // namespace
+
+// The child's window goes with it; its owner's callback is forgotten first.
+class VRSPlayerView::PlayerViewChildWindow : public VRSRunView::ChildWindow {
+public:
+    using ChildWindow::ChildWindow;
+    ~PlayerViewChildWindow() override {
+        SetWindowLongPtrA(GetWindow(), GWLP_USERDATA, 0);
+        DestroyWindow(GetWindow());
+    }
+};
+
+VRSPlayerView::VRSPlayerView(int32_t instance) : VRSRunView(instance), ownsWindow(true) {}
+
+VRSPlayerView::VRSPlayerView(int32_t instance, HWND window) : VRSRunView(instance), ownsWindow(false) {
+    SetWindow(window);
+}
+
+VRSPlayerView::~VRSPlayerView() {
+    DeleteChildWindows();
+    if (ownsWindow && GetWindow()) {
+        SetWindowLongPtrA(GetWindow(), GWLP_USERDATA, 0);
+        DestroyWindow(GetWindow());
+    }
+    SetWindow(nullptr);
+}
+
+uint32_t VRSPlayerView::WindowStyle(uint32_t style) {
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        style |= WS_POPUP;
+    return style | WS_CLIPCHILDREN;
+}
+
+bool VRSPlayerView::CreateViewWindow(HINSTANCE module, HWND parent, uint32_t style) {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = ViewProcedure;
+    windowClass.hInstance = module;
+    windowClass.hIcon = LoadIconA(module, MAKEINTRESOURCEA(IDI_PLAYER));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    windowClass.lpszClassName = ClassName;
+    RegisterOnce(windowClass);
+    HWND made = CreateWindowExA(0, ClassName, "VRS", WindowStyle(style), 0, 0, 0, 0, parent, nullptr, module, nullptr);
+    if (!made) {
+        ReportFailure(2);
+        return false;
+    }
+    SetWindow(made);
+    SetWindowLongPtrA(made, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return true;
+}
+
+LRESULT VRSPlayerView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    handled = true;
+    switch (LOWORD(message)) {
+    case WM_SIZE:
+        OnSize(wParam, lParam);
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus(wParam, lParam);
+        return 0;
+    case WM_KILLFOCUS:
+        OnKillFocus(wParam, lParam);
+        return 0;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_CLOSE:
+        // The player deletes this view: nothing of it may be used after.
+        if (auto* player = dynamic_cast<VRSPlayer*>(VRSGetApp()))
+            player->CloseView(window);
+        return 0;
+    case WM_KEYDOWN:
+        OnKeyDown(wParam, lParam);
+        return 0;
+    case WM_KEYUP:
+        OnKeyUp(wParam, lParam);
+        return 0;
+    case WM_CHAR:
+        OnChar(wParam, lParam);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) != SC_CLOSE)
+            break;
+        OnSystemClose();
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(wParam, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        OnLButtonUp(wParam, lParam);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(wParam, lParam);
+        return 0;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(wParam, lParam);
+        return 0;
+    case WM_RBUTTONUP:
+        OnRButtonUp(wParam, lParam);
+        return 0;
+    case WM_RBUTTONDBLCLK:
+        OnRButtonDblClk(wParam, lParam);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        return OnQueryNewPalette();
+    case WM_PALETTECHANGED:
+        OnPaletteChanged(reinterpret_cast<HWND>(wParam));
+        return 0;
+    default:
+        break;
+    }
+    handled = false;
+    return 0;
+}
+
+// A chapter's window closes alone, through the close action to this view,
+// whose WM_CLOSE is then the one close: the default processing would send
+// another. The main window quits only when the publication says so, and
+// through its exit page; otherwise it cannot be closed from its system menu.
+void VRSPlayerView::OnSystemClose() {
+    VRSApp* app = VRSGetApp();
+    if (!app)
+        return;
+    VRSChapter* chapter = ShownChapter();
+    if (chapter && HasViewOfItsOwn(*chapter)) {
+        VRSObjectAction close;
+        close.SetReceiverCode(GetCode());
+        close.SetActionCode(VRSActionCode::CloseView);
+        app->SendAction(close);
+        return;
+    }
+    VRSPublication* publication = app->GetPublication();
+    if (publication && publication->CloseQuits()) {
+        VRSPlayerGotoPageAction quit = VRSPlayer::QuitAction();
+        app->SendAction(quit);
+    }
+}
+
+VRSChapter* VRSPlayerView::ShownChapter() {
+    VRSPageInstance* instance = GetPageInstance();
+    VRSPage* page = instance ? instance->GetPage() : nullptr;
+    return page ? page->GetChapter() : nullptr;
+}
+
+bool VRSPlayerView::SetPageInstance(VRSPageInstance* instance) {
+    if (!firstPageDone)
+        SizeForFirstPage(*instance);
+    else if (PageSizesChange(*instance))
+        ResetScrollRanges();
+    return VRSRunView::SetPageInstance(instance);
+}
+
+void VRSPlayerView::SizeForFirstPage(VRSPageInstance& instance) {
+    SetScreenBuffer(std::make_unique<VRSScreenBuffer>(*this, instance.GetPageRect(), false));
+    ResetScrollRanges();
+    // An adopted window keeps the place and size its owner gave it.
+    if (ownsWindow && GetWindow())
+        PlaceWindow(instance.GetPage()->GetChapter());
+    firstPageDone = 1;
+}
+
+// The chapter's own window where it has one, else the publication's main
+// window, on top of all others when the publication asks for it.
+void VRSPlayerView::PlaceWindow(VRSChapter* chapter) {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    const bool chapterWindow = chapter && HasViewOfItsOwn(*chapter) && chapter->GetWindowRect(x, y, width, height);
+    VRSPublication* publication = VRSGetApp() ? VRSGetApp()->GetPublication() : nullptr;
+    if (!chapterWindow && publication) {
+        publication->GetWindowRect(x, y, width, height);
+        if (publication->IsTopmost())
+            SetWindowPos(GetWindow(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    MoveWindow(GetWindow(), x, y, width, height, TRUE);
+    ShowWindow(GetWindow(), SW_SHOW);
+}
+
+bool VRSPlayerView::PageSizesChange(VRSPageInstance& instance) {
+    VRSRect maximum = GetMaximumRect();
+    bool keepAspect = KeepsAspect();
+    if (VRSChapter* chapter = instance.GetPage()->GetChapter()) {
+        chapter->GetWindowSize(maximum);
+        keepAspect = chapter->KeepAspectRatio();
+    }
+    return !(instance.GetPageRect() == GetMinimumRect() && maximum == GetMaximumRect() &&
+             keepAspect == KeepsAspect());
+}
+
+void VRSPlayerView::ResetScrollRanges() {
+    if (!GetWindow())
+        return;
+    SetScrollRange(GetWindow(), SB_HORZ, 0, 0, TRUE);
+    SetScrollRange(GetWindow(), SB_VERT, 0, 0, TRUE);
+}
+
+bool VRSPlayerView::CreateChildWindow(const VRSRect& rect, HWND& handle, ChildWindowCallback* callback) {
+    if (!GetWindow())
+        return false;
+    auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(GetWindow(), GWLP_HINSTANCE));
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = ChildProcedure;
+    windowClass.hInstance = module;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = ChildClassName;
+    RegisterOnce(windowClass);
+    HWND child = CreateWindowExA(0, ChildClassName, nullptr, WS_CHILD, rect.left, rect.top, rect.GetWidth(),
+                                 rect.GetHeight(), GetWindow(), nullptr, module, nullptr);
+    if (!child) {
+        ReportFailure(2);
+        return false;
+    }
+    SetWindowLongPtrA(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(callback));
+    AddChildWindow(std::make_unique<PlayerViewChildWindow>(child));
+    handle = child;
+    return true;
+}

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app/VRSPlayerApp.h"
+#include "core/app/VRSViewFactory.h"
+#include "programs/VRSPlayerClasses.h"
+#include "tests/support/PublicationFixture.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/TestPlayer.h"
+
+namespace {
+
+// Makes recording views, or none when told to (a window that cannot be
+// made), and notes what each view was asked for.
+class RecordingViewFactory : public VRSViewFactory {
+public:
+    VRSPageView* MakeView(int32_t instance, HINSTANCE__*, HWND__* parent, uint32_t style) override {
+        uint32_t publicationStyle = 0;
+        VRSGetApp()->GetPublication()->GetWindowStyle(publicationStyle);
+        requests.push_back({instance, parent, style, publicationStyle});
+        return makes ? new TestView(instance, log) : nullptr;
+    }
+    VRSPageView* MakeEmbeddedView(int32_t instance, HWND__*) override { return new TestView(instance, log); }
+
+    struct Request {
+        int32_t instance;
+        HWND__* parent;
+        uint32_t style;
+        uint32_t publicationStyle;
+    };
+    std::vector<Request> requests;
+    TestLog log;
+    bool makes = true;
+};
+
+// One chapter of one page, in a window of the given style.
+std::vector<uint8_t> OnePagePublication() {
+    PublicationRoot root;
+    root.fields.windowStyle = 0x00C80000;
+    PublicationWriter writer;
+    WritePage(WriteChapter(WritePublication(writer, root), 1, ChapterFields{}), 1, PageFields{});
+    return writer.Build();
+}
+
+// Whether the run reached its main loop: a thread timer that only a loop
+// dispatches notes it and ends the loop.
+bool loopRan = false;
+void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR, DWORD) {
+    loopRan = true;
+    PostQuitMessage(0);
+}
+
+bool RunReachesTheLoop(RecordingViewFactory* factory) {
+    RegisterPlayerClasses();
+    const TempFile file(OnePagePublication());
+    loopRan = false;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 200, EndTheLoop);
+    {
+        VRSPlayerApp app(GetModuleHandleA(nullptr));
+        if (factory)
+            app.SetViewFactory(*factory);
+        app.Run(file.Path().c_str(), nullptr);
+    }
+    KillTimer(nullptr, timer);
+    return loopRan;
+}
+
+TEST(PlayerAppStart, TheStartPageOpensTheMainViewInThePublicationsWindow) {
+    RecordingViewFactory factory;
+    EXPECT_TRUE(RunReachesTheLoop(&factory));
+    ASSERT_EQ(factory.requests.size(), 1u);
+    EXPECT_EQ(factory.requests[0].instance, 1);
+    EXPECT_EQ(factory.requests[0].parent, nullptr);
+    EXPECT_EQ(factory.requests[0].style, factory.requests[0].publicationStyle);
+    EXPECT_EQ(factory.requests[0].style, 0x00C80000u);
+    EXPECT_EQ(factory.log.front(), "update 0.3.1") << "the start page is shown in it";
+}
+
+// Nothing could end a loop without a window: the run ends as when no page
+// is found.
+TEST(PlayerAppStart, WithoutAViewAfterTheStartPageTheRunEnds) {
+    RecordingViewFactory refusing;
+    refusing.makes = false;
+    EXPECT_FALSE(RunReachesTheLoop(&refusing));
+    EXPECT_EQ(refusing.requests.size(), 1u);
+    EXPECT_FALSE(RunReachesTheLoop(nullptr)) << "no factory makes no view";
+}
+
+} // namespace

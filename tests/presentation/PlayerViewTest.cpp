@@ -1,0 +1,440 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/publication/VRSPlayerChapter.h"
+#include "core/publication/VRSPlayerPage.h"
+#include "core/publication/VRSPlayerPublication.h"
+#include "foundation/VRSCallbackGuard.h"
+#include "presentation/VRSPlayerView.h"
+#include "tests/support/TestPlayer.h"
+
+namespace {
+
+HINSTANCE Module() { return GetModuleHandleA(nullptr); }
+
+// A player whose views are real player views: they show pages themselves
+// (the test sets them), so handing pages over does nothing, and it counts
+// the closes its views ask for. With `closes` clear it only counts.
+class ViewPlayer : public TestPlayer {
+public:
+    // A player view {0,3,instance} with its own window, owned by the player.
+    VRSPlayerView* OpenPlayerView(int32_t instance, uint32_t style = WS_POPUP) {
+        auto* view = new VRSPlayerView(instance);
+        view->CreateViewWindow(Module(), nullptr, style);
+        AddView(view);
+        return view;
+    }
+    using VRSPlayer::FirstView;
+
+    void CloseView(HWND__* window) override {
+        ++closeRequests;
+        if (throwOnClose)
+            throw std::runtime_error("close failed");
+        if (closes)
+            TestPlayer::CloseView(window);
+    }
+
+    int32_t closeRequests = 0;
+    bool closes = true;
+    bool throwOnClose = false;
+
+protected:
+    void AttachPage(VRSPage&, VRSPageView&) override {}
+    void DetachPage(VRSPage&, VRSPageView&) override {}
+};
+
+// Dispatches what the thread's queue holds, the way the main loop does;
+// true when WM_QUIT was among it.
+bool Pump() {
+    bool quit = false;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = true;
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        VRSCallbackGuard::RethrowPending();
+    }
+    return quit;
+}
+
+// The window record of the publication or of a chapter: its client size
+// and its position in percent of the free screen space.
+template <class Record>
+void PlaceWindow(Record& record, int32_t width, int32_t height, int32_t x, int32_t y) {
+    record.clientWidth = width;
+    record.clientHeight = height;
+    record.positionX = x;
+    record.positionY = y;
+}
+
+// A publication in a window of its own (not full screen) whose chapter 1
+// shares the main window and whose chapter 5 has a window of its own, each
+// with one page; the player owns it.
+struct Scene {
+    Scene() {
+        VRSPublication::VRSPublicationProperties& record = *publication->GetProperties();
+        record.fullScreen = false;
+        record.flags = 0;
+        PlaceWindow(record, 300, 200, 10, 20);
+        mainPage = AddChapterPage(1, false);
+        chapterPage = AddChapterPage(5, true);
+        player.SetPublication(publication);
+    }
+
+    VRSPlayerPage* AddChapterPage(int32_t instance, bool ownWindow) {
+        auto* chapter = new VRSPlayerChapter(MakeClassCode(0, 2), instance);
+        VRSChapter::VRSChapterProperties& record = *chapter->GetProperties();
+        record.ownWindow = ownWindow;
+        record.hasCaption = false;
+        record.borderStyle = 2;
+        PlaceWindow(record, 160, 120, 50, 50);
+        publication->InsertAfter(chapter, nullptr);
+        auto* page = new VRSPlayerPage(MakeClassCode(0, 4), instance * 10);
+        page->GetProperties()->pageRect.Set(0, 0, 100, 80);
+        chapter->InsertAfter(page, nullptr);
+        return page;
+    }
+
+    // The main view {0,3,1} showing the page of chapter 1, under these
+    // publication flags.
+    VRSPlayerView* ShowMainPage(uint32_t flags = 0) {
+        publication->GetProperties()->flags = flags;
+        VRSPlayerView* view = player.OpenPlayerView(1);
+        view->SetPageInstance(mainPage);
+        return view;
+    }
+
+    VRSPlayerPublication* publication = new VRSPlayerPublication(MakeClassCode(0, 1), 1);
+    VRSPlayerPage* mainPage;
+    VRSPlayerPage* chapterPage;
+    ViewPlayer player;
+};
+
+RECT WindowRect(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+struct StyleCase {
+    const char* name;
+    uint32_t given;
+    bool popup;
+};
+
+const StyleCase styleCases[] = {
+    {"none_is_a_bare_popup", 0, true},
+    {"a_border_only_gets_popup", WS_BORDER, true},
+    {"half_a_caption_gets_popup", WS_DLGFRAME, true},
+    {"a_caption_stays_as_given", WS_CAPTION, false},
+};
+
+class PlayerViewStyle : public testing::TestWithParam<StyleCase> {};
+
+TEST_P(PlayerViewStyle, TheWindowHasTheStyleOfTheRules) {
+    const StyleCase& c = GetParam();
+    ViewPlayer player;
+    VRSPlayerView* view = player.OpenPlayerView(1, c.given);
+    const auto style = static_cast<uint32_t>(GetWindowLongA(view->GetWindow(), GWL_STYLE));
+    EXPECT_EQ((style & WS_POPUP) != 0, c.popup) << std::hex << style;
+    EXPECT_EQ(style & WS_CAPTION, c.given & WS_CAPTION) << std::hex << style;
+    EXPECT_NE(style & WS_CLIPCHILDREN, 0u) << std::hex << style;
+    EXPECT_FALSE(IsWindowVisible(view->GetWindow())) << "hidden until the first page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerViewStyle, testing::ValuesIn(styleCases),
+                         [](const testing::TestParamInfo<StyleCase>& info) { return info.param.name; });
+
+TEST(PlayerView, TheViewClassIsRegisteredOnceForEveryView) {
+    ViewPlayer player;
+    player.OpenPlayerView(1);
+    player.OpenPlayerView(5);
+    WNDCLASSA known{};
+    ASSERT_TRUE(GetClassInfoA(Module(), VRSPlayerView::ClassName, &known));
+    EXPECT_EQ(known.style, static_cast<UINT>(CS_DBLCLKS));
+    EXPECT_EQ(known.hbrBackground, GetStockObject(NULL_BRUSH));
+    EXPECT_EQ(known.hCursor, nullptr);
+    EXPECT_TRUE(player.errors.empty()) << "a second registration would fail with error 1";
+}
+
+TEST(PlayerView, AnEmbeddedViewAdoptsTheWindowAndLeavesIt) {
+    ViewPlayer player;
+    HWND outside = CreateWindowExA(0, "STATIC", "outside", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, Module(), nullptr);
+    {
+        VRSPlayerView view(1, outside);
+        EXPECT_EQ(view.GetWindow(), outside);
+    }
+    EXPECT_TRUE(IsWindow(outside));
+    DestroyWindow(outside);
+}
+
+struct FirstPageCase {
+    const char* name;
+    bool chapterWindow;
+};
+
+class PlayerViewFirstPage : public testing::TestWithParam<FirstPageCase> {};
+
+// The first page shows the window, placed as its chapter's window when the
+// chapter has one, else as the publication's.
+TEST_P(PlayerViewFirstPage, SizesAndShowsTheWindow) {
+    Scene scene;
+    VRSPlayerPage* page = GetParam().chapterWindow ? scene.chapterPage : scene.mainPage;
+    VRSPlayerView* view = scene.player.OpenPlayerView(GetParam().chapterWindow ? 5 : 1);
+    view->SetPageInstance(page);
+
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    if (GetParam().chapterWindow)
+        ASSERT_TRUE(page->GetChapter()->GetWindowRect(x, y, width, height));
+    else
+        scene.publication->GetWindowRect(x, y, width, height);
+    const RECT r = WindowRect(view->GetWindow());
+    EXPECT_EQ(r.left, x);
+    EXPECT_EQ(r.top, y);
+    EXPECT_EQ(r.right - r.left, width);
+    EXPECT_EQ(r.bottom - r.top, height);
+    EXPECT_TRUE(IsWindowVisible(view->GetWindow()));
+    EXPECT_NE(view->GetScreenBuffer(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerViewFirstPage,
+                         testing::Values(FirstPageCase{"publication_window", false},
+                                         FirstPageCase{"chapter_window", true}),
+                         [](const testing::TestParamInfo<FirstPageCase>& info) { return info.param.name; });
+
+TEST(PlayerView, TheFirstPageKeepsTheWindowInPlaceForLaterPages) {
+    Scene scene;
+    VRSPlayerView* view = scene.ShowMainPage();
+    MoveWindow(view->GetWindow(), 1, 2, 90, 70, TRUE);
+    view->LeavePage(scene.mainPage);
+    view->SetPageInstance(scene.chapterPage);
+    const RECT r = WindowRect(view->GetWindow());
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.right - r.left, 90);
+}
+
+TEST(PlayerView, ThePublicationsTopmostFlagPutsTheMainWindowOnTop) {
+    for (const bool topmost : {false, true}) {
+        Scene scene;
+        VRSPlayerView* view = scene.ShowMainPage(topmost ? uint32_t{VRSPublication::Topmost} : 0u);
+        const auto extended = static_cast<uint32_t>(GetWindowLongA(view->GetWindow(), GWL_EXSTYLE));
+        EXPECT_EQ((extended & WS_EX_TOPMOST) != 0, topmost);
+    }
+}
+
+void SystemClose(VRSPlayerView& view) { SendMessageA(view.GetWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+TEST(PlayerViewClose, SystemCloseOfAChapterWindowClosesOnlyThatView) {
+    Scene scene;
+    VRSPlayerView* mainView = scene.ShowMainPage();
+    VRSPlayerView* chapterView = scene.player.OpenPlayerView(5);
+    chapterView->SetPageInstance(scene.chapterPage);
+    HWND chapterWindow = chapterView->GetWindow();
+
+    SystemClose(*chapterView);
+    EXPECT_FALSE(Pump());
+    EXPECT_FALSE(IsWindow(chapterWindow));
+    EXPECT_TRUE(IsWindow(mainView->GetWindow()));
+    EXPECT_EQ(scene.player.FindReceiver(VRSObjectCode(0, 3, 5), {}, {}), nullptr);
+    EXPECT_EQ(scene.player.exitRequests, 0);
+}
+
+// The close action posts WM_CLOSE; the default processing would send a
+// second one.
+TEST(PlayerViewClose, SystemCloseOfAChapterWindowClosesOnce) {
+    Scene scene;
+    scene.player.closes = false;
+    VRSPlayerView* chapterView = scene.player.OpenPlayerView(5);
+    chapterView->SetPageInstance(scene.chapterPage);
+    SystemClose(*chapterView);
+    Pump();
+    EXPECT_EQ(scene.player.closeRequests, 1);
+}
+
+TEST(PlayerViewClose, SystemCloseOfTheMainWindowQuitsOnlyWithTheCloseQuitsFlag) {
+    for (const bool closeQuits : {false, true}) {
+        Scene scene;
+        VRSPlayerView* view = scene.ShowMainPage(closeQuits ? uint32_t{VRSPublication::CloseQuitsFlag} : 0u);
+        SystemClose(*view);
+        Pump();
+        EXPECT_EQ(scene.player.exitRequests, closeQuits ? 1 : 0) << "close quits " << closeQuits;
+        EXPECT_EQ(scene.player.closeRequests, 0);
+        EXPECT_TRUE(IsWindow(view->GetWindow()));
+    }
+}
+
+// A chapter whose instance is the main view's plays in the main window, so
+// its close box follows the main window's rules.
+TEST(PlayerViewClose, AChapterOfTheMainViewsInstanceClosesAsTheMainWindow) {
+    Scene scene;
+    VRSChapter* chapter = scene.mainPage->GetChapter();
+    chapter->GetProperties()->ownWindow = true;
+    VRSPlayerView* view = scene.ShowMainPage();
+    SystemClose(*view);
+    EXPECT_FALSE(Pump()) << "closing the main view would end the run";
+    EXPECT_EQ(scene.player.closeRequests, 0);
+}
+
+TEST(PlayerViewClose, WMCloseOfTheMainWindowClosesEveryViewAndEndsTheRun) {
+    ViewPlayer player;
+    VRSPlayerView* mainView = player.OpenPlayerView(1);
+    HWND chapterWindow = player.OpenPlayerView(5)->GetWindow();
+    HWND mainWindow = mainView->GetWindow();
+    PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Pump());
+    EXPECT_EQ(player.closeRequests, 1);
+    EXPECT_EQ(player.FirstView(), nullptr);
+    EXPECT_FALSE(IsWindow(mainWindow));
+    EXPECT_FALSE(IsWindow(chapterWindow));
+}
+
+TEST(PlayerViewDispatch, AnExceptionFromAHandlerReachesTheDispatchingLoop) {
+    ViewPlayer player;
+    player.throwOnClose = true;
+    VRSPlayerView* view = player.OpenPlayerView(1);
+    PostMessageA(view->GetWindow(), WM_CLOSE, 0, 0);
+    EXPECT_THROW(Pump(), std::runtime_error);
+    EXPECT_FALSE(VRSCallbackGuard::HasPending());
+}
+
+TEST(PlayerViewDispatch, OtherSystemCommandsGetTheDefaultProcessing) {
+    ViewPlayer player;
+    VRSPlayerView* view = player.OpenPlayerView(1);
+    bool handled = true;
+    view->HandleMessage(view->GetWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0, handled);
+    EXPECT_FALSE(handled);
+    view->HandleMessage(view->GetWindow(), WM_SYSCOMMAND, SC_CLOSE | 2, 0, handled);
+    EXPECT_TRUE(handled) << "the low four bits are the system's own";
+    view->HandleMessage(view->GetWindow(), WM_QUERYNEWPALETTE, 0, 0, handled);
+    EXPECT_TRUE(handled);
+}
+
+// A window procedure standing in for the view's, recording what reaches the
+// view's window before passing it on.
+struct WindowSpy {
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_LBUTTONDOWN || message == WM_MOUSEMOVE)
+            active->clicks.push_back({static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))});
+        if (message == WM_DESTROY)
+            active->paletteAnswerWhileDestroyed = CallWindowProcA(active->original, window, WM_QUERYNEWPALETTE, 0, 0);
+        return CallWindowProcA(active->original, window, message, wParam, lParam);
+    }
+
+    explicit WindowSpy(HWND window) {
+        active = this;
+        original = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowSpy::Procedure)));
+    }
+
+    static inline WindowSpy* active = nullptr;
+    WNDPROC original;
+    std::vector<POINT> clicks;
+    LRESULT paletteAnswerWhileDestroyed = -1;
+};
+
+// The screen buffer must not go while the window's last messages can still
+// reach the view.
+TEST(PlayerView, TheWindowLetsGoOfTheViewBeforeItIsDestroyed) {
+    Scene scene;
+    auto* view = new VRSPlayerView(1);
+    view->CreateViewWindow(Module(), nullptr, WS_POPUP);
+    view->SetPageInstance(scene.mainPage);
+    WindowSpy spy(view->GetWindow());
+    delete view;
+    EXPECT_EQ(spy.paletteAnswerWhileDestroyed, 0) << "the view answered a message during its destruction";
+}
+
+// Takes the messages of a child window when told to.
+class ChildOwner : public VRSRunView::ChildWindowCallback {
+public:
+    bool OnChildMessage(UINT message, WPARAM, LPARAM) override {
+        offered.push_back(message);
+        return takes;
+    }
+    std::vector<UINT> offered;
+    bool takes = false;
+};
+
+struct ChildScene {
+    ChildScene() {
+        view = player.OpenPlayerView(1);
+        MoveWindow(view->GetWindow(), 0, 0, 400, 300, FALSE);
+        EXPECT_TRUE(view->CreateChildWindow(VRSRect(10, 20, 110, 70), child, &owner));
+    }
+
+    POINT ChildClientPosition() const {
+        const RECT r = WindowRect(child);
+        POINT p = {r.left, r.top};
+        ScreenToClient(view->GetWindow(), &p);
+        return p;
+    }
+
+    ViewPlayer player;
+    VRSPlayerView* view;
+    ChildOwner owner;
+    HWND child = nullptr;
+};
+
+TEST(PlayerViewChildWindows, AChildWindowCoversTheRectAndIsListed) {
+    ChildScene scene;
+    ASSERT_NE(scene.child, nullptr);
+    EXPECT_EQ(GetParent(scene.child), scene.view->GetWindow());
+    const RECT r = WindowRect(scene.child);
+    EXPECT_EQ(r.right - r.left, 100);
+    EXPECT_EQ(r.bottom - r.top, 50);
+    ASSERT_EQ(scene.view->GetChildWindows().size(), 1u);
+    const POINT page = scene.view->GetChildWindows()[0]->GetPagePosition();
+    EXPECT_EQ(page.x, 10);
+    EXPECT_EQ(page.y, 20);
+}
+
+TEST(PlayerViewChildWindows, ScrollingMovesAChildWithThePageAndAResizeKeepsItsPlace) {
+    ChildScene scene;
+    scene.view->MoveChildWindows(30, -1);
+    POINT at = scene.ChildClientPosition();
+    EXPECT_EQ(at.x, -20);
+    EXPECT_EQ(at.y, 20);
+    scene.view->MoveChildWindows(-1, 5);
+    at = scene.ChildClientPosition();
+    EXPECT_EQ(at.x, -20);
+    EXPECT_EQ(at.y, 15);
+
+    MoveWindow(scene.view->GetWindow(), 0, 0, 500, 350, TRUE);
+    scene.view->Layout(500, 350, false, true);
+    at = scene.ChildClientPosition();
+    EXPECT_EQ(at.x, -20) << "a re-base does not move the window";
+    EXPECT_EQ(at.y, 15);
+}
+
+TEST(PlayerViewChildWindows, AClickTheOwnerLeavesReachesTheViewAtTheSamePoint) {
+    ChildScene scene;
+    WindowSpy spy(scene.view->GetWindow());
+    SendMessageA(scene.child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+    ASSERT_EQ(spy.clicks.size(), 1u);
+    EXPECT_EQ(spy.clicks[0].x, 15);
+    EXPECT_EQ(spy.clicks[0].y, 26);
+    EXPECT_EQ(scene.owner.offered.back(), static_cast<UINT>(WM_LBUTTONDOWN));
+
+    scene.owner.takes = true;
+    SendMessageA(scene.child, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+    EXPECT_EQ(spy.clicks.size(), 1u) << "a click the owner takes stays with it";
+}
+
+TEST(PlayerViewChildWindows, DestroyingAChildRemovesItAndItsWindowOnly) {
+    ChildScene scene;
+    scene.view->DestroyChildWindow(scene.view->GetWindow());
+    EXPECT_EQ(scene.view->GetChildWindows().size(), 1u) << "a handle that no child has";
+    scene.view->DestroyChildWindow(scene.child);
+    EXPECT_TRUE(scene.view->GetChildWindows().empty());
+    EXPECT_FALSE(IsWindow(scene.child));
+}
+
+} // namespace
