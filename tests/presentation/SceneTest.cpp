@@ -39,6 +39,10 @@ std::vector<SceneCheck> Joined(std::vector<SceneCheck> first, const std::vector<
 
 TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
     const SceneCase cases[] = {
+        {"the demo's page fills its window: no margin shows", "demo.vrs", {},
+         {{0, SceneCheck::Window, 0, 0, White},
+          {0, SceneCheck::Window, 639, 479, White},
+          {0, SceneCheck::Buffer, 639, 479, White}}},
         {"a small page is centred, with margins in its colour", "centred_page.vrs", {},
          CentredPageAt(0, CentredPageColour)},
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},

@@ -25,6 +25,7 @@ const std::vector<uint8_t>& WithClassesRegistered(const std::vector<uint8_t>& pu
 
 ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
+    app.SetViewFactory(views);
     running = app.BeginRun(file.Path().c_str(), nullptr);
     RunPasses();
 }

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "presentation/VRSPlayerViewFactory.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
@@ -57,6 +58,7 @@ private:
 
     TestClock clock{0};
     TempFile file;
+    VRSPlayerViewFactory views;
     VRSPlayerApp app;
     bool running;
 };
