@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "core/app/VRSClock.h"
-#include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPage.h"
 #include "core/state/VRSPasswordList.h"
@@ -329,13 +328,7 @@ bool VRSPlayerApp::ChangesDisplayMode() {
 bool VRSPlayerApp::OnEscape() {
     if (!publication || !publication->EscapeQuits())
         return false;
-    VRSPlayerGotoPageAction quit;
-    quit.SetReceiverCode(VRSObjectCode(0, 0, VRSPlayer::ReceiverInstance));
-    quit.SetActionCode(VRSActionCode::Quit);
-    quit.SetViewCode(VRSObjectCode(0, 0, 0));
-    quit.SetPageCode(VRSObjectCode(0, 0, 0));
-    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
-    quit.SetTarget(VRSObjectCode(0, 0, 0));
+    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
     SendAction(quit);
     return true;
 }
