@@ -61,6 +61,11 @@ void VRSRunView::StoreMousePoint(LPARAM lParam) {
     PointClientToPage(mousePoint);
 }
 
+bool VRSRunView::ClickToObjects(LPARAM lParam, int32_t code) {
+    StoreMousePoint(lParam);
+    return MouseToObjects(code);
+}
+
 bool VRSRunView::OnLButtonDown(WPARAM, LPARAM lParam) {
     leftButtonHeld = true;
     StoreMousePoint(lParam);
@@ -71,30 +76,25 @@ bool VRSRunView::OnLButtonDown(WPARAM, LPARAM lParam) {
 
 bool VRSRunView::OnLButtonUp(WPARAM, LPARAM lParam) {
     leftButtonHeld = false;
-    StoreMousePoint(lParam);
-    return MouseToObjects(VRSActionCode::LeftButtonUp);
+    return ClickToObjects(lParam, VRSActionCode::LeftButtonUp);
 }
 
 bool VRSRunView::OnLButtonDblClk(WPARAM, LPARAM lParam) {
-    StoreMousePoint(lParam);
-    return MouseToObjects(VRSActionCode::LeftDoubleClick);
+    return ClickToObjects(lParam, VRSActionCode::LeftDoubleClick);
 }
 
 bool VRSRunView::OnRButtonDown(WPARAM, LPARAM lParam) {
     rightButtonHeld = true;
-    StoreMousePoint(lParam);
-    return MouseToObjects(VRSActionCode::RightButtonDown);
+    return ClickToObjects(lParam, VRSActionCode::RightButtonDown);
 }
 
 bool VRSRunView::OnRButtonUp(WPARAM, LPARAM lParam) {
     rightButtonHeld = false;
-    StoreMousePoint(lParam);
-    return MouseToObjects(VRSActionCode::RightButtonUp);
+    return ClickToObjects(lParam, VRSActionCode::RightButtonUp);
 }
 
 bool VRSRunView::OnRButtonDblClk(WPARAM, LPARAM lParam) {
-    StoreMousePoint(lParam);
-    return MouseToObjects(VRSActionCode::RightDoubleClick);
+    return ClickToObjects(lParam, VRSActionCode::RightDoubleClick);
 }
 
 bool VRSRunView::OnKeyDown(WPARAM wParam, LPARAM lParam) {

@@ -150,6 +150,8 @@ private:
     void PlacePage(int32_t w, int32_t h);
     VRSScreenDC& HoldWindowDC();
     void StoreMousePoint(LPARAM lParam);
+    // A button action (VRSActionCode) at the client position in lParam.
+    bool ClickToObjects(LPARAM lParam, int32_t code);
     // Actions 8 and 22 to every visible object at the last mouse point.
     void MoveToObjects();
     // Hands the action to the page's graphical objects that `wanted` picks,

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/behaviour/VRSActionCodes.h"
@@ -56,17 +57,9 @@ protected:
     VRSRunView view{1};
 };
 
-struct Layer {
-    const char* name;
-    VRSRect rect;
-    bool visible;
-    bool consumes;
-    bool insidePrevious; // a child of the layer before, not of the page
-};
-
 struct ClickCase {
     const char* name;
-    std::vector<Layer> layers; // back to front
+    std::vector<TestGraphicalObject::Layer> layers; // back to front
     POINT at;
     Log log;
     bool consumed;
@@ -74,34 +67,36 @@ struct ClickCase {
 
 const ClickCase clickCases[] = {
     {"FrontConsumes",
-     {{"back", {0, 0, 100, 100}, true, true, false}, {"front", {50, 50, 150, 150}, true, true, false}},
+     {{.name = "back", .rect = {0, 0, 100, 100}}, {.name = "front", .rect = {50, 50, 150, 150}}},
      {60, 60},
      {"front 2"},
      true},
     {"BackOnlyWhenFrontDoesNotConsume",
-     {{"back", {0, 0, 100, 100}, true, true, false}, {"front", {50, 50, 150, 150}, true, false, false}},
+     {{.name = "back", .rect = {0, 0, 100, 100}}, {.name = "front", .rect = {50, 50, 150, 150}, .consumes = false}},
      {60, 60},
      {"front 2", "back 2"},
      true},
     {"OnlyObjectsUnderThePoint",
-     {{"back", {0, 0, 100, 100}, true, false, false}, {"front", {50, 50, 150, 150}, true, false, false}},
+     {{.name = "back", .rect = {0, 0, 100, 100}, .consumes = false},
+      {.name = "front", .rect = {50, 50, 150, 150}, .consumes = false}},
      {20, 20},
      {"back 2"},
      false},
     {"RightAndBottomEdgesAreOutside",
-     {{"left", {0, 0, 100, 100}, true, false, false}, {"below", {100, 0, 200, 40}, true, false, false}},
+     {{.name = "left", .rect = {0, 0, 100, 100}, .consumes = false},
+      {.name = "below", .rect = {100, 0, 200, 40}, .consumes = false}},
      {100, 40},
      {},
      false},
     {"HiddenObjectsAreHit",
-     {{"back", {0, 0, 100, 100}, true, true, false}, {"hidden", {0, 0, 100, 100}, false, true, false}},
+     {{.name = "back", .rect = {0, 0, 100, 100}}, {.name = "hidden", .rect = {0, 0, 100, 100}, .visible = false}},
      {10, 10},
      {"hidden 2"},
      true},
     {"AChildBeforeItsParent",
-     {{"other", {0, 0, 100, 100}, true, false, false},
-      {"parent", {0, 0, 100, 100}, true, false, false},
-      {"child", {10, 10, 50, 50}, true, false, true}},
+     {{.name = "other", .rect = {0, 0, 100, 100}, .consumes = false},
+      {.name = "parent", .rect = {0, 0, 100, 100}, .consumes = false},
+      {.name = "child", .rect = {10, 10, 50, 50}, .insidePrevious = true, .consumes = false}},
      {20, 20},
      {"child 2", "parent 2", "other 2"},
      false},
@@ -113,12 +108,7 @@ class InputDispatchClicks : public InputDispatch, public testing::WithParamInter
 
 TEST_P(InputDispatchClicks, ReachTheObjectsUnderThePointFrontToBack) {
     const ClickCase& c = GetParam();
-    TestGraphicalObject* previous = nullptr;
-    for (const Layer& layer : c.layers) {
-        previous = Add(layer.name, layer.rect, layer.insidePrevious ? previous : nullptr);
-        previous->visible = layer.visible;
-        previous->consumes = layer.consumes;
-    }
+    TestGraphicalObject::AddLayers(instance, c.layers, log);
     Show();
     EXPECT_EQ(view.OnLButtonDown(0, At(c.at.x, c.at.y)), c.consumed);
     EXPECT_EQ(log, c.log);
@@ -477,6 +467,85 @@ TEST_F(InputDispatch, ShowingThePageComputesTheFlagsThenRebuildsTheSurfaces) {
                            "other surfaces"}));
 }
 
+// A visible window that does what the default window procedure does.
+HWND MakeWindow() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "InputDispatchTestWindow";
+    RegisterClassA(&windowClass); // a second time fails, and the class is there
+    return CreateWindowA(windowClass.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                         windowClass.hInstance, nullptr);
+}
+
+// Holds the keys down, as the keyboard does, while it lives. The key
+// messages go to a window of its own in the foreground, not to whatever
+// window another program has there.
+class HeldKeys {
+public:
+    explicit HeldKeys(std::vector<WORD> keys) : keys(std::move(keys)), window(MakeWindow()) {
+        SetForegroundWindow(window);
+        SetFocus(window);
+        Send(0);
+    }
+    ~HeldKeys() {
+        Send(KEYEVENTF_KEYUP);
+        DestroyWindow(window);
+    }
+    HeldKeys(const HeldKeys&) = delete;
+    HeldKeys& operator=(const HeldKeys&) = delete;
+
+private:
+    void Send(DWORD flags) {
+        std::vector<INPUT> inputs;
+        for (WORD key : keys) {
+            INPUT input = {};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    }
+
+    std::vector<WORD> keys;
+    HWND window;
+};
+
+// Clicks and notices carry every modifier held; moves and cursor refreshes
+// only Alt.
+TEST_F(InputDispatch, ModifierBitsSayWhichOfCtrlAltAndShiftAreHeld) {
+    const struct {
+        std::vector<WORD> held;
+        uint32_t clickBits;
+        uint32_t moveBits;
+    } cases[] = {
+        {{}, 0, 0},
+        {{VK_CONTROL}, 1, 0},
+        {{VK_MENU}, 2, 2},
+        {{VK_SHIFT}, 4, 0},
+        {{VK_CONTROL, VK_MENU, VK_SHIFT}, 7, 2},
+    };
+    TestGraphicalObject* object = Add("object", PageRect);
+    Show();
+    int32_t x = 1;
+    for (const auto& c : cases) {
+        object->received.clear();
+        {
+            HeldKeys held(c.held);
+            view.OnLButtonDown(0, At(x, 1));
+            view.OnMouseMove(0, At(++x, 1));
+            view.SetFocusObject(object);
+            view.SetFocusObject(nullptr);
+        }
+        ASSERT_EQ(object->received.size(), 4u);
+        EXPECT_EQ(object->received[0].modifiers, c.clickBits) << "click, " << c.held.size() << " held";
+        EXPECT_EQ(object->received[1].modifiers, c.moveBits) << "move, " << c.held.size() << " held";
+        EXPECT_EQ(object->received[2].modifiers, c.moveBits) << "refresh, " << c.held.size() << " held";
+        EXPECT_EQ(object->received[3].modifiers, c.clickBits) << "focus lost, " << c.held.size() << " held";
+    }
+}
+
 // A view on a window of its own that a test can focus.
 class WindowedRunView : public VRSRunView {
 public:
@@ -484,17 +553,8 @@ public:
 };
 
 TEST_F(InputDispatch, APressOfTheLeftButtonGivesTheViewWindowTheKeyboardFocus) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "InputDispatchTestWindow";
-    RegisterClassA(&windowClass); // once for the whole program; a second time fails harmlessly
-    const auto makeWindow = [&windowClass] {
-        return CreateWindowA(windowClass.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                             windowClass.hInstance, nullptr);
-    };
-    HWND viewWindow = makeWindow();
-    HWND otherWindow = makeWindow();
+    HWND viewWindow = MakeWindow();
+    HWND otherWindow = MakeWindow();
     ASSERT_TRUE(viewWindow && otherWindow);
     {
         WindowedRunView windowed(viewWindow);

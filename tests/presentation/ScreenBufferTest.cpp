@@ -31,9 +31,8 @@ public:
 
     // An object that fills its drawn bounds, as far as they meet the rect
     // it is asked to paint, with its colour.
-    TestGraphicalObject* Add(const std::string& name, const VRSRect& bounds, bool transparent, COLORREF colour,
-                             VRSRecursiveObjectContainer* parent = nullptr) {
-        TestGraphicalObject* object = TestGraphicalObject::Add(parent ? *parent : instance, name, bounds, log);
+    TestGraphicalObject* Add(const std::string& name, const VRSRect& bounds, bool transparent, COLORREF colour) {
+        TestGraphicalObject* object = TestGraphicalObject::Add(instance, name, bounds, log);
         object->transparent = transparent;
         object->paintsColour = true;
         object->colour = colour;
@@ -47,17 +46,9 @@ public:
     VRSDrawContext canvas{window.Get()};
 };
 
-struct Layer {
-    const char* name;
-    VRSRect bounds;
-    bool transparent;
-    COLORREF colour;
-    bool insidePrevious; // a child of the layer before, not of the page
-};
-
 struct RedrawCase {
     const char* name;
-    std::vector<Layer> layers; // back to front
+    std::vector<TestGraphicalObject::Layer> layers; // back to front
     VRSRect rect;
     std::vector<std::string> painted;
     const char* picture;
@@ -66,29 +57,33 @@ struct RedrawCase {
 const RedrawCase redrawCases[] = {
     {"NoObjectsFillWhite", {}, {1, 1, 4, 3}, {}, "......\n.###..\n.###..\n"},
     {"OpaqueBackgroundCoversTheRect",
-     {{"back", {0, 0, 6, 3}, false, Red, false}, {"front", {3, 0, 6, 3}, true, Green, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .transparent = false, .colour = Red},
+      {.name = "front", .rect = {3, 0, 6, 3}, .colour = Green}},
      {0, 0, 3, 3},
      {"back", "front"},
      "RRR...\nRRR...\nRRR...\n"},
     {"ObjectsBehindTheCoverAreNotPainted",
-     {{"back", {0, 0, 6, 3}, false, Red, false},
-      {"middle", {0, 0, 4, 3}, false, Green, false},
-      {"front", {2, 0, 6, 3}, true, Blue, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .transparent = false, .colour = Red},
+      {.name = "middle", .rect = {0, 0, 4, 3}, .transparent = false, .colour = Green},
+      {.name = "front", .rect = {2, 0, 6, 3}, .colour = Blue}},
      {1, 0, 3, 2},
      {"middle", "front"},
      ".GB...\n.GB...\n......\n"},
     {"OneCornerOutsideStartsFromTheBack",
-     {{"back", {0, 0, 6, 3}, true, Red, false}, {"top", {0, 0, 3, 3}, false, Green, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .colour = Red},
+      {.name = "top", .rect = {0, 0, 3, 3}, .transparent = false, .colour = Green}},
      {1, 1, 4, 3},
      {"back", "top"},
      "......\n.GGR..\n.GGR..\n"},
     {"TransparentObjectDoesNotCover",
-     {{"back", {0, 0, 6, 3}, false, Red, false}, {"front", {0, 0, 6, 3}, true, Green, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .transparent = false, .colour = Red},
+      {.name = "front", .rect = {0, 0, 6, 3}, .colour = Green}},
      {0, 0, 2, 1},
      {"back", "front"},
      "GG....\n......\n......\n"},
     {"NestedOpaqueObjectDoesNotCover",
-     {{"parent", {0, 0, 6, 3}, true, Red, false}, {"child", {0, 0, 6, 3}, false, Green, true}},
+     {{.name = "parent", .rect = {0, 0, 6, 3}, .colour = Red},
+      {.name = "child", .rect = {0, 0, 6, 3}, .insidePrevious = true, .transparent = false, .colour = Green}},
      {0, 0, 2, 1},
      {"parent"},
      "RR....\n......\n......\n"},
@@ -101,10 +96,8 @@ class ScreenBufferRedraw : public testing::TestWithParam<RedrawCase> {};
 TEST_P(ScreenBufferRedraw, PaintsFromTheFrontMostCoverForward) {
     const RedrawCase& c = GetParam();
     TestView view;
-    TestGraphicalObject* previous = nullptr;
-    for (const Layer& layer : c.layers)
-        previous = view.Add(layer.name, layer.bounds, layer.transparent, layer.colour,
-                            layer.insidePrevious ? previous : nullptr);
+    for (TestGraphicalObject* object : TestGraphicalObject::AddLayers(view.instance, c.layers, view.log))
+        object->paintsColour = true;
     VRSScreenBuffer buffer(view, Page, false);
 
     buffer.RedrawRect(c.rect);

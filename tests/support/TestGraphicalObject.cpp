@@ -25,6 +25,22 @@ TestGraphicalObject* TestGraphicalObject::Add(VRSRecursiveObjectContainer& paren
     return object;
 }
 
+std::vector<TestGraphicalObject*> TestGraphicalObject::AddLayers(VRSRecursiveObjectContainer& page,
+                                                                const std::vector<Layer>& layers,
+                                                                std::vector<std::string>& log) {
+    std::vector<TestGraphicalObject*> made;
+    for (const Layer& layer : layers) {
+        VRSRecursiveObjectContainer& parent = layer.insidePrevious && !made.empty() ? *made.back() : page;
+        TestGraphicalObject* object = Add(parent, layer.name, layer.rect, log);
+        object->visible = layer.visible;
+        object->transparent = layer.transparent;
+        object->consumes = layer.consumes;
+        object->colour = layer.colour;
+        made.push_back(object);
+    }
+    return made;
+}
+
 bool TestGraphicalObject::ReceiveAction(VRSObjectAction& action, VRSActionContext&) {
     log.push_back(name + " " + std::to_string(action.GetActionCode()));
     Received kept = {action.GetActionCode(), action.GetReceiverCode(), action.GetViewCode(), action.GetPageCode(),

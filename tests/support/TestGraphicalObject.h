@@ -11,6 +11,7 @@
 //   auto* back = TestGraphicalObject::Add(page, "back", {0, 0, 100, 100}, log);
 //   auto* front = TestGraphicalObject::Add(page, "front", {50, 50, 150, 150}, log);
 //   front->consumes = false;
+//   TestGraphicalObject::AddLayers(page, {{.name = "back", .rect = {0, 0, 9, 9}, .visible = false}}, log);
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -37,6 +38,17 @@ public:
         uint32_t keyData;   // keyboard actions
     };
 
+    // One object of a page made from a table, back to front.
+    struct Layer {
+        const char* name;
+        VRSRect rect;
+        bool insidePrevious = false; // a child of the layer before, not of the page
+        bool visible = true;
+        bool transparent = true;
+        bool consumes = true;
+        COLORREF colour = RGB(0, 0, 0);
+    };
+
     // Instances are numbered in order of making, so that codes differ.
     TestGraphicalObject(std::string name, const VRSRect& rect, std::vector<std::string>& log);
     ~TestGraphicalObject() override;
@@ -44,6 +56,11 @@ public:
     // A new object appended to the parent's children: drawn last, hit first.
     static TestGraphicalObject* Add(VRSRecursiveObjectContainer& parent, std::string name, const VRSRect& rect,
                                     std::vector<std::string>& log);
+
+    // The layers in order, each appended to the page or to the layer before.
+    static std::vector<TestGraphicalObject*> AddLayers(VRSRecursiveObjectContainer& page,
+                                                       const std::vector<Layer>& layers,
+                                                       std::vector<std::string>& log);
 
     // Logs and keeps the action, runs onReceive, and answers `consumes`.
     bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;

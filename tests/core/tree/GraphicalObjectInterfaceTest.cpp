@@ -29,10 +29,22 @@ struct Tree {
     TestGraphicalObject* b;
 };
 
-TEST(GraphicalObjectPasses, FlagsAreComputedParentFirstThroughTheWholeTree) {
-    Tree tree;
-    VRSGraphicalObjectInterface::ComputeFlagsTree(tree.page);
-    EXPECT_EQ(tree.log, (Log{"A flags", "A1 flags", "A2 flags", "B flags"}));
+// Flags go through the whole tree, a parent before its children. Each object
+// rebuilds its own children's surfaces, so that pass reaches the direct
+// children only and rebuilds no surface twice.
+TEST(GraphicalObjectPasses, EachPassReachesEveryObjectOnceInDrawingOrder) {
+    const struct {
+        void (*pass)(VRSRecursiveObjectContainer&);
+        Log log;
+    } cases[] = {
+        {VRSGraphicalObjectInterface::ComputeFlagsTree, {"A flags", "A1 flags", "A2 flags", "B flags"}},
+        {VRSGraphicalObjectInterface::RebuildChildSurfaces, {"A surfaces", "A1 surfaces", "A2 surfaces", "B surfaces"}},
+    };
+    for (const auto& c : cases) {
+        Tree tree;
+        c.pass(tree.page);
+        EXPECT_EQ(tree.log, c.log);
+    }
 }
 
 TEST(GraphicalObjectPasses, EachObjectStartsFromTheResetWord) {
@@ -74,14 +86,6 @@ TEST(GraphicalObjectPasses, OneMovingChildMarksAllItsSiblingsAsMoving) {
                 marked.push_back(object->name);
         EXPECT_EQ(marked, c.marked) << "moving " << c.moving;
     }
-}
-
-// Each object rebuilds its own children's surfaces; the pass reaches the
-// direct children only, so no surface is rebuilt twice.
-TEST(GraphicalObjectPasses, SurfacesAreRebuiltOnceForEveryObject) {
-    Tree tree;
-    VRSGraphicalObjectInterface::RebuildChildSurfaces(tree.page);
-    EXPECT_EQ(tree.log, (Log{"A surfaces", "A1 surfaces", "A2 surfaces", "B surfaces"}));
 }
 
 TEST(GraphicalObjectPasses, NodesThatAreNoGraphicalObjectsArePassedOver) {
