@@ -429,14 +429,30 @@ TEST_F(InputDispatch, AnExceptionFromAnObjectLeavesTheWalkAndReachesTheCaller) {
     }
 }
 
+// The objects still to come belong to a page no longer shown.
 TEST_F(InputDispatch, AnObjectThatLeavesThePageEndsTheWalk) {
-    Add("back", PageRect);
-    TestGraphicalObject* front = Add("front", PageRect);
-    front->consumes = false;
-    Show();
-    front->onReceive = [this](VRSObjectAction&) { view.LeavePage(&instance); };
-    EXPECT_FALSE(view.OnLButtonDown(0, At(1, 1)));
-    EXPECT_EQ(log, (Log{"front 2"}));
+    const struct {
+        const char* name;
+        Handler handler;
+        Log log;
+    } cases[] = {
+        {"click", &VRSRunView::OnLButtonDown, {"front 2"}},
+        {"key to the focus object", &VRSRunView::OnKeyDown, {"front 9"}},
+    };
+    for (const auto& c : cases) {
+        instance.DeleteObjects();
+        Add("back", PageRect);
+        TestGraphicalObject* front = Add("front", PageRect);
+        front->consumes = false;
+        view.SetPageInstance(&instance);
+        Show();
+        view.SetFocusObject(front);
+        front->onReceive = [this](VRSObjectAction&) { view.LeavePage(&instance); };
+        log.clear();
+        EXPECT_FALSE((view.*c.handler)('A', At(1, 1))) << c.name;
+        EXPECT_EQ(log, c.log) << c.name;
+        view.SetFocusObject(nullptr);
+    }
 }
 
 TEST_F(InputDispatch, WithoutAPageNothingIsDelivered) {
