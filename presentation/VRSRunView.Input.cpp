@@ -18,18 +18,6 @@ namespace {
 
 bool IsHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
-// The modifier keys held now.
-uint32_t HeldModifiers() {
-    uint32_t bits = 0;
-    if (IsHeld(VK_CONTROL))
-        bits |= VRSGraphicalObjectAction::Ctrl;
-    if (IsHeld(VK_MENU))
-        bits |= VRSGraphicalObjectAction::Alt;
-    if (IsHeld(VK_SHIFT))
-        bits |= VRSGraphicalObjectAction::Shift;
-    return bits;
-}
-
 // Calls visit(object, graphic) for every graphical object of the page, the
 // whole tree in drawing order or in its reverse (front to back), until visit
 // answers true. A scoped walk: an exception leaves it with its cursor given back.
@@ -55,6 +43,17 @@ bool Contains(const VRSRect& rect, const POINT& point) {
 }
 
 } // namespace
+
+uint32_t VRSRunView::GetHeldModifiers() const {
+    uint32_t bits = 0;
+    if (IsHeld(VK_CONTROL))
+        bits |= VRSGraphicalObjectAction::Ctrl;
+    if (IsHeld(VK_MENU))
+        bits |= VRSGraphicalObjectAction::Alt;
+    if (IsHeld(VK_SHIFT))
+        bits |= VRSGraphicalObjectAction::Shift;
+    return bits;
+}
 
 void VRSRunView::StoreMousePoint(LPARAM lParam) {
     mousePoint = {LOWORD(lParam), HIWORD(lParam)};
@@ -164,7 +163,7 @@ void VRSRunView::MoveToObjects() {
     cursorDirty = true;
     if (!pageInstance)
         return;
-    const uint32_t modifiers = HeldModifiers() & VRSGraphicalObjectAction::Alt;
+    const uint32_t modifiers = GetHeldModifiers() & VRSGraphicalObjectAction::Alt;
     const auto toVisible = [this, modifiers](int32_t code, bool frontToBack) {
         VRSGraphicalObjectAction action(VRSGraphicalObjectAction::ClassCode, 0, &pageRect);
         FillMouseAction(action, code, modifiers);
@@ -181,7 +180,7 @@ bool VRSRunView::MouseToObjects(int32_t code) {
     if (!pageInstance)
         return false;
     VRSGraphicalObjectAction action(VRSGraphicalObjectAction::ClassCode, 0, &pageRect);
-    FillMouseAction(action, code, HeldModifiers());
+    FillMouseAction(action, code, GetHeldModifiers());
     if (captureObject)
         return Deliver(*captureObject, action);
     // Hidden objects are hit too: a hot spot is an invisible object.
@@ -256,7 +255,7 @@ bool VRSRunView::Deliver(VRSObject& object, VRSObjectAction& action) {
 
 void VRSRunView::NotifyLost(VRSObject& object, int32_t code) {
     VRSGraphicalObjectAction notice(VRSGraphicalObjectAction::ClassCode, 0, &pageRect);
-    FillMouseAction(notice, code, HeldModifiers());
+    FillMouseAction(notice, code, GetHeldModifiers());
     Deliver(object, notice);
 }
 

@@ -136,6 +136,10 @@ public:
     POINT GetMousePoint() const { return mousePoint; }
 
 protected:
+    // The modifier keys held now (VRSGraphicalObjectAction::Modifier bits),
+    // as the keyboard's state says; tests hold keys here instead, since the
+    // keyboard belongs to every program on the display.
+    virtual uint32_t GetHeldModifiers() const;
     void SetWindow(HWND handle) { window = handle; }
     void SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer);
 

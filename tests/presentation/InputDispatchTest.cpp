@@ -4,10 +4,10 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
@@ -25,8 +25,18 @@ const VRSRect PageRect(0, 0, 400, 300);
 
 LPARAM At(int32_t x, int32_t y) { return MAKELPARAM(x, y); }
 
-// A window-less main view {0,3,1} showing page {0,4,7} of 400 x 300, in a
-// player; the page's objects log what they receive into `log`.
+// A window-less main view {0,3,1} on which the modifier keys held are the
+// test's to say.
+class TestRunView : public VRSRunView {
+public:
+    TestRunView() : VRSRunView(1) {}
+    uint32_t GetHeldModifiers() const override { return heldModifiers; }
+
+    uint32_t heldModifiers = 0;
+};
+
+// The view showing page {0,4,7} of 400 x 300, in a player; the page's objects
+// log what they receive into `log`.
 class InputDispatch : public testing::Test {
 protected:
     InputDispatch() {
@@ -54,7 +64,7 @@ protected:
     VRSPlayerChapter chapter{MakeClassCode(0, 2), 1};
     VRSPlayerPage* page = new VRSPlayerPage(MakeClassCode(0, 4), 7);
     VRSPageInstance instance{page};
-    VRSRunView view{1};
+    TestRunView view;
 };
 
 struct ClickCase {
@@ -483,83 +493,49 @@ TEST_F(InputDispatch, ShowingThePageComputesTheFlagsThenRebuildsTheSurfaces) {
                            "other surfaces"}));
 }
 
-// A visible window that does what the default window procedure does.
-HWND MakeWindow() {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "InputDispatchTestWindow";
-    RegisterClassA(&windowClass); // a second time fails, and the class is there
-    return CreateWindowA(windowClass.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                         windowClass.hInstance, nullptr);
-}
-
-// Holds the keys down, as the keyboard does, while it lives. The key
-// messages go to a window of its own in the foreground, not to whatever
-// window another program has there.
-class HeldKeys {
-public:
-    explicit HeldKeys(std::vector<WORD> keys) : keys(std::move(keys)), window(MakeWindow()) {
-        SetForegroundWindow(window);
-        SetFocus(window);
-        Send(0);
-    }
-    ~HeldKeys() {
-        Send(KEYEVENTF_KEYUP);
-        DestroyWindow(window);
-    }
-    HeldKeys(const HeldKeys&) = delete;
-    HeldKeys& operator=(const HeldKeys&) = delete;
-
-private:
-    void Send(DWORD flags) {
-        std::vector<INPUT> inputs;
-        for (WORD key : keys) {
-            INPUT input = {};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = key;
-            input.ki.dwFlags = flags;
-            inputs.push_back(input);
-        }
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    }
-
-    std::vector<WORD> keys;
-    HWND window;
-};
-
 // Clicks and notices carry every modifier held; moves and cursor refreshes
 // only Alt.
 TEST_F(InputDispatch, ModifierBitsSayWhichOfCtrlAltAndShiftAreHeld) {
+    using Bits = VRSGraphicalObjectAction;
     const struct {
-        std::vector<WORD> held;
-        uint32_t clickBits;
+        uint32_t held;
         uint32_t moveBits;
     } cases[] = {
-        {{}, 0, 0},
-        {{VK_CONTROL}, 1, 0},
-        {{VK_MENU}, 2, 2},
-        {{VK_SHIFT}, 4, 0},
-        {{VK_CONTROL, VK_MENU, VK_SHIFT}, 7, 2},
+        {0, 0},
+        {Bits::Ctrl, 0},
+        {Bits::Alt, Bits::Alt},
+        {Bits::Shift, 0},
+        {Bits::Ctrl | Bits::Alt | Bits::Shift, Bits::Alt},
     };
     TestGraphicalObject* object = Add("object", PageRect);
     Show();
     int32_t x = 1;
     for (const auto& c : cases) {
         object->received.clear();
-        {
-            HeldKeys held(c.held);
-            view.OnLButtonDown(0, At(x, 1));
-            view.OnMouseMove(0, At(++x, 1));
-            view.SetFocusObject(object);
-            view.SetFocusObject(nullptr);
-        }
+        view.heldModifiers = c.held;
+        view.OnLButtonDown(0, At(x, 1));
+        view.OnMouseMove(0, At(++x, 1));
+        view.SetFocusObject(object);
+        view.SetFocusObject(nullptr);
         ASSERT_EQ(object->received.size(), 4u);
-        EXPECT_EQ(object->received[0].modifiers, c.clickBits) << "click, " << c.held.size() << " held";
-        EXPECT_EQ(object->received[1].modifiers, c.moveBits) << "move, " << c.held.size() << " held";
-        EXPECT_EQ(object->received[2].modifiers, c.moveBits) << "refresh, " << c.held.size() << " held";
-        EXPECT_EQ(object->received[3].modifiers, c.clickBits) << "focus lost, " << c.held.size() << " held";
+        EXPECT_EQ(object->received[0].modifiers, c.held) << "click, held " << c.held;
+        EXPECT_EQ(object->received[1].modifiers, c.moveBits) << "move, held " << c.held;
+        EXPECT_EQ(object->received[2].modifiers, c.moveBits) << "refresh, held " << c.held;
+        EXPECT_EQ(object->received[3].modifiers, c.held) << "focus lost, held " << c.held;
     }
+}
+
+// A hidden window that does what the default window procedure does: it can
+// take the keyboard focus of this thread without taking the display's focus
+// from the programs of other tests.
+HWND MakeWindow() {
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "InputDispatchTestWindow";
+    RegisterClassA(&windowClass); // a second time fails, and the class is there
+    return CreateWindowA(windowClass.lpszClassName, "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                         windowClass.hInstance, nullptr);
 }
 
 // A view on a window of its own that a test can focus.
