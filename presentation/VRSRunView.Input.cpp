@@ -183,7 +183,7 @@ bool VRSRunView::MouseToObjects(int32_t code) {
     FillMouseAction(action, code, GetHeldModifiers());
     if (captureObject)
         return Deliver(*captureObject, action);
-    // Hidden objects are hit too: a hot spot is an invisible object.
+    // Visible or not, every object under the point is offered the click.
     const POINT point = mousePoint;
     const bool consumed = OfferToObjects(action, true, true, [point](VRSObject&, VRSGraphicalObjectInterface& graphic) {
         return Contains(graphic.GetRect(), point);
@@ -228,8 +228,8 @@ void VRSRunView::FillMouseAction(VRSGraphicalObjectAction& action, int32_t code,
     action.SetModifiers(modifiers);
 }
 
-// A walk stops when an object leaves the page: the objects still to come
-// belong to a page no longer shown.
+// A walk stops when the page is left while an object handles the action: the
+// objects still to come belong to a page no longer shown.
 template <class Wanted>
 bool VRSRunView::OfferToObjects(VRSObjectAction& action, bool frontToBack, bool untilConsumed, Wanted&& wanted) {
     VRSPageInstance* page = pageInstance;
