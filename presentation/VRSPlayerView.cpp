@@ -217,7 +217,7 @@ void VRSPlayerView::OnSystemClose() {
     }
     VRSPublication* publication = app->GetPublication();
     if (publication && publication->CloseQuits()) {
-        VRSPlayerGotoPageAction quit = VRSPlayer::QuitAction();
+        VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
         app->SendAction(quit);
     }
 }

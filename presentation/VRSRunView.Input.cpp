@@ -1,15 +1,282 @@
 #include "presentation/VRSRunView.h"
 
+#include "core/app/VRSApp.h"
+#include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSActionContext.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
+#include "core/behaviour/VRSKeyboardObjectAction.h"
+#include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/publication/VRSPageInstance.h"
+#include "core/publication/VRSPublication.h"
+#include "core/tree/VRSContainerCursor.h"
+#include "core/tree/VRSGraphicalObjectInterface.h"
+#include "core/tree/VRSObject.h"
+
 // Input dispatch to the page's objects.
 
-bool VRSRunView::OnLButtonDown(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnLButtonUp(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnLButtonDblClk(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnRButtonDown(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnRButtonUp(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnRButtonDblClk(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnKeyDown(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnKeyUp(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnChar(WPARAM, LPARAM) { return false; }
-bool VRSRunView::OnMouseMove(WPARAM, LPARAM) { return true; }
-bool VRSRunView::OnKillFocus(WPARAM, LPARAM) { return false; }
+namespace {
+
+bool IsHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
+// Calls visit(object, graphic) for every graphical object of the page, the
+// whole tree in drawing order or in its reverse (front to back), until visit
+// answers true. A scoped walk: an exception leaves it with its cursor given back.
+template <class Visit>
+void VisitGraphicalObjects(VRSPageInstance& page, bool frontToBack, Visit&& visit) {
+    VRSContainerCursor walk(&page);
+    walk.Begin();
+    const auto step = [&walk, frontToBack](bool first) {
+        if (frontToBack)
+            return first ? walk.Last(true) : walk.Prev(true);
+        return first ? walk.First(true) : walk.Next(true);
+    };
+    for (VRSRecursiveObjectContainer* node = step(true); node; node = step(false)) {
+        auto* object = dynamic_cast<VRSObject*>(node);
+        VRSGraphicalObjectInterface* graphic = VRSGraphicalObjectInterface::Of(node);
+        if (object && graphic && visit(*object, *graphic))
+            return;
+    }
+}
+
+bool Contains(const VRSRect& rect, const POINT& point) {
+    return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
+}
+
+} // namespace
+
+uint32_t VRSRunView::GetHeldModifiers() const {
+    uint32_t bits = 0;
+    if (IsHeld(VK_CONTROL))
+        bits |= VRSGraphicalObjectAction::Ctrl;
+    if (IsHeld(VK_MENU))
+        bits |= VRSGraphicalObjectAction::Alt;
+    if (IsHeld(VK_SHIFT))
+        bits |= VRSGraphicalObjectAction::Shift;
+    return bits;
+}
+
+void VRSRunView::StoreMousePoint(LPARAM lParam) {
+    mousePoint = {LOWORD(lParam), HIWORD(lParam)};
+    PointClientToPage(mousePoint);
+}
+
+bool VRSRunView::ClickToObjects(LPARAM lParam, int32_t code) {
+    StoreMousePoint(lParam);
+    return MouseToObjects(code);
+}
+
+bool VRSRunView::OnLButtonDown(WPARAM, LPARAM lParam) {
+    leftButtonHeld = true;
+    StoreMousePoint(lParam);
+    if (window)
+        SetFocus(window);
+    return MouseToObjects(VRSActionCode::LeftButtonDown);
+}
+
+bool VRSRunView::OnLButtonUp(WPARAM, LPARAM lParam) {
+    leftButtonHeld = false;
+    return ClickToObjects(lParam, VRSActionCode::LeftButtonUp);
+}
+
+bool VRSRunView::OnLButtonDblClk(WPARAM, LPARAM lParam) {
+    return ClickToObjects(lParam, VRSActionCode::LeftDoubleClick);
+}
+
+bool VRSRunView::OnRButtonDown(WPARAM, LPARAM lParam) {
+    rightButtonHeld = true;
+    return ClickToObjects(lParam, VRSActionCode::RightButtonDown);
+}
+
+bool VRSRunView::OnRButtonUp(WPARAM, LPARAM lParam) {
+    rightButtonHeld = false;
+    return ClickToObjects(lParam, VRSActionCode::RightButtonUp);
+}
+
+bool VRSRunView::OnRButtonDblClk(WPARAM, LPARAM lParam) {
+    return ClickToObjects(lParam, VRSActionCode::RightDoubleClick);
+}
+
+bool VRSRunView::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+    noInput = false;
+    keyHeld = true;
+    heldKey = wParam;
+    heldKeyData = lParam;
+    return KeyToObjects(VRSActionCode::KeyDown, wParam, lParam);
+}
+
+bool VRSRunView::OnKeyUp(WPARAM wParam, LPARAM lParam) {
+    keyHeld = false;
+    return KeyToObjects(VRSActionCode::KeyUp, wParam, lParam);
+}
+
+bool VRSRunView::OnChar(WPARAM wParam, LPARAM lParam) {
+    return KeyToObjects(VRSActionCode::Character, wParam, lParam);
+}
+
+bool VRSRunView::OnMouseMove(WPARAM wParam, LPARAM lParam) {
+    const POINT last = mousePoint;
+    StoreMousePoint(lParam);
+    if (mousePoint.x == last.x && mousePoint.y == last.y)
+        return true;
+    return MouseMoveToObjects(wParam, lParam);
+}
+
+// Each held flag is cleared before its release goes out, so an object that
+// throws cannot leave a button held for ever.
+bool VRSRunView::OnKillFocus(WPARAM, LPARAM) {
+    if (leftButtonHeld) {
+        leftButtonHeld = false;
+        MouseToObjects(VRSActionCode::LeftButtonUp);
+    }
+    if (rightButtonHeld) {
+        rightButtonHeld = false;
+        MouseToObjects(VRSActionCode::RightButtonUp);
+    }
+    if (keyHeld) {
+        keyHeld = false;
+        KeyToObjects(VRSActionCode::KeyUp, heldKey, heldKeyData);
+    }
+    return false;
+}
+
+bool VRSRunView::OnEscape(WPARAM key) {
+    VRSApp* app = VRSGetApp();
+    VRSPublication* publication = app ? app->GetPublication() : nullptr;
+    if (key != VK_ESCAPE || !publication || !publication->EscapeQuits())
+        return false;
+    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
+    app->SendAction(quit);
+    return true;
+}
+
+bool VRSRunView::MouseMoveToObjects(WPARAM, LPARAM lParam) {
+    StoreMousePoint(lParam);
+    noInput = false;
+    MoveToObjects();
+    return true;
+}
+
+// The default cursor is asked for first; an object under the mouse asks for
+// its own while it hears of the cursor refresh. Both actions carry the Alt
+// key alone.
+void VRSRunView::MoveToObjects() {
+    cursorDirty = true;
+    if (!pageInstance)
+        return;
+    const uint32_t modifiers = GetHeldModifiers() & VRSGraphicalObjectAction::Alt;
+    const auto toVisible = [this, modifiers](int32_t code, bool frontToBack) {
+        VRSGraphicalObjectAction action(VRSGraphicalObjectAction::ClassCode, 0, &pageRect);
+        FillMouseAction(action, code, modifiers);
+        OfferToObjects(action, frontToBack, false,
+                       [](VRSObject&, VRSGraphicalObjectInterface& graphic) { return graphic.IsVisible(); });
+    };
+    toVisible(VRSActionCode::MouseMoved, true);
+    toVisible(VRSActionCode::RefreshCursor, false);
+    Update();
+}
+
+bool VRSRunView::MouseToObjects(int32_t code) {
+    cursorDirty = true;
+    if (!pageInstance)
+        return false;
+    VRSGraphicalObjectAction action(VRSGraphicalObjectAction::ClassCode, 0, &pageRect);
+    FillMouseAction(action, code, GetHeldModifiers());
+    if (captureObject)
+        return Deliver(*captureObject, action);
+    // Visible or not, every object under the point is offered the click.
+    const POINT point = mousePoint;
+    const bool consumed = OfferToObjects(action, true, true, [point](VRSObject&, VRSGraphicalObjectInterface& graphic) {
+        return Contains(graphic.GetRect(), point);
+    });
+    Update();
+    return consumed;
+}
+
+bool VRSRunView::KeyToObjects(int32_t code, WPARAM wParam, LPARAM lParam) {
+    if (code == VRSActionCode::KeyDown && OnEscape(wParam))
+        return true;
+    cursorDirty = true;
+    if (!pageInstance)
+        return false;
+    VRSKeyboardObjectAction action;
+    action.SetActionCode(code);
+    action.SetViewCode(GetCode());
+    action.SetPageCode(GetCurrentPageCode());
+    action.SetKey(LOWORD(wParam));
+    action.SetKeyData(static_cast<uint32_t>(lParam));
+    if (focusObject) {
+        const bool consumed = Deliver(*focusObject, action);
+        Update();
+        if (consumed)
+            return true;
+        if (!pageInstance)
+            return false;
+    }
+    const VRSObject* focus = focusObject;
+    const bool consumed = OfferToObjects(action, true, true, [focus](VRSObject& object, VRSGraphicalObjectInterface&) {
+        return !focus || object.GetCode() != focus->GetCode();
+    });
+    Update();
+    return consumed;
+}
+
+void VRSRunView::FillMouseAction(VRSGraphicalObjectAction& action, int32_t code, uint32_t modifiers) const {
+    action.SetActionCode(code);
+    action.SetViewCode(GetCode());
+    action.SetPageCode(GetCurrentPageCode());
+    action.SetPoint(mousePoint.x, mousePoint.y);
+    action.SetModifiers(modifiers);
+}
+
+// A walk stops when the page is left while an object handles the action: the
+// objects still to come belong to a page no longer shown.
+template <class Wanted>
+bool VRSRunView::OfferToObjects(VRSObjectAction& action, bool frontToBack, bool untilConsumed, Wanted&& wanted) {
+    VRSPageInstance* page = pageInstance;
+    bool consumed = false;
+    VisitGraphicalObjects(*page, frontToBack, [&](VRSObject& object, VRSGraphicalObjectInterface& graphic) {
+        if (pageInstance != page)
+            return true;
+        if (wanted(object, graphic) && Deliver(object, action))
+            consumed = true;
+        return consumed && untilConsumed;
+    });
+    return consumed;
+}
+
+bool VRSRunView::Deliver(VRSObject& object, VRSObjectAction& action) {
+    VRSApp* app = VRSGetApp();
+    if (!app)
+        return false;
+    action.SetReceiverCode(object.GetCode());
+    VRSActionContext context(*app, this);
+    return object.ReceiveAction(action, context);
+}
+
+void VRSRunView::NotifyLost(VRSObject& object, int32_t code) {
+    VRSGraphicalObjectAction notice(VRSGraphicalObjectAction::ClassCode, 0, &pageRect);
+    FillMouseAction(notice, code, GetHeldModifiers());
+    Deliver(object, notice);
+}
+
+// The object is no longer the focus or capture object before it hears of it,
+// so that it may set or release either again while it handles the notice.
+void VRSRunView::SetFocusObject(VRSObject* object) {
+    VRSObject* lost = focusObject;
+    focusObject = nullptr;
+    if (lost)
+        NotifyLost(*lost, VRSActionCode::FocusLost);
+    focusObject = object;
+}
+
+void VRSRunView::SetCaptureObject(VRSObject* object) {
+    ReleaseCaptureObject(captureObject);
+    captureObject = object;
+}
+
+void VRSRunView::ReleaseCaptureObject(VRSObject* object) {
+    if (!object || object != captureObject)
+        return;
+    captureObject = nullptr;
+    NotifyLost(*object, VRSActionCode::CaptureLost);
+}

@@ -8,6 +8,7 @@
 #include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
 #include "core/publication/VRSPageInstance.h"
+#include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSPalette.h"
 #include "graphics/VRSScreenDC.h"
@@ -103,6 +104,7 @@ bool VRSRunView::SetPageInstance(VRSPageInstance* instance) {
     offsetY = std::max(offsetY, 0);
     Layout(clientRect.right, clientRect.bottom, false, true);
     pageStarted = false;
+    mouseRefreshPending = true;
     return true;
 }
 
@@ -134,6 +136,10 @@ void VRSRunView::FillClientOnce() {
 
 void VRSRunView::ShowPage() {
     pageShown = true;
+    if (pageInstance) {
+        VRSGraphicalObjectInterface::ComputeFlagsTree(*pageInstance);
+        VRSGraphicalObjectInterface::RebuildChildSurfaces(*pageInstance);
+    }
     if (screenBuffer)
         screenBuffer->Flush();
     // A page without an entry transition starts at once.
@@ -157,6 +163,12 @@ bool VRSRunView::Update() {
         return true;
     DepthScope scope(updateDepth);
     Flush();
+    // The same point again, not a move of the mouse: no input. A refresh
+    // asked for while the objects hear of this one waits for the next Update.
+    if (mouseRefreshPending) {
+        mouseRefreshPending = false;
+        MoveToObjects();
+    }
     if (cursorDirty)
         ApplyCursor();
     if (pageShown && !pageStarted && IsTransitionDone() && pageInstance)

@@ -10,7 +10,9 @@
 #include "presentation/VRSView.h"
 
 class VRSDrawContext;
-class VRSGraphicalObject;
+class VRSGraphicalObjectAction;
+class VRSObject;
+class VRSObjectAction;
 class VRSScreenDC;
 
 // The working view: it places the page in its window (centred when smaller,
@@ -114,7 +116,13 @@ public:
     bool OnPaletteChanged(HWND changedBy);
 
     // Mouse and key messages of the window, with their wParam and lParam;
-    // the mouse position is in client coordinates.
+    // the mouse position is in client coordinates (low and high word of
+    // lParam). They hand the page's objects input actions in page
+    // coordinates at once, never through the event queue: the capture
+    // object alone gets the clicks while there is one, else the objects
+    // under the mouse from front to back until one consumes the click; keys
+    // go to the focus object first, then to the others. Whatever an object
+    // throws while it handles input leaves the handler.
     bool OnLButtonDown(WPARAM wParam, LPARAM lParam);
     bool OnLButtonUp(WPARAM wParam, LPARAM lParam);
     bool OnLButtonDblClk(WPARAM wParam, LPARAM lParam);
@@ -128,6 +136,28 @@ public:
     // The window lost the keyboard focus: held buttons and keys are let go.
     bool OnKillFocus(WPARAM wParam, LPARAM lParam);
     bool OnSetFocus(WPARAM, LPARAM) { return false; }
+    // With the publication's Escape-quits flag the Escape key quits (action
+    // 102 to the player) and reaches no object; true then.
+    bool OnEscape(WPARAM key);
+    // The mouse moved to the client position in lParam: every visible object
+    // hears of it, wherever it is, and then asks for its cursor. True.
+    bool MouseMoveToObjects(WPARAM wParam, LPARAM lParam);
+    // A click (VRSActionCode) at the last mouse point; true when consumed.
+    bool MouseToObjects(int32_t code);
+    // A key action (VRSActionCode) with the message's key and key data; true
+    // when consumed.
+    bool KeyToObjects(int32_t code, WPARAM wParam, LPARAM lParam);
+
+    // Focus and capture are set by the objects themselves. The object that
+    // loses either is told (focus lost 16, capture lost 17); setting the
+    // focus object anew tells it too. Releasing the capture of an object
+    // that does not hold it does nothing.
+    void SetFocusObject(VRSObject* object);
+    void SetCaptureObject(VRSObject* object);
+    void ReleaseCaptureObject(VRSObject* object);
+    // The next Update tells the objects of the mouse again, at the same
+    // point: for an object that changed under a still mouse.
+    void RequestMouseRefresh() { mouseRefreshPending = true; }
 
     // The surface part: the window shows the page through the screen buffer.
     void InvalidateAll() override;
@@ -148,10 +178,16 @@ public:
     COLORREF GetPageColour() const { return pageColour; }
     bool IsPageShown() const { return pageShown; }
     bool IsPageStarted() const { return pageStarted; }
-    VRSGraphicalObject* GetFocusObject() const { return focusObject; }
-    VRSGraphicalObject* GetCaptureObject() const { return captureObject; }
+    VRSObject* GetFocusObject() const { return focusObject; }
+    VRSObject* GetCaptureObject() const { return captureObject; }
+    // The last mouse position, in page coordinates.
+    POINT GetMousePoint() const { return mousePoint; }
 
 protected:
+    // The modifier keys held now (VRSGraphicalObjectAction::Modifier bits),
+    // as the keyboard's state says; tests hold keys here instead, since the
+    // keyboard belongs to every program on the display.
+    virtual uint32_t GetHeldModifiers() const;
     void SetWindow(HWND handle) { window = handle; }
     void SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer);
     void AddChildWindow(std::unique_ptr<ChildWindow> child);
@@ -173,6 +209,22 @@ private:
     void PlacePage(int32_t w, int32_t h);
     void RebaseChildWindows();
     VRSScreenDC& HoldWindowDC();
+    void StoreMousePoint(LPARAM lParam);
+    // A button action (VRSActionCode) at the client position in lParam.
+    bool ClickToObjects(LPARAM lParam, int32_t code);
+    // Actions 8 and 22 to every visible object at the last mouse point.
+    void MoveToObjects();
+    // Hands the action to the page's graphical objects that `wanted` picks,
+    // front to back or back to front, up to the first that consumes it when
+    // `untilConsumed`; true when one consumed it.
+    template <class Wanted>
+    bool OfferToObjects(VRSObjectAction& action, bool frontToBack, bool untilConsumed, Wanted&& wanted);
+    // The action addressed to the object and received by it at once; its answer.
+    bool Deliver(VRSObject& object, VRSObjectAction& action);
+    // A mouse action at the last mouse point over the page rectangle.
+    void FillMouseAction(VRSGraphicalObjectAction& action, int32_t code, uint32_t modifiers) const;
+    // Focus lost or capture lost.
+    void NotifyLost(VRSObject& object, int32_t code);
 
     std::vector<std::unique_ptr<ChildWindow>> childWindows;
     HWND window = nullptr;
@@ -193,11 +245,18 @@ private:
     COLORREF pageColour = RGB(255, 255, 255);
     int32_t layoutDepth = 0;
     int32_t updateDepth = 0;
+    POINT mousePoint = {0, 0}; // page coordinates
     bool cursorDirty = true;
-    VRSGraphicalObject* focusObject = nullptr;
-    VRSGraphicalObject* captureObject = nullptr;
+    VRSObject* focusObject = nullptr;
+    VRSObject* captureObject = nullptr;
     bool pageStarted = false;
     bool noInput = true;
     bool windowPainted = false;
+    bool mouseRefreshPending = true;
+    bool leftButtonHeld = false;
+    bool rightButtonHeld = false;
+    bool keyHeld = false;
+    WPARAM heldKey = 0;      // of the last key down
+    LPARAM heldKeyData = 0;
     bool pageShown = false;
 };

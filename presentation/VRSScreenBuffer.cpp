@@ -2,7 +2,7 @@
 
 #include "core/publication/VRSPageInstance.h"
 #include "core/tree/VRSContainerCursor.h"
-#include "core/tree/VRSPaintable.h"
+#include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSView.h"
 
@@ -10,7 +10,7 @@ namespace {
 
 // The corner pixels of the rect all lie inside the drawn bounds; two
 // opposite corners decide it for all four.
-bool Covers(const VRSPaintable& object, const VRSRect& rect) {
+bool Covers(const VRSGraphicalObjectInterface& object, const VRSRect& rect) {
     const VRSRect& bounds = object.GetDrawnBounds();
     const auto inside = [&bounds](int32_t x, int32_t y) {
         return bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
@@ -58,14 +58,14 @@ void VRSScreenBuffer::RedrawRect(const VRSRect& rect) {
         child = walk.First(false);
     }
     for (; child; child = walk.Next(false)) {
-        if (auto* object = dynamic_cast<VRSPaintable*>(child))
+        if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(child))
             object->Paint(rect, canvas);
     }
 }
 
 VRSRecursiveObjectContainer* VRSScreenBuffer::FindCover(VRSContainerCursor& walk, const VRSRect& rect) {
     for (auto* child = walk.Last(false); child; child = walk.Prev(false)) {
-        const auto* object = dynamic_cast<const VRSPaintable*>(child);
+        const VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(child);
         if (object && !object->IsTransparent() && Covers(*object, rect))
             return child;
     }

@@ -7,6 +7,7 @@
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
@@ -38,6 +39,7 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 4, CreateWithCode<VRSPlayerPage>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
+    {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},

@@ -48,17 +48,6 @@ VRSPlayer::VRSPlayer()
     VRSSetApp(this);
 }
 
-VRSPlayerGotoPageAction VRSPlayer::QuitAction() {
-    VRSPlayerGotoPageAction quit;
-    quit.SetReceiverCode(VRSObjectCode(0, 0, ReceiverInstance));
-    quit.SetActionCode(VRSActionCode::Quit);
-    quit.SetViewCode(noCode);
-    quit.SetPageCode(noCode);
-    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
-    quit.SetTarget(noCode);
-    return quit;
-}
-
 VRSPlayer::~VRSPlayer() {
     while (VRSPageView* view = LastView()) {
         views.RemoveValue(view);

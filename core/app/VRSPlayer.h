@@ -109,10 +109,6 @@ public:
     virtual VRSPageView* OpenView(VRSPage& page) = 0;
     virtual VRSPrintReceiver* GetPrinter() = 0;
 
-    // A quit (102) to the player from no view and no page: the player quits
-    // through the publication's exit page when it has one.
-    static VRSPlayerGotoPageAction QuitAction();
-
     // Probes the processor once; the pixel loops of graphics read the answer.
     static void DetectMMX();
     static bool HasMMX() { return VRSProcessorFeatures::HasMMX(); }

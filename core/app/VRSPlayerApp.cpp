@@ -365,7 +365,7 @@ bool VRSPlayerApp::ChangesDisplayMode() {
 bool VRSPlayerApp::OnEscape() {
     if (!publication || !publication->EscapeQuits())
         return false;
-    VRSPlayerGotoPageAction quit = QuitAction();
+    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
     SendAction(quit);
     return true;
 }

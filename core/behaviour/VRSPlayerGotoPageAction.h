@@ -29,6 +29,11 @@ public:
     VRSPlayerGotoPageAction(const VRSPlayerGotoPageAction& other) = default;
     ~VRSPlayerGotoPageAction() override;
 
+    // Quit (VRSActionCode::Quit) to the player, from no view and no page,
+    // with view selector {0,0,5} and target {0,0,0}: what the Escape key
+    // sends when the publication lets it quit.
+    static VRSPlayerGotoPageAction MakeQuit();
+
     VRSPlayerGotoPageAction* Clone() const override;
 
     const VRSObjectCode& GetViewSelector() const { return viewSelector; }

@@ -17,9 +17,9 @@ namespace {
 
 HINSTANCE Module() { return GetModuleHandleA(nullptr); }
 
-// A player whose views are real player views: they show pages themselves
-// (the test sets them), so handing pages over does nothing, and it counts
-// the closes its views ask for. With `closes` clear it only counts.
+// A player whose views are real player views, given their pages by the
+// test, and that counts the closes its views ask for. With `closes` clear
+// it only counts.
 class ViewPlayer : public TestPlayer {
 public:
     // A player view {0,3,instance} with its own window, owned by the player.
@@ -42,10 +42,6 @@ public:
     int32_t closeRequests = 0;
     bool closes = true;
     bool throwOnClose = false;
-
-protected:
-    void AttachPage(VRSPage&, VRSPageView&) override {}
-    void DetachPage(VRSPage&, VRSPageView&) override {}
 };
 
 // Dispatches what the thread's queue holds, the way the main loop does;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/publication/VRSPageInstance.h"
-#include "core/tree/VRSPaintable.h"
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSRunView.h"
 #include "presentation/VRSScreenBuffer.h"
 #include "tests/support/TestBitmapDC.h"
+#include "tests/support/TestGraphicalObject.h"
 
 namespace {
 
@@ -21,40 +21,6 @@ constexpr COLORREF Blue = RGB(0, 0, 255);
 const std::map<COLORREF, char> Legend = {{Red, 'R'}, {Green, 'G'}, {Blue, 'B'}};
 const VRSRect Page(0, 0, 6, 3);
 
-// A page object that fills its drawn bounds, as far as they meet the rect,
-// with its colour, and logs its name when asked to paint.
-class TestObject : public VRSRecursiveObjectContainer, public VRSPaintable {
-public:
-    TestObject(std::string name, const VRSRect& bounds, bool transparent, COLORREF colour,
-               std::vector<std::string>& log)
-        : name(std::move(name)), bounds(bounds), transparent(transparent), colour(colour), log(log) {}
-    ~TestObject() override {
-        while (VRSRecursiveObjectContainer* child = GetAt(0)) {
-            Remove(child, false);
-            delete child;
-        }
-    }
-
-    const VRSRect& GetDrawnBounds() const override { return bounds; }
-    bool IsTransparent() const override { return transparent; }
-    void Paint(const VRSRect& rect, VRSDrawContext& canvas) override {
-        log.push_back(name);
-        VRSRect area;
-        if (!area.Intersect(rect, bounds))
-            return;
-        canvas.SetBrush(colour);
-        canvas.PatBlt(area.left, area.top, area.GetWidth(), area.GetHeight(), PATCOPY);
-    }
-    void SetColour(COLORREF newColour) { colour = newColour; }
-
-private:
-    std::string name;
-    VRSRect bounds;
-    bool transparent;
-    COLORREF colour;
-    std::vector<std::string>& log;
-};
-
 // A window-less view showing a page instance of its own, whose canvas is a
 // bitmap the tests read back.
 class TestView : public VRSRunView {
@@ -63,11 +29,13 @@ public:
     VRSPageInstance* GetPageInstance() override { return withInstance ? &instance : nullptr; }
     VRSDrawContext* GetCanvas() override { return &canvas; }
 
-    TestObject* Add(const std::string& name, const VRSRect& bounds, bool transparent, COLORREF colour,
-                    VRSRecursiveObjectContainer* parent = nullptr) {
-        auto* object = new TestObject(name, bounds, transparent, colour, log);
-        VRSRecursiveObjectContainer* into = parent ? parent : &instance;
-        into->InsertAfter(object, nullptr);
+    // An object that fills its drawn bounds, as far as they meet the rect
+    // it is asked to paint, with its colour.
+    TestGraphicalObject* Add(const std::string& name, const VRSRect& bounds, bool transparent, COLORREF colour) {
+        TestGraphicalObject* object = TestGraphicalObject::Add(instance, name, bounds, log);
+        object->transparent = transparent;
+        object->paintsColour = true;
+        object->colour = colour;
         return object;
     }
 
@@ -78,17 +46,9 @@ public:
     VRSDrawContext canvas{window.Get()};
 };
 
-struct Layer {
-    const char* name;
-    VRSRect bounds;
-    bool transparent;
-    COLORREF colour;
-    bool insidePrevious; // a child of the layer before, not of the page
-};
-
 struct RedrawCase {
     const char* name;
-    std::vector<Layer> layers; // back to front
+    std::vector<TestGraphicalObject::Layer> layers; // back to front
     VRSRect rect;
     std::vector<std::string> painted;
     const char* picture;
@@ -97,29 +57,33 @@ struct RedrawCase {
 const RedrawCase redrawCases[] = {
     {"NoObjectsFillWhite", {}, {1, 1, 4, 3}, {}, "......\n.###..\n.###..\n"},
     {"OpaqueBackgroundCoversTheRect",
-     {{"back", {0, 0, 6, 3}, false, Red, false}, {"front", {3, 0, 6, 3}, true, Green, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .transparent = false, .colour = Red},
+      {.name = "front", .rect = {3, 0, 6, 3}, .colour = Green}},
      {0, 0, 3, 3},
      {"back", "front"},
      "RRR...\nRRR...\nRRR...\n"},
     {"ObjectsBehindTheCoverAreNotPainted",
-     {{"back", {0, 0, 6, 3}, false, Red, false},
-      {"middle", {0, 0, 4, 3}, false, Green, false},
-      {"front", {2, 0, 6, 3}, true, Blue, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .transparent = false, .colour = Red},
+      {.name = "middle", .rect = {0, 0, 4, 3}, .transparent = false, .colour = Green},
+      {.name = "front", .rect = {2, 0, 6, 3}, .colour = Blue}},
      {1, 0, 3, 2},
      {"middle", "front"},
      ".GB...\n.GB...\n......\n"},
     {"OneCornerOutsideStartsFromTheBack",
-     {{"back", {0, 0, 6, 3}, true, Red, false}, {"top", {0, 0, 3, 3}, false, Green, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .colour = Red},
+      {.name = "top", .rect = {0, 0, 3, 3}, .transparent = false, .colour = Green}},
      {1, 1, 4, 3},
      {"back", "top"},
      "......\n.GGR..\n.GGR..\n"},
     {"TransparentObjectDoesNotCover",
-     {{"back", {0, 0, 6, 3}, false, Red, false}, {"front", {0, 0, 6, 3}, true, Green, false}},
+     {{.name = "back", .rect = {0, 0, 6, 3}, .transparent = false, .colour = Red},
+      {.name = "front", .rect = {0, 0, 6, 3}, .colour = Green}},
      {0, 0, 2, 1},
      {"back", "front"},
      "GG....\n......\n......\n"},
     {"NestedOpaqueObjectDoesNotCover",
-     {{"parent", {0, 0, 6, 3}, true, Red, false}, {"child", {0, 0, 6, 3}, false, Green, true}},
+     {{.name = "parent", .rect = {0, 0, 6, 3}, .colour = Red},
+      {.name = "child", .rect = {0, 0, 6, 3}, .insidePrevious = true, .transparent = false, .colour = Green}},
      {0, 0, 2, 1},
      {"parent"},
      "RR....\n......\n......\n"},
@@ -132,16 +96,17 @@ class ScreenBufferRedraw : public testing::TestWithParam<RedrawCase> {};
 TEST_P(ScreenBufferRedraw, PaintsFromTheFrontMostCoverForward) {
     const RedrawCase& c = GetParam();
     TestView view;
-    TestObject* previous = nullptr;
-    for (const Layer& layer : c.layers)
-        previous = view.Add(layer.name, layer.bounds, layer.transparent, layer.colour,
-                            layer.insidePrevious ? previous : nullptr);
+    for (TestGraphicalObject* object : TestGraphicalObject::AddLayers(view.instance, c.layers, view.log))
+        object->paintsColour = true;
     VRSScreenBuffer buffer(view, Page, false);
 
     buffer.RedrawRect(c.rect);
     buffer.BlitRect(Page, Page, view.canvas);
 
-    EXPECT_EQ(view.log, c.painted);
+    std::vector<std::string> painted;
+    for (const std::string& name : c.painted)
+        painted.push_back(name + " paint");
+    EXPECT_EQ(view.log, painted);
     EXPECT_EQ(view.window.Picture(Legend), c.picture);
 }
 
@@ -165,19 +130,19 @@ TEST(ScreenBuffer, RedrawWithoutPageInstanceLeavesTheBufferAlone) {
 // although every object is asked to paint.
 TEST(ScreenBuffer, PresentRepaintsOnlyTheDirtyRects) {
     TestView view;
-    TestObject* back = view.Add("back", Page, false, Red);
-    TestObject* front = view.Add("front", {4, 0, 6, 3}, false, Green);
+    TestGraphicalObject* back = view.Add("back", Page, false, Red);
+    TestGraphicalObject* front = view.Add("front", {4, 0, 6, 3}, false, Green);
     VRSScreenBuffer buffer(view, Page, false);
     buffer.PresentRect(view.canvas, Page);
     ASSERT_EQ(view.window.Picture(Legend), "RRRRGG\nRRRRGG\nRRRRGG\n");
     view.log.clear();
 
-    back->SetColour(Blue);
-    front->SetColour(Red);
+    back->colour = Blue;
+    front->colour = Red;
     buffer.Invalidate({1, 1, 3, 2});
     buffer.PresentRect(view.canvas, Page);
 
-    EXPECT_EQ(view.log, (std::vector<std::string>{"back", "front"}));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"back paint", "front paint"}));
     EXPECT_EQ(view.window.Picture(Legend), "RRRRGG\nRBBRGG\nRRRRGG\n");
 }
 

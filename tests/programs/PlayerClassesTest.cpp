@@ -9,6 +9,7 @@
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
@@ -63,6 +64,14 @@ std::string NoticeAndObject(const VRSCodedObject& made) {
     return "notice " + std::to_string(trigger.GetNotice()) + ", object code " + CodeText(trigger.GetSource());
 }
 
+std::string PointRectAndModifiers(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSGraphicalObjectAction&>(made);
+    const VRSRect& rect = action.GetRect();
+    return "point " + std::to_string(action.GetX()) + "," + std::to_string(action.GetY()) + ", rect " +
+           std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom) + ", modifiers " + std::to_string(action.GetModifiers());
+}
+
 constexpr Construction Code = Construction::Code;
 constexpr Construction Fixed = Construction::Fixed;
 
@@ -74,6 +83,7 @@ const Row Registrations[] = {
     {0, 4, typeid(VRSPlayerPage), Code},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
+    {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},

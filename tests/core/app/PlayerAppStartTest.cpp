@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ TEST(PlayerAppStart, TheStartPageOpensTheMainViewInThePublicationsWindow) {
     EXPECT_EQ(factory.requests[0].parent, nullptr);
     EXPECT_EQ(factory.requests[0].style, factory.requests[0].publicationStyle);
     EXPECT_EQ(factory.requests[0].style, 0x00C80000u);
-    EXPECT_EQ(factory.log.front(), "update 0.3.1") << "the start page is shown in it";
+    const std::vector<std::string> shown(factory.log.begin(), factory.log.begin() + std::min<size_t>(2, factory.log.size()));
+    EXPECT_EQ(shown, (std::vector<std::string>{"set 0.4.1 0.3.1", "show 0.3.1"})) << "the start page is shown in it";
 }
 
 // Nothing could end a loop without a window: the run ends as when no page

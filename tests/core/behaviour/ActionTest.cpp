@@ -7,6 +7,7 @@
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSActionList.h"
 #include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPlayerPage.h"
@@ -107,6 +108,53 @@ TEST(ActionRecordTest, AGotoPageRecordAddsTheViewSelectorAndTheTarget) {
     cut.Open(SlotKey(0));
     VRSPlayerGotoPageAction action;
     EXPECT_THROW(action.Read(cut.File()), VRSFileNonFatalException);
+}
+
+// Stored as rect then point; whatever the record lacks of them is 0.
+TEST(ActionRecordTest, AGraphicalRecordAddsTheRectAndThenThePoint) {
+    const struct {
+        size_t cutBytes;
+        VRSRect rect;
+        int32_t x, y;
+    } cases[] = {
+        {0, {1, 2, 30, 40}, 5, 6},
+        {4, {1, 2, 30, 40}, 5, 0},
+        {8, {1, 2, 30, 40}, 0, 0},
+        {12, {1, 2, 30, 0}, 0, 0},
+        {24, {0, 0, 0, 0}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        PublicationWriter pub(OldVersion);
+        pub.Slot(0)
+            .Record(3, 2)
+            .Data()
+            .Code(1, 2, 5)
+            .I32(VRSActionCode::LeftButtonDown)
+            .Code(0, 3, 1)
+            .Code(0, 4, 7)
+            .Rect(1, 2, 30, 40)
+            .I32(5)
+            .I32(6)
+            .DropLast(c.cutBytes);
+        TestPublication file(pub);
+        file.Open(SlotKey(0));
+        VRSGraphicalObjectAction action;
+        action.Read(file.File());
+        EXPECT_EQ(action.GetActionCode(), VRSActionCode::LeftButtonDown) << "cut " << c.cutBytes;
+        EXPECT_EQ(action.GetRect(), c.rect) << "cut " << c.cutBytes;
+        EXPECT_EQ(action.GetX(), c.x) << "cut " << c.cutBytes;
+        EXPECT_EQ(action.GetY(), c.y) << "cut " << c.cutBytes;
+    }
+}
+
+TEST(ActionTest, TheQuitActionGoesToThePlayerFromNoViewAndNoPage) {
+    const VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
+    EXPECT_EQ(quit.GetReceiverCode(), VRSObjectCode(0, 0, 1));
+    EXPECT_EQ(quit.GetActionCode(), VRSActionCode::Quit);
+    EXPECT_EQ(quit.GetViewCode(), VRSObjectCode(0, 0, 0));
+    EXPECT_EQ(quit.GetPageCode(), VRSObjectCode(0, 0, 0));
+    EXPECT_EQ(quit.GetViewSelector(), VRSObjectCode(0, 0, 5));
+    EXPECT_EQ(quit.GetTarget(), VRSObjectCode(0, 0, 0));
 }
 
 TEST(ActionRecordTest, TheRegistryMakesBothStoredActionClassesWithTheirCodes) {

@@ -1,0 +1,49 @@
+#include "core/tree/VRSGraphicalObjectInterface.h"
+
+#include "core/tree/VRSContainerCursor.h"
+#include "core/tree/VRSObjectFlags.h"
+
+namespace {
+
+// Calls visit(node, object) for every direct child of the container that is
+// a graphical object, in child order.
+template <class Visit>
+void ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit) {
+    VRSContainerCursor walk(&container);
+    walk.Begin();
+    for (VRSRecursiveObjectContainer* node = walk.First(false); node; node = walk.Next(false)) {
+        if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(node))
+            visit(*node, *object);
+    }
+}
+
+} // namespace
+
+VRSGraphicalObjectInterface* VRSGraphicalObjectInterface::Of(VRSRecursiveObjectContainer* node) {
+    return dynamic_cast<VRSGraphicalObjectInterface*>(node);
+}
+
+// A child's flags land on its parent while it computes them, so the parent
+// computes first; a child is asked whether it moves once its whole subtree
+// has been computed.
+void VRSGraphicalObjectInterface::ComputeFlagsTree(VRSRecursiveObjectContainer& container) {
+    bool siblingMoves = false;
+    ForEachGraphicalChild(container, [&siblingMoves](VRSRecursiveObjectContainer& node,
+                                                     VRSGraphicalObjectInterface& object) {
+        object.ResetFlags();
+        object.ComputeFlags();
+        ComputeFlagsTree(node);
+        if (object.HasTransitionOrAnimation())
+            siblingMoves = true;
+    });
+    if (siblingMoves)
+        ForEachGraphicalChild(container, [](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& object) {
+            object.AddFlags(VRSObjectFlags::Moves);
+        });
+}
+
+void VRSGraphicalObjectInterface::RebuildChildSurfaces(VRSRecursiveObjectContainer& container) {
+    ForEachGraphicalChild(container, [](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& object) {
+        object.RebuildSurfaces();
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+#include "foundation/VRSRect.h"
+
+class VRSDrawContext;
+class VRSRecursiveObjectContainer;
+
+// What the layers below the page objects ask of a graphical page object: its
+// place on the page, whether it is shown, how it covers what lies behind it,
+// its drawing, and its part in the passes that prepare a page before it is
+// first drawn. The graphical page objects implement it beside their object
+// base, so that views and pages reach them without knowing their kinds; the
+// walks over the tree live here, the work on each object in the object.
+class VRSGraphicalObjectInterface {
+public:
+    VRSGraphicalObjectInterface() = default;
+    VRSGraphicalObjectInterface(const VRSGraphicalObjectInterface&) = delete;
+    VRSGraphicalObjectInterface& operator=(const VRSGraphicalObjectInterface&) = delete;
+
+    // The node as a graphical object, or null when it is none.
+    static VRSGraphicalObjectInterface* Of(VRSRecursiveObjectContainer* node);
+
+    // Before a page is first drawn: every graphical object below the
+    // container computes its drawing flags, a parent before its children;
+    // when one direct child has a transition or an animation, all of them
+    // are marked as moving.
+    static void ComputeFlagsTree(VRSRecursiveObjectContainer& container);
+    // Then every direct graphical child rebuilds its surfaces (and those of
+    // its own children).
+    static void RebuildChildSurfaces(VRSRecursiveObjectContainer& container);
+
+    // The object's rect on the page, in page coordinates (right and bottom
+    // exclusive): where a click reaches it.
+    virtual const VRSRect& GetRect() const = 0;
+    // The rect grown by the shadow margin, as last computed: all that it may
+    // change when painted.
+    virtual const VRSRect& GetDrawnBounds() const = 0;
+    virtual bool IsVisible() const = 0;
+    // False only when painting the object covers its drawn bounds opaquely.
+    virtual bool IsTransparent() const = 0;
+    // Draws the part of the object (and its descendants) inside the rect.
+    virtual void Paint(const VRSRect& rect, VRSDrawContext& canvas) = 0;
+
+    // The steps of the passes on one object: the flag word back to
+    // VRSObjectFlags::Reset and the transparency to none; the flags of the
+    // object itself; flags added from outside (VRSObjectFlags); whether it
+    // moves or has an effect on an interactive view; its surfaces made anew
+    // for its view.
+    virtual void ResetFlags() = 0;
+    virtual void ComputeFlags() = 0;
+    virtual void AddFlags(uint32_t flags) = 0;
+    virtual bool HasTransitionOrAnimation() const = 0;
+    virtual void RebuildSurfaces() = 0;
+
+protected:
+    virtual ~VRSGraphicalObjectInterface() = default;
+};
