@@ -11,9 +11,10 @@ start_player "$(winepath -w "$VRS_FIXTURES/centred_page.vrs")"
 wait_for_view "Centred Page"
 read -r _ _ width height <<<"$(client_geometry "$WINDOW")"
 [ "$width x $height" = "640 x 480" ] || fail "client area $width x $height, not 640 x 480"
-while read -r x y colour; do
+# The rows come on descriptor 3: the commands of the loop keep stdin.
+while read -r x y colour <&3; do
     wait_for_pixel "$WINDOW" "$x" "$y" "$colour"
-done <<EOT
+done 3<<EOT
 0 0 $page_colour
 119 240 $page_colour
 120 240 #FFFFFF
@@ -26,7 +27,6 @@ done <<EOT
 320 390 $page_colour
 639 479 $page_colour
 EOT
-screenshot "$WINDOW" "$E2E_TMP/centred_page.png"
 expect_running 1
 stop_player
 passed

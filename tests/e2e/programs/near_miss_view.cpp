@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "tests/e2e/programs/ClientWindow.h"
+
 namespace {
 
 const struct {
@@ -32,25 +34,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    windowClass.lpszClassName = "NearMissView";
-    if (!RegisterClassA(&windowClass))
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    if (!ShowClientWindow(instance, WindowProc, white, TitleFor(commandLine), 640, 480))
         return 1;
-    const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame = {0, 0, 640, 480};
-    AdjustWindowRect(&frame, style, FALSE);
-    HWND window = CreateWindowA("NearMissView", TitleFor(commandLine), style, 100, 100, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
-    if (!window)
-        return 1;
-    ShowWindow(window, SW_SHOW);
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return 0;
+    return RunMessageLoop();
 }

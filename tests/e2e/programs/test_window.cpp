@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "tests/e2e/programs/ClientWindow.h"
+
 namespace {
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -23,29 +25,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const int width = std::atoi(__argv[1]);
     const int height = std::atoi(__argv[2]);
     const unsigned long colour = std::strtoul(__argv[3], nullptr, 16);
-
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = CreateSolidBrush(RGB(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF));
-    windowClass.lpszClassName = "TestWindow";
-    if (!RegisterClassA(&windowClass))
+    HBRUSH background = CreateSolidBrush(RGB(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF));
+    if (!ShowClientWindow(instance, WindowProc, background, "Test window", width, height))
         return 1;
-
-    const DWORD style = WS_OVERLAPPEDWINDOW;
-    RECT frame = {0, 0, width, height};
-    AdjustWindowRect(&frame, style, FALSE);
-    HWND window = CreateWindowA("TestWindow", "Test window", style, 100, 100, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, instance, nullptr);
-    if (!window)
-        return 1;
-    ShowWindow(window, SW_SHOW);
-
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return RunMessageLoop();
 }
