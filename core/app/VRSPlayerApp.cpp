@@ -140,7 +140,7 @@ void VRSPlayerApp::ShowPublicationMissing() {
 void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
     if (BeginRun(commandLine, parentWindow))
         MessageLoop();
-    EndRun();
+    ShutDown();
 }
 
 bool VRSPlayerApp::BeginRun(const char* commandLine, HWND__* parentWindow) {
@@ -153,8 +153,6 @@ bool VRSPlayerApp::BeginRun(const char* commandLine, HWND__* parentWindow) {
 bool VRSPlayerApp::RunPass(bool mayWait) {
     return AtTopLevel([&] { return Pass(mayWait); });
 }
-
-void VRSPlayerApp::EndRun() { ShutDown(); }
 
 bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     ShowCursorShape(IDC_WAIT);

@@ -31,15 +31,15 @@ public:
     // parent window is given only by the screen saver.
     void Run(const char* commandLine, HWND__* parentWindow);
     // The run in its parts, for a caller that drives the main loop itself;
-    // Run is BeginRun, passes until one answers false, then EndRun. BeginRun
+    // Run is BeginRun, passes until one answers false, then ShutDown. BeginRun
     // is the start-up and answers whether the main loop is to run. RunPass
     // is one pass of the loop and answers false once the loop has ended
     // (WM_QUIT came, or the top level caught a failure); a pass that may not
     // wait and finds no message waiting ends after its idle work with the
-    // tick that follows a message. EndRun is the shutdown.
+    // tick that follows a message.
     bool BeginRun(const char* commandLine, HWND__* parentWindow);
     bool RunPass(bool mayWait);
-    void EndRun();
+    void ShutDown();
 
     // The publication path of a command line: taken as it stands, less one
     // pair of enclosing double quotes (a Windows path cannot hold them).
@@ -110,7 +110,6 @@ private:
     bool RunOncePerSecond(uint32_t now);
     bool OnEscape();
     bool ChangesDisplayMode();
-    void ShutDown();
     bool OpenPublication();
     void ShowPublicationMissing();
     KTString WorkOutPublicationPath(const char* commandLine);

@@ -33,7 +33,7 @@ ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
 // Nothing of this run may reach the next one on the thread's queue: not a
 // message for a window gone, not a quit posted after the loop ended.
 ScenePlayer::~ScenePlayer() {
-    app.EndRun();
+    app.ShutDown();
     MSG left;
     while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
     }
