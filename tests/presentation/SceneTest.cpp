@@ -45,6 +45,9 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
           {0, SceneCheck::Buffer, 639, 479, White}}},
         {"a small page is centred, with margins in its colour", "centred_page.vrs", {},
          CentredPageAt(0, CentredPageColour)},
+        {"clicks on a page without objects change nothing", "centred_page.vrs",
+         {{500, SceneInput::Click, 10, 10}, {500, SceneInput::Click, 320, 240}},
+         CentredPageAt(600, CentredPageColour)},
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},
          Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
     };

@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "core/app/VRSTimer.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
@@ -25,8 +26,7 @@ class VRSRunView;
 
 class ScenePlayer {
 public:
-    // The timer's period.
-    static constexpr uint32_t Tick = 100;
+    static constexpr uint32_t Tick = VRSTimer::Period;
 
     // Starts the run at time 0 and runs the passes that find messages waiting.
     explicit ScenePlayer(const std::vector<uint8_t>& publication);
@@ -36,7 +36,6 @@ public:
     ScenePlayer& operator=(const ScenePlayer&) = delete;
 
     bool IsRunning() const { return running; }
-    uint32_t Now() { return clock.Now(); }
     // Ticks until the clock reaches `time`, or the run ends.
     void RunTo(uint32_t time);
     // Posts the message to the main view's window (none without one) and
