@@ -48,6 +48,7 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
         {"clicks on a page without objects change nothing", "centred_page.vrs",
          {{500, SceneInput::Click, 10, 10}, {500, SceneInput::Click, 320, 240}},
          CentredPageAt(600, CentredPageColour)},
+        // At the tick before the change and at the tick of the change.
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},
          Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
     };
