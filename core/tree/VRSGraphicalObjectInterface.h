@@ -53,6 +53,25 @@ public:
     virtual bool HasTransitionOrAnimation() const = 0;
     virtual void RebuildSurfaces() = 0;
 
+    // What a layout manager asks of an object it places: the rect of its
+    // design; whether its height follows its content (and the content's
+    // height at a width, -1 for none); whether it stretches on each axis;
+    // the indexes of its four guides, which the manager keeps in the object
+    // (-1 while it is not attached); and its new rect.
+    struct Guides {
+        int32_t left = -1;
+        int32_t right = -1;
+        int32_t top = -1;
+        int32_t bottom = -1;
+    };
+    virtual VRSRect GetDesignRect() const = 0;
+    virtual bool IsContentSized() const = 0;
+    virtual int32_t GetContentHeight(int32_t width) = 0;
+    virtual bool StretchesHorizontally() const = 0;
+    virtual bool StretchesVertically() const = 0;
+    virtual Guides& GetGuides() = 0;
+    virtual void SetRect(const VRSRect& rect) = 0;
+
 protected:
     virtual ~VRSGraphicalObjectInterface() = default;
 };

@@ -14,7 +14,7 @@ int32_t madeObjects = 0;
 } // namespace
 
 TestGraphicalObject::TestGraphicalObject(std::string name, const VRSRect& rect, std::vector<std::string>& log)
-    : VRSObject(ClassCode, ++madeObjects), name(std::move(name)), rect(rect), log(log) {}
+    : VRSObject(ClassCode, ++madeObjects), name(std::move(name)), rect(rect), designRect(rect), log(log) {}
 
 TestGraphicalObject::~TestGraphicalObject() = default;
 

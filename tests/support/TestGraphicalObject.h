@@ -83,8 +83,22 @@ public:
     // Logs, then rebuilds the surfaces of its own children.
     void RebuildSurfaces() override;
 
+    VRSRect GetDesignRect() const override { return designRect; }
+    bool IsContentSized() const override { return contentHeight >= 0; }
+    int32_t GetContentHeight(int32_t) override { return contentHeight; }
+    bool StretchesHorizontally() const override { return stretchesHorizontally; }
+    bool StretchesVertically() const override { return stretchesVertically; }
+    Guides& GetGuides() override { return guides; }
+    void SetRect(const VRSRect& placed) override { rect = placed; }
+
     std::string name;
     VRSRect rect;
+    // What a layout manager reads: the design rect is the rect it was made with.
+    VRSRect designRect;
+    int32_t contentHeight = -1;
+    bool stretchesHorizontally = false;
+    bool stretchesVertically = false;
+    Guides guides;
     bool visible = true;
     bool transparent = true;
     bool consumes = true;
