@@ -58,6 +58,7 @@ VRSPlayerApp::~VRSPlayerApp() {
     runScope.reset();
     publicationFile.Reset();
     fileManager.Reset();
+    DeleteResourceManager();
     if (runningApp == this)
         runningApp = nullptr;
 }
@@ -269,8 +270,8 @@ void VRSPlayerApp::MessageLoop() {
         ReleaseCoverWhenDue(now);
         TickIdleTimer(now);
         RunDueUpdates();
-        if (!MessageWaiting())
-            DoIdleWork();
+        if (!MessageWaiting() && DoIdleWork())
+            continue;
 
         MSG msg;
         if (!VRSCallbackGuard::NextMessage(msg))
@@ -348,9 +349,14 @@ void VRSPlayerApp::RunDueUpdates() {
     }
 }
 
-void VRSPlayerApp::DoIdleWork() {
+bool VRSPlayerApp::DoIdleWork() {
     pageManager.Trim();
     IdleViews();
+    VRSResourceManager* resources = GetResourceManager();
+    if (!resources)
+        return false;
+    resources->RecomputeBudget();
+    return resources->PreloadStep();
 }
 
 void VRSPlayerApp::ShutDown() {
