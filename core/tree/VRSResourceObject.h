@@ -50,6 +50,9 @@ public:
     virtual bool GetFilePath(KTString& path) const { return false; }
 
 protected:
+    // The first key of the preload order: a resource whose record was read
+    // from the publication (or copied from one) comes before one made at run time.
+    static int32_t FirstPreloadKey(uint16_t readFlag) { return readFlag ? 4 : 5; }
     // Registers the resource with the manager; its id, or 0.
     virtual uint32_t RegisterResource(VRSResourceManager& manager, uint32_t blockSize) = 0;
 

@@ -1,0 +1,32 @@
+#include "objects/VRSInternalResourceObject.h"
+
+#include "core/resources/VRSResourceManager.h"
+#include "vrsfile/VRSCompiledFile.h"
+
+void VRSInternalResourceObject::VRSInternalResourceObjectProperties::Read(VRSCompiledFile& file) {
+    identifier.Read(file);
+    preloadPriority = 0;
+    readFlag = 1;
+}
+
+VRSObjectProperties* VRSInternalResourceObject::VRSInternalResourceObjectProperties::Clone() const {
+    auto* copy = new VRSInternalResourceObjectProperties;
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void VRSInternalResourceObject::VRSInternalResourceObjectProperties::CopyFrom(const VRSObjectProperties& other) {
+    if (const auto* record = dynamic_cast<const VRSInternalResourceObjectProperties*>(&other)) {
+        identifier = record->identifier;
+        preloadPriority = record->preloadPriority;
+        readFlag = record->readFlag;
+    }
+}
+
+int32_t VRSInternalResourceObject::GetIdentifierKind() const { return GetInternalResourceProperties().identifier.type; }
+
+uint32_t VRSInternalResourceObject::RegisterResource(VRSResourceManager& manager, uint32_t blockSize) {
+    const VRSInternalResourceObjectProperties& record = GetInternalResourceProperties();
+    return manager.AddInternal(record.identifier, FirstPreloadKey(record.readFlag), uint32_t(record.preloadPriority),
+                               blockSize);
+}
