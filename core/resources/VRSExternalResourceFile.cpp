@@ -38,4 +38,9 @@ bool VRSExternalResourceFile::HasChanged() {
     return !fresh || !file->IsSameFile(*fresh);
 }
 
+void VRSExternalResourceFile::Renew() {
+    if (fileManager && (!file || file->GetOpenCount() == 0))
+        file = fileManager->CreateFileObject(identifier);
+}
+
 bool VRSExternalResourceFile::Exists() { return file && file->Exists(); }

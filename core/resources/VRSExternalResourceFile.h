@@ -26,6 +26,8 @@ public:
     // A file object made afresh from the identifier is not the same file
     // (name, size and modification time) as the one held.
     bool HasChanged() override;
+    // A file object made afresh from the identifier.
+    void Renew() override;
 
     bool Exists();
     const VRSExternalResourceIdentifier& GetIdentifier() const { return identifier; }

@@ -1,18 +1,20 @@
 #include "core/resources/VRSInternalResourceFile.h"
 
+#include "core/app/VRSApp.h"
 #include "foundation/KTLittleEndian.h"
 #include "foundation/VRSFileException.h"
 #include "vrsfile/VRSCompiledFile.h"
 
-VRSInternalResourceFile::VRSInternalResourceFile(const VRSInternalResourceIdentifier& identifier,
-                                                 VRSPublicationFile* publicationFile)
-    : identifier(identifier), publicationFile(publicationFile) {}
+VRSInternalResourceFile::VRSInternalResourceFile(const VRSInternalResourceIdentifier& identifier)
+    : identifier(identifier) {}
 
 VRSInternalResourceFile::~VRSInternalResourceFile() { Close(); }
 
 bool VRSInternalResourceFile::Open() {
     if (scope)
         return true;
+    VRSApp* app = VRSGetApp();
+    VRSPublicationFile* publicationFile = app ? app->GetPublicationFile() : nullptr;
     if (!publicationFile)
         return false;
     scope = std::make_unique<VRSPublicationFile::Scope>(*publicationFile);

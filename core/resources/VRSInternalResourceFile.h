@@ -12,10 +12,11 @@
 // top level, so no other folder of the container may be open meanwhile.
 class VRSInternalResourceFile : public VRSResourceFile {
 public:
-    VRSInternalResourceFile(const VRSInternalResourceIdentifier& identifier, VRSPublicationFile* publicationFile);
+    explicit VRSInternalResourceFile(const VRSInternalResourceIdentifier& identifier);
     ~VRSInternalResourceFile() override;
 
-    // False without a publication file, or when the slot is missing.
+    // The running application's publication file; false without one, or
+    // when the slot is missing.
     bool Open() override;
     void Close() override;
     bool Read(void* buffer, uint32_t count, uint32_t& got) override;
@@ -31,6 +32,5 @@ private:
     VRSCompiledFile* OpenContainer();
 
     VRSInternalResourceIdentifier identifier;
-    VRSPublicationFile* publicationFile;
     std::unique_ptr<VRSPublicationFile::Scope> scope;
 };

@@ -81,6 +81,7 @@ void VRSResource::DropBlocks() {
     blocks.clear();
     currentBlockId = 0;
     size = SizeUnknown;
+    file->Renew();
 }
 
 void VRSResource::AddUser(const VRSObjectCode& code) {

@@ -51,7 +51,8 @@ public:
     uint32_t GetSize();
     // The size of the file, learnt as a block loads.
     void TakeSize(uint32_t fileSize) { size = fileSize; }
-    // Every block unloaded and deleted; the size is taken afresh.
+    // Every block unloaded and deleted; the size is taken afresh, from the
+    // file as it is now.
     void DropBlocks();
     bool HasChanged() { return file->HasChanged(); }
 

@@ -22,4 +22,7 @@ public:
     virtual int32_t GetType() const = 0;
     // Whether the bytes on disk are no longer those the resource was made over.
     virtual bool HasChanged() { return false; }
+    // Forgets what it learnt of the file (its size and time), so that a file
+    // changed on disk is read as it is now. Not while open.
+    virtual void Renew() {}
 };

@@ -90,8 +90,7 @@ uint32_t VRSResourceManager::AddInternal(const VRSInternalResourceIdentifier& id
             found->FindOrAddBlock(blockSize, 0, priority1, priority2, false, false);
         return found->GetId();
     }
-    VRSApp* app = VRSGetApp();
-    auto file = std::make_unique<VRSInternalResourceFile>(identifier, app ? app->GetPublicationFile() : nullptr);
+    auto file = std::make_unique<VRSInternalResourceFile>(identifier);
     uint32_t size = 0;
     if (!file->GetSize(size) || size == 0)
         return 0;
