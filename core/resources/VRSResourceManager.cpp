@@ -272,7 +272,8 @@ VRSResourceMemory VRSResourceManager::AllocateSmall(uint32_t bytes) {
 VRSResourceMemory VRSResourceManager::AllocateGlobal(uint32_t bytes) {
     EvictWhile([this] { return largeCount >= MaxLarge; }, true, false);
     VRSResourceMemory memory;
-    memory.globalHandle = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    // A movable block of 0 bytes is allocated discarded and cannot be locked.
+    memory.globalHandle = GlobalAlloc(GMEM_MOVEABLE, std::max<uint32_t>(bytes, 1));
     memory.data = memory.globalHandle ? static_cast<uint8_t*>(GlobalLock(memory.globalHandle)) : nullptr;
     if (!memory.data) {
         if (memory.globalHandle)
