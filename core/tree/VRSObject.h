@@ -1,6 +1,12 @@
 #pragma once
 #include <cstdint>
 
+// The platform names its resource lookup FindResource too, as a macro; the
+// object base's own FindResource must not turn into FindResourceA wherever
+// the platform's header comes first. The platform's stays FindResourceA.
+#include <windows.h>
+#undef FindResource
+
 #include "core/app/VRSActionReceiver.h"
 #include "core/behaviour/VRSEventList.h"
 #include "core/behaviour/VRSEventMap.h"
