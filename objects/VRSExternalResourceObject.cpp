@@ -12,18 +12,10 @@ void VRSExternalResourceObject::VRSExternalResourceObjectProperties::Read(VRSCom
     readFlag = 1;
 }
 
-VRSObjectProperties* VRSExternalResourceObject::VRSExternalResourceObjectProperties::Clone() const {
-    auto* copy = new VRSExternalResourceObjectProperties;
-    copy->CopyFrom(*this);
-    return copy;
-}
-
 void VRSExternalResourceObject::VRSExternalResourceObjectProperties::CopyFrom(const VRSObjectProperties& other) {
-    if (const auto* record = dynamic_cast<const VRSExternalResourceObjectProperties*>(&other)) {
+    VRSResourceObjectProperties::CopyFrom(other);
+    if (const auto* record = dynamic_cast<const VRSExternalResourceObjectProperties*>(&other))
         identifier.Assign(record->identifier);
-        preloadPriority = record->preloadPriority;
-        readFlag = record->readFlag;
-    }
 }
 
 int32_t VRSExternalResourceObject::GetIdentifierKind() const {
@@ -40,6 +32,6 @@ uint32_t VRSExternalResourceObject::RegisterResource(VRSResourceManager& manager
     const VRSExternalResourceObjectProperties& record = GetExternalResourceProperties();
     if (record.identifier.path.IsEmpty())
         return 0;
-    return manager.AddExternal(record.identifier, FirstPreloadKey(record.readFlag), uint32_t(record.preloadPriority),
+    return manager.AddExternal(record.identifier, FirstPreloadKey(record), uint32_t(record.preloadPriority),
                                blockSize);
 }

@@ -7,20 +7,16 @@
 // A resource object whose bytes lie in an outside file.
 class VRSExternalResourceObject : public VRSResourceObject {
 public:
-    // The identifier of the outside file and its preload priority. The
-    // record reads no events: its head stays empty.
-    class VRSExternalResourceObjectProperties : public VRSObject::VRSObjectObjectProperties {
+    // The identifier of the outside file and its preload priority.
+    class VRSExternalResourceObjectProperties : public VRSResourceObject::VRSResourceObjectProperties {
     public:
         // Inside the object's folder: the identifier's own keyless entry, then
         // the priority in the folder's data (0 when the record lacks it).
         void Read(VRSCompiledFile& file) override;
-        VRSObjectProperties* Clone() const override;
+        VRSObjectProperties* Clone() const override { return CloneOf(*this); }
         void CopyFrom(const VRSObjectProperties& other) override;
 
         VRSExternalResourceIdentifier identifier;
-        int32_t preloadPriority = 0;
-        // Set once the record was read (or copied from a read one).
-        uint16_t readFlag = 0;
     };
 
     using VRSResourceObject::VRSResourceObject;

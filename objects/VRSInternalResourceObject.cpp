@@ -9,24 +9,16 @@ void VRSInternalResourceObject::VRSInternalResourceObjectProperties::Read(VRSCom
     readFlag = 1;
 }
 
-VRSObjectProperties* VRSInternalResourceObject::VRSInternalResourceObjectProperties::Clone() const {
-    auto* copy = new VRSInternalResourceObjectProperties;
-    copy->CopyFrom(*this);
-    return copy;
-}
-
 void VRSInternalResourceObject::VRSInternalResourceObjectProperties::CopyFrom(const VRSObjectProperties& other) {
-    if (const auto* record = dynamic_cast<const VRSInternalResourceObjectProperties*>(&other)) {
+    VRSResourceObjectProperties::CopyFrom(other);
+    if (const auto* record = dynamic_cast<const VRSInternalResourceObjectProperties*>(&other))
         identifier = record->identifier;
-        preloadPriority = record->preloadPriority;
-        readFlag = record->readFlag;
-    }
 }
 
 int32_t VRSInternalResourceObject::GetIdentifierKind() const { return GetInternalResourceProperties().identifier.type; }
 
 uint32_t VRSInternalResourceObject::RegisterResource(VRSResourceManager& manager, uint32_t blockSize) {
     const VRSInternalResourceObjectProperties& record = GetInternalResourceProperties();
-    return manager.AddInternal(record.identifier, FirstPreloadKey(record.readFlag), uint32_t(record.preloadPriority),
+    return manager.AddInternal(record.identifier, FirstPreloadKey(record), uint32_t(record.preloadPriority),
                                blockSize);
 }

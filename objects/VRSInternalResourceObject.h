@@ -8,19 +8,16 @@
 // publication file.
 class VRSInternalResourceObject : public VRSResourceObject {
 public:
-    // The slot and type of the stored resource. The record reads no events:
-    // its head stays empty.
-    class VRSInternalResourceObjectProperties : public VRSObject::VRSObjectObjectProperties {
+    // The slot and type of the stored resource.
+    class VRSInternalResourceObjectProperties : public VRSResourceObject::VRSResourceObjectProperties {
     public:
         // In the object's data: the slot (i32) and the type (u8), both
         // required; a stored resource always has preload priority 0.
         void Read(VRSCompiledFile& file) override;
-        VRSObjectProperties* Clone() const override;
+        VRSObjectProperties* Clone() const override { return CloneOf(*this); }
         void CopyFrom(const VRSObjectProperties& other) override;
 
         VRSInternalResourceIdentifier identifier;
-        uint16_t readFlag = 0;
-        int32_t preloadPriority = 0;
     };
 
     using VRSResourceObject::VRSResourceObject;

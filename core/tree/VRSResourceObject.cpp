@@ -3,6 +3,13 @@
 #include "core/app/VRSApp.h"
 #include "core/resources/VRSResourceManager.h"
 
+void VRSResourceObject::VRSResourceObjectProperties::CopyFrom(const VRSObjectProperties& other) {
+    if (const auto* record = dynamic_cast<const VRSResourceObjectProperties*>(&other)) {
+        preloadPriority = record->preloadPriority;
+        readFlag = record->readFlag;
+    }
+}
+
 VRSResourceObject::~VRSResourceObject() { UnlockAll(); }
 
 VRSResourceManager* VRSResourceObject::GetResourceManager() {

@@ -14,6 +14,28 @@ class VRSResourceManager;
 // publication file) say how the resource is registered.
 class VRSResourceObject : public VRSObject {
 public:
+    // What the records of both kinds hold besides their identifier: the
+    // second key of the preload order, and whether the record was read from
+    // the publication (or copied from one that was). Their heads read no
+    // events.
+    class VRSResourceObjectProperties : public VRSObjectObjectProperties {
+    public:
+        // The priority and the read flag; the kinds copy their identifier too.
+        void CopyFrom(const VRSObjectProperties& other) override;
+
+        int32_t preloadPriority = 0;
+        uint16_t readFlag = 0;
+
+    protected:
+        // A new record of the kind's class with the values of this one.
+        template <class Record>
+        static VRSObjectProperties* CloneOf(const Record& record) {
+            auto* copy = new Record;
+            copy->CopyFrom(record);
+            return copy;
+        }
+    };
+
     using VRSObject::VRSObject;
     // The copy holds no resource and no locks.
     VRSResourceObject(const VRSResourceObject& other) : VRSObject(other) {}
@@ -52,7 +74,7 @@ public:
 protected:
     // The first key of the preload order: a resource whose record was read
     // from the publication (or copied from one) comes before one made at run time.
-    static int32_t FirstPreloadKey(uint16_t readFlag) { return readFlag ? 4 : 5; }
+    static int32_t FirstPreloadKey(const VRSResourceObjectProperties& record) { return record.readFlag ? 4 : 5; }
     // Registers the resource with the manager; its id, or 0.
     virtual uint32_t RegisterResource(VRSResourceManager& manager, uint32_t blockSize) = 0;
 
