@@ -8,11 +8,13 @@
 VRSInternalResourceFile::VRSInternalResourceFile(const VRSInternalResourceIdentifier& identifier)
     : identifier(identifier) {}
 
-VRSInternalResourceFile::~VRSInternalResourceFile() { Close(); }
+VRSInternalResourceFile::~VRSInternalResourceFile() { Release(); }
 
 bool VRSInternalResourceFile::Open() {
-    if (scope)
+    if (scope) {
+        ++openCount;
         return true;
+    }
     VRSApp* app = VRSGetApp();
     VRSPublicationFile* publicationFile = app ? app->GetPublicationFile() : nullptr;
     if (!publicationFile)
@@ -24,6 +26,7 @@ bool VRSInternalResourceFile::Open() {
     try {
         if (container) {
             container->OpenFolder(key, sizeof key, false, false, true);
+            openCount = 1;
             return true;
         }
     } catch (const VRSFileNonFatalException&) {
@@ -34,10 +37,16 @@ bool VRSInternalResourceFile::Open() {
 }
 
 void VRSInternalResourceFile::Close() {
+    if (scope && --openCount == 0)
+        Release();
+}
+
+void VRSInternalResourceFile::Release() {
     if (!scope)
         return;
     scope->Get()->CloseFolder();
     scope.reset();
+    openCount = 0;
 }
 
 VRSCompiledFile* VRSInternalResourceFile::OpenContainer() { return scope ? scope->Get() : nullptr; }

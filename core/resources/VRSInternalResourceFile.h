@@ -16,7 +16,8 @@ public:
     ~VRSInternalResourceFile() override;
 
     // The running application's publication file; false without one, or
-    // when the slot is missing.
+    // when the slot is missing. Opened and closed in nested pairs: a block
+    // that loads while a reader streams from the slot leaves it open.
     bool Open() override;
     void Close() override;
     bool Read(void* buffer, uint32_t count, uint32_t& got) override;
@@ -30,7 +31,10 @@ public:
 
 private:
     VRSCompiledFile* OpenContainer();
+    // Closes the slot and lets go of the publication file, however often opened.
+    void Release();
 
     VRSInternalResourceIdentifier identifier;
     std::unique_ptr<VRSPublicationFile::Scope> scope;
+    int32_t openCount = 0;
 };

@@ -9,8 +9,7 @@ VRSResource::VRSResource(VRSResourceManager& manager, uint32_t id, std::unique_p
         FindOrAddBlock(blockSize, 0, priority1, priority2, false, false);
 }
 
-// The blocks go first: they give their memory back through the manager.
-VRSResource::~VRSResource() { blocks.clear(); }
+VRSResource::~VRSResource() = default;
 
 bool VRSResource::Open() {
     if (openCount > 0) {

@@ -175,3 +175,29 @@ TEST_F(ResourceRecordTest, AStoredRecordCutShortRaises) {
 }
 
 } // namespace
+
+namespace {
+
+// An outside file beside the publication, named relative to its folder.
+TEST_F(ResourceObjectTest, AFileBesideThePublicationIsReadThroughItsFolder) {
+    const std::string name = "beside-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    const std::string path = WriteBeside(slots.Path(), name, {'a', 'b', 'c'});
+    struct Removed {
+        const std::string& path;
+        ~Removed() { DeleteFileA(path.c_str()); }
+    } removed{path};
+    auto* text = Outside(name, VRSExternalResourceIdentifier::LocationPublicationFolder, 1);
+    Show(1);
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(text->Lock());
+    ASSERT_TRUE(text->GetData(data, size));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), size), "abc");
+    KTString resolved;
+    ASSERT_TRUE(text->GetFilePath(resolved));
+    EXPECT_EQ(std::string(resolved.CStr()), path);
+    text->Unlock();
+    Leave(1);
+}
+
+} // namespace

@@ -111,3 +111,35 @@ TEST_F(ResourceBlockTest, ResourceDataOfAResourceNeverOpenedIsNone) {
 }
 
 } // namespace
+
+namespace {
+
+class ResourceStreamTest : public ResourceTestBase {};
+
+// A reader streams from the slot while one of its blocks loads: the load's
+// close leaves the reader's open.
+TEST_F(ResourceStreamTest, AReaderStreamsFromTheFileBetweenOpenFileAndCloseFile) {
+    const uint32_t id = Stored(2);
+    ASSERT_TRUE(resources->OpenFile(id));
+    ASSERT_TRUE(resources->LockBlock(resources->AddBlock(id, 0, 0, 0, 10, false, false)));
+    VRSResourceFile* file = resources->GetFile(id);
+    ASSERT_NE(file, nullptr);
+    uint8_t bytes[4] = {};
+    uint32_t got = 0;
+    ASSERT_TRUE(file->Seek(20));
+    ASSERT_TRUE(file->Read(bytes, sizeof bytes, got));
+    EXPECT_EQ(got, 4u);
+    EXPECT_EQ(bytes[0], 20);
+    resources->CloseFile(id);
+    EXPECT_FALSE(file->Read(bytes, sizeof bytes, got)) << "closed";
+}
+
+TEST_F(ResourceStreamTest, AFileThatCannotBeOpenedForAReaderIsReported) {
+    const uint32_t id = Stored(2);
+    player.UsePublication("Z:\\no\\such.vrs");
+    EXPECT_FALSE(resources->OpenFile(id));
+    EXPECT_FALSE(resources->OpenFile(0x7FFF0000));
+    EXPECT_EQ(player.resourceErrors, std::vector<int32_t>{1});
+}
+
+} // namespace
