@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "core/app/VRSApp.h"
@@ -11,6 +10,7 @@
 #include "core/resources/VRSInternalResourceFile.h"
 #include "foundation/KTString.h"
 #include "foundation/VRSException.h"
+#include "foundation/VRSLetterCase.h"
 #include "vrsfile/VRSFileManager.h"
 
 namespace {
@@ -461,11 +461,8 @@ int32_t VRSResourceManager::ResourceTypeFromExtension(const char* name) {
     const size_t length = std::strlen(name);
     if (length <= 3)
         return OrdinaryFile;
-    char letters[4] = {};
-    for (int i = 0; i < 3; ++i)
-        letters[i] = char(std::tolower(static_cast<unsigned char>(name[length - 3 + i])));
     for (const Extension& extension : Extensions)
-        if (std::strcmp(extension.letters, letters) == 0)
+        if (VRSLetterCase::EqualIgnoringCase(name + length - 3, 3, extension.letters, 3))
             return extension.type;
     return OrdinaryFile;
 }

@@ -82,7 +82,10 @@ struct FirstKeyCase {
 
 TEST_F(ResourceObjectTest, RecordsReadFromThePublicationPreloadBeforeOnesMadeAtRunTime) {
     const FirstKeyCase cases[] = {
-        {"read", 1, false, 4}, {"made", 0, false, 5}, {"copy of a read one", 1, true, 4}, {"copy of a made one", 0, true, 5},
+        {"read", 1, false, 4},
+        {"made", 0, false, 5},
+        {"copy of a read one", 1, true, 4},
+        {"copy of a made one", 0, true, 5},
     };
     int32_t slot = 1;
     for (const FirstKeyCase& c : cases) {

@@ -31,6 +31,7 @@ std::string WriteBeside(const std::string& publicationPath, const std::string& n
     const size_t separator = publicationPath.find_last_of("\\/:");
     const std::string path =
         (separator == std::string::npos ? std::string() : publicationPath.substr(0, separator + 1)) + name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
