@@ -18,6 +18,12 @@ TestResourceManager& TestResourcePlayer::InstallResourceManager(uint32_t budget)
     return *manager;
 }
 
+void TestResourcePlayer::ReportResourceError(int32_t code) {
+    resourceErrors.push_back(code);
+    if (onResourceError)
+        onResourceError();
+}
+
 int32_t TestResourcePlayer::ReportMediaError(const char* path, int32_t, int32_t) {
     mediaErrors.push_back(path);
     if (mediaAnswers.empty())

@@ -12,6 +12,7 @@
 //   TestResourceManager& resources = player.InstallResourceManager(100);  // a budget of 100 bytes
 //   player.OnTimerTick(clock.Now());             // the tick time that stamps blocks
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,13 +44,16 @@ public:
 
     VRSFileManager* GetFileManager() override { return &fileManager; }
     VRSPublicationFile* GetPublicationFile() override { return publicationFile.get(); }
-    void ReportResourceError(int32_t code) override { resourceErrors.push_back(code); }
+    // Records the code, then runs onResourceError (as an error box's own
+    // message loop would run the idle work).
+    void ReportResourceError(int32_t code) override;
     // Records the path; answers `mediaAnswers` in turn, then 1 (give up).
     int32_t ReportMediaError(const char* path, int32_t errorCode, int32_t extra) override;
 
     VRSFileManager fileManager;
     std::unique_ptr<VRSPublicationFile> publicationFile;
     std::vector<int32_t> resourceErrors;
+    std::function<void()> onResourceError;
     std::vector<std::string> mediaErrors;
     std::vector<int32_t> mediaAnswers;
 };

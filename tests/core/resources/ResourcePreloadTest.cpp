@@ -81,6 +81,19 @@ TEST_F(ResourcePreloadTest, AResourceThatCannotBeLoadedLeavesTheOrder) {
     EXPECT_FALSE(IsLoaded(broken));
 }
 
+// A load that fails reports the error; the box's message loop reaches the
+// idle work again while the first step still runs.
+TEST_F(ResourcePreloadTest, AStepCalledWhileOneRunsDoesNothing) {
+    For(Shown, 1);
+    resources->BuildPreloadOrder();
+    player.UsePublication("Z:\\no\\such.vrs");
+    std::vector<bool> nested;
+    player.onResourceError = [&] { nested.push_back(resources->PreloadStep()); };
+    EXPECT_FALSE(resources->PreloadStep());
+    EXPECT_EQ(nested, std::vector<bool>{false});
+    player.onResourceError = nullptr;
+}
+
 TEST_F(ResourcePreloadTest, LeavingThePageForgetsWhatItWanted) {
     For(Next, 1);
     resources->RemoveActivePage(Shown);
