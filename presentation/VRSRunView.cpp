@@ -83,6 +83,7 @@ void VRSRunView::SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer) {
 }
 
 bool VRSRunView::SetPageInstance(VRSPageInstance* instance) {
+    preloadDone = false;
     pageShown = false;
     pageColour = instance->GetPage()->GetBackgroundColour();
     if (window)
@@ -106,6 +107,13 @@ bool VRSRunView::SetPageInstance(VRSPageInstance* instance) {
     pageStarted = false;
     mouseRefreshPending = true;
     return true;
+}
+
+void VRSRunView::OnIdle() {
+    if (!pageInstance || preloadDone)
+        return;
+    preloadDone = true;
+    pageInstance->GetPage()->PreloadNext();
 }
 
 // The design size bounds the page from below, the chapter's window size from

@@ -69,6 +69,8 @@ public:
     void ShowPage() override;
     void LeavePage(VRSPageInstance* instance) override;
     bool Update() override;
+    // Once per page: the page makes ready what the pages after it need.
+    void OnIdle() override;
 
     bool IsInteractive() const override { return true; }
     VRSPageInstance* GetPageInstance() override { return pageInstance; }
@@ -259,4 +261,5 @@ private:
     WPARAM heldKey = 0;      // of the last key down
     LPARAM heldKeyData = 0;
     bool pageShown = false;
+    bool preloadDone = false;
 };

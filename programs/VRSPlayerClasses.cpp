@@ -17,6 +17,8 @@
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/tree/VRSClassRegistry.h"
+#include "objects/VRSPlayerExternalResourceObject.h"
+#include "objects/VRSPlayerInternalResourceObject.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 17, CreateFixed<VRSSynchronizationTrigger>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
+    {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
+    {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };
 
 } // namespace

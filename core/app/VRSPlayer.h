@@ -8,6 +8,7 @@
 #include "core/app/VRSTimer.h"
 #include "core/app/VRSTimerTickReceiver.h"
 #include "core/app/VRSUpdateController.h"
+#include "core/resources/VRSResourceManager.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/state/VRSVariableBroadcaster.h"
 #include "core/state/VRSVariableList.h"
@@ -61,7 +62,7 @@ public:
     bool OnTimerTick(uint32_t now) override;
 
     // The application's part that the player answers.
-    VRSResourceManager* GetResourceManager() override { return nullptr; }
+    VRSResourceManager* GetResourceManager() override { return resourceManager.Get(); }
     VRSSoundReceiver* GetSoundManager() override { return nullptr; }
     VRSReceiverTable& GetReceiverTable() override { return receiverTable; }
     VRSUpdateController* GetUpdateController() override { return &updateController; }
@@ -117,6 +118,9 @@ public:
     static void SetDisplayMode(int32_t index);
     static void GetDisplayModeSize(int32_t index, int32_t& width, int32_t& height);
 
+    // Takes the resource manager (null: none; the one held is deleted).
+    void SetResourceManager(VRSResourceManager* manager) { resourceManager.Reset(manager); }
+
     // Clock time when the player was made.
     uint32_t GetStartTime() const { return startTime; }
 
@@ -156,6 +160,9 @@ private:
     // First, so that it outlives everything else of the player: views and
     // managers hold update targets that unregister as they go.
     VRSUpdateController updateController;
+    // Next, so that it outlives the pages: their resource objects let go of
+    // their resources as they are deleted.
+    KTAutoPtr<VRSResourceManager> resourceManager;
     KTAutoPtr<VRSEventQ> eventQueue;
     KTAutoPtr<VRSTimer> timer;
     ViewList views;

@@ -79,6 +79,7 @@ VRSPlayerApp::~VRSPlayerApp() {
     runScope.reset();
     publicationFile.Reset();
     fileManager.Reset();
+    DeleteResourceManager();
     if (runningApp == this)
         runningApp = nullptr;
 }
@@ -292,8 +293,9 @@ bool VRSPlayerApp::Pass(bool mayWait) {
     TickIdleTimer(now);
     RunDueUpdates();
     const bool idle = !MessageWaiting();
-    if (idle)
-        DoIdleWork();
+    // A pass that preloaded a resource goes straight on to the next one.
+    if (idle && DoIdleWork())
+        return true;
     if (mayWait || !idle) {
         MSG message;
         if (!VRSCallbackGuard::NextMessage(message))
@@ -378,9 +380,14 @@ void VRSPlayerApp::RunDueUpdates() {
     }
 }
 
-void VRSPlayerApp::DoIdleWork() {
+bool VRSPlayerApp::DoIdleWork() {
     pageManager.Trim();
     IdleViews();
+    VRSResourceManager* resources = GetResourceManager();
+    if (!resources)
+        return false;
+    resources->RecomputeBudget();
+    return resources->PreloadStep();
 }
 
 void VRSPlayerApp::ShutDown() {

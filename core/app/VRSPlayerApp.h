@@ -99,8 +99,10 @@ protected:
     // a target is due within SpinAhead ms and no message waits.
     void RunDueUpdates();
     // The work of a pass on which no message waits: the loaded pages are
-    // trimmed, then every view does its idle work.
-    void DoIdleWork();
+    // trimmed, every view does its idle work, the resource budget is
+    // recomputed and one resource preloaded. True when one was: the next
+    // pass begins without waiting for a message.
+    bool DoIdleWork();
 
 private:
     bool StartUp(const char* commandLine, HWND__* parentWindow);
@@ -123,10 +125,12 @@ private:
     bool PassStartPassword();
     void ShowPasswordRefused();
 
+    void CreateResourceManager() { SetResourceManager(new VRSResourceManager); }
+    void DeleteResourceManager() { SetResourceManager(nullptr); }
+
     // Steps of the run whose subsystems are not built yet; each does nothing
     // until its subsystem arrives.
     void GivePrinterItsClient() {}
-    void CreateResourceManager() {}
     void ShowCover() {}
     void DeleteCover() {}
     void ReleaseCoverWhenDue(uint32_t now) {}
@@ -142,7 +146,6 @@ private:
     // The cover, the printing dialog and the sound manager (which restores
     // the mixer volumes), in that order.
     void DeleteCoverAndDevices() {}
-    void DeleteResourceManager() {}
 
     HINSTANCE__* instance;
     KTAutoPtr<VRSPlayerFileManager> fileManager;

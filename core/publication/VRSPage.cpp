@@ -7,6 +7,8 @@
 #include "core/publication/VRSPageManager.h"
 #include "core/publication/VRSPublication.h"
 #include "core/publication/VRSPageInstanceCopy.h"
+#include "core/resources/VRSResourceManager.h"
+#include "core/tree/VRSResourceObject.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTListCursor.h"
 #include "foundation/VRSFolderScope.h"
@@ -117,6 +119,46 @@ void VRSPage::LetGo(VRSPageInstance& instance) {
 void VRSPage::FireAutoStart() {
     VRSPageProperties& record = *GetProperties();
     record.eventMap.Fire(VRSAutoStartTrigger(), record.events);
+}
+
+void VRSPage::PreloadNext() {
+    VRSPage* next = FindNextPage();
+    if (!next)
+        return;
+    next->PreloadResources(2);
+    VRSApp* app = VRSGetApp();
+    if (VRSResourceManager* resources = app ? app->GetResourceManager() : nullptr) {
+        resources->MarkWanted(code, next->GetCode());
+        resources->BuildPreloadOrder();
+    }
+}
+
+void VRSPage::PreloadResources(int32_t depth) {
+    if (!Acquire())
+        return;
+    try {
+        RegisterResources();
+        if (VRSPage* next = depth > 0 ? FindNextPage() : nullptr)
+            next->PreloadResources(depth - 1);
+    } catch (...) {
+        Release();
+        throw;
+    }
+    Release();
+}
+
+void VRSPage::RegisterResources() {
+    VRSContainerCursor walk(static_cast<VRSPageInstance*>(this));
+    walk.Begin();
+    for (VRSRecursiveObjectContainer* node = walk.First(true); node; node = walk.Next(true))
+        if (auto* resource = dynamic_cast<VRSResourceObject*>(node))
+            resource->LoadFor(code);
+}
+
+VRSPage* VRSPage::FindNextPage() const {
+    VRSPublication* publication = FindPublication();
+    VRSPage* next = nullptr;
+    return publication && publication->GetNextPage(code, next) ? next : nullptr;
 }
 
 uint32_t VRSPage::GetBackgroundColour() {

@@ -86,6 +86,15 @@ public:
     bool ReleaseInstance(VRSPageView& view);
     // Fires the page's own events that its map starts automatically.
     void FireAutoStart();
+    // Makes ready what the pages after this one need: the resources of the
+    // next three pages are registered for them, the next page is marked as
+    // wanted while this one is shown, and the resource manager orders its
+    // preloading anew.
+    void PreloadNext();
+    // Registers the resources of the page's objects for the page (reading
+    // them when needed), and, while depth is above 0, those of its next page
+    // with depth - 1.
+    void PreloadResources(int32_t depth);
 
     // The page colour; the publication's default page colour when the page
     // has none of its own (0 without a publication).
@@ -118,4 +127,7 @@ private:
     void TakeBack(VRSPageInstance& instance, VRSPageView& view, bool activated);
     // Deletes the instance when it is a copy, then releases the page.
     void LetGo(VRSPageInstance& instance);
+    // The page after this one in the publication; null at the end.
+    VRSPage* FindNextPage() const;
+    void RegisterResources();
 };

@@ -7,6 +7,7 @@
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPage.h"
+#include "core/resources/VRSResourceManager.h"
 #include "core/tree/VRSObject.h"
 
 VRSPageInstance::VRSPageInstance(VRSPage* page) : page(page) { Lock(); }
@@ -28,7 +29,18 @@ VRSPageInstance::~VRSPageInstance() {
 
 bool VRSPageInstance::IsPageInstance() const { return GetPageCode().classIndex == VRSPage::ClassIndex; }
 
+namespace {
+
+VRSResourceManager* GetResourceManager() {
+    VRSApp* app = VRSGetApp();
+    return app ? app->GetResourceManager() : nullptr;
+}
+
+} // namespace
+
 void VRSPageInstance::Activate(VRSPageView& shownIn) {
+    if (VRSResourceManager* resources = GetResourceManager())
+        resources->AddActivePage(GetPageCode());
     view = &shownIn;
     try {
         shownIn.InvalidateAll();
@@ -42,6 +54,10 @@ void VRSPageInstance::Activate(VRSPageView& shownIn) {
 
 // The flag carries no meaning when objects are detached.
 void VRSPageInstance::Deactivate() {
+    if (VRSResourceManager* resources = GetResourceManager()) {
+        resources->RemoveActivePage(GetPageCode());
+        resources->ClearPreloadOrder();
+    }
     VRSObject::ForEachObjectIn(*this, [](VRSObject& object) { object.EndPageInstance(false); });
     view = nullptr;
 }

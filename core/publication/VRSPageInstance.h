@@ -21,12 +21,15 @@ public:
 
     // Whether the instance belongs to a page: its page's code has class index 4.
     virtual bool IsPageInstance() const;
-    // Attaches the instance to the view: the view's page is redrawn whole,
+    // Attaches the instance to the view: the page becomes one of the
+    // resource manager's active pages, the view's page is redrawn whole,
     // every object learns the view and page codes, enters the receiver table
     // and binds its events, and the sounds the page asks for are stopped.
     // When a step throws, the instance is detached again.
     virtual void Activate(VRSPageView& shownIn);
-    // Detaches every object and then the instance from its view.
+    // The page is no longer active for the resource manager, which forgets
+    // what it meant to preload; then every object and the instance are
+    // detached from the view.
     virtual void Deactivate();
     // The rectangle the view gives the page.
     virtual void SetRect(const VRSRect& rect);

@@ -6,6 +6,7 @@
 #include "core/behaviour/VRSSynchronizationObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPageInstance.h"
+#include "core/tree/VRSResourceObject.h"
 #include "foundation/VRSFolderScope.h"
 #include "vrsfile/VRSCompiledFile.h"
 
@@ -122,6 +123,32 @@ VRSObject* VRSObject::FindChild(VRSClassCode classCode, int32_t instance, bool r
             return object;
     }
     return nullptr;
+}
+
+VRSResourceObject* VRSObject::GetResourceAt(int32_t n) {
+    VRSResourceObject* found = nullptr;
+    ForEachObjectIn(*this, [&](VRSObject& child) {
+        auto* resource = dynamic_cast<VRSResourceObject*>(&child);
+        if (resource && !found && n-- == 0)
+            found = resource;
+    });
+    return found;
+}
+
+VRSResourceObject* VRSObject::FindResource(VRSClassCode classCode, int32_t instance) {
+    const VRSObjectCode wanted = VRSObjectCode::FromClassCode(classCode, instance);
+    VRSResourceObject* found = nullptr;
+    ForEachObjectIn(*this, [&](VRSObject& child) {
+        auto* resource = dynamic_cast<VRSResourceObject*>(&child);
+        if (resource && !found && resource->GetCode() == wanted)
+            found = resource;
+    });
+    return found;
+}
+
+bool VRSObject::GetResourceFilePath(KTString& path) {
+    VRSResourceObject* first = GetResourceAt(0);
+    return first && first->GetFilePath(path);
 }
 
 bool VRSObject::IsSameInstance(const VRSObject& other) const {

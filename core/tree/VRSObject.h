@@ -1,16 +1,24 @@
 #pragma once
 #include <cstdint>
 
+// The platform names its resource lookup FindResource too, as a macro; the
+// object base's own FindResource must not turn into FindResourceA wherever
+// the platform's header comes first. The platform's stays FindResourceA.
+#include <windows.h>
+#undef FindResource
+
 #include "core/app/VRSActionReceiver.h"
 #include "core/behaviour/VRSEventList.h"
 #include "core/behaviour/VRSEventMap.h"
 #include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSRecursiveObjectContainer.h"
+#include "foundation/KTString.h"
 #include "vrsfile/VRSObjectProperties.h"
 
 class VRSCompiledFile;
 class VRSPageInstance;
 class VRSPageView;
+class VRSResourceObject;
 class VRSTrigger;
 
 // The base of every page object. It is an action receiver, addressed by its
@@ -86,6 +94,13 @@ public:
     // The first object among the direct children (or, with `recursive`, in
     // the subtree in pre-order) whose code is (class code, instance).
     VRSObject* FindChild(VRSClassCode classCode, int32_t instance, bool recursive);
+    // The n-th (from 0) direct child that is a resource object; null past the last.
+    VRSResourceObject* GetResourceAt(int32_t n);
+    // The first direct child that is a resource object with that code.
+    VRSResourceObject* FindResource(VRSClassCode classCode, int32_t instance);
+    // The full path of the outside file that the first resource child names;
+    // false when there is none or its path does not resolve.
+    bool GetResourceFilePath(KTString& path);
     // The same code, page code and view code.
     bool IsSameInstance(const VRSObject& other) const;
     // Broadcast that the object's media started or ended, to every object of

@@ -20,6 +20,8 @@
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
+#include "objects/VRSPlayerExternalResourceObject.h"
+#include "objects/VRSPlayerInternalResourceObject.h"
 #include "programs/VRSPlayerClasses.h"
 
 namespace {
@@ -91,6 +93,8 @@ const Row Registrations[] = {
     {3, 17, typeid(VRSSynchronizationTrigger), Fixed, NoticeAndObject, "notice 0, object code {0,0,0}"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
+    {4, 0, typeid(VRSPlayerExternalResourceObject), Code},
+    {4, 1, typeid(VRSPlayerInternalResourceObject), Code},
 };
 
 } // namespace
