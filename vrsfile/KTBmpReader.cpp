@@ -84,7 +84,7 @@ bool KTBmpReader::Read(const char* path, KTGlobalBlock& dib) {
     result.biClrUsed = 0;
     result.biCompression = BI_RGB;
     KTPackedDib measures;
-    if (!KTPackedDib::Measure(result, measures))
+    if (!KTPackedDib::Measure(result, measures) || !FitsInFile(header, measures))
         return false;
     result.biSizeImage = uint32_t(measures.imageSize);
     if (!dib.Allocate(size_t(measures.packedSize)))
@@ -157,18 +157,28 @@ bool KTBmpReader::ReadColourTable(KTWin32File& file, const Header& header, RGBQU
     return true;
 }
 
-// Every row must be in the file, whatever biSizeImage says.
+// Uncoded, every row must be in the file, whatever biSizeImage says; coded,
+// the coded bytes must be, and they may not claim more picture than they
+// can paint.
+bool KTBmpReader::FitsInFile(const Header& header, const KTPackedDib& measures) {
+    const int64_t available = header.fileSize - int64_t(header.dataOffset);
+    if (header.info.biCompression == BI_RGB)
+        return measures.imageSize <= available;
+    const int64_t coded = CodedSize(header);
+    return available > 0 && coded <= available && measures.imageSize <= coded * MostPictureBytesPerCodedByte;
+}
+
+int64_t KTBmpReader::CodedSize(const Header& header) {
+    return header.info.biSizeImage != 0 ? int64_t(header.info.biSizeImage)
+                                        : header.fileSize - int64_t(header.dataOffset);
+}
+
 bool KTBmpReader::ReadRows(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows) {
-    if (int64_t(header.dataOffset) + measures.imageSize > header.fileSize)
-        return false;
     return file.Seek(header.dataOffset, KTFile::SeekStart) && ReadExactly(file, rows, uint32_t(measures.imageSize));
 }
 
 bool KTBmpReader::ReadCoded(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows) {
-    const int64_t available = header.fileSize - int64_t(header.dataOffset);
-    const int64_t codedSize = header.info.biSizeImage != 0 ? int64_t(header.info.biSizeImage) : available;
-    if (available <= 0 || codedSize > available || measures.imageSize > codedSize * MostPictureBytesPerCodedByte)
-        return false;
+    const int64_t codedSize = CodedSize(header);
     std::vector<uint8_t> coded(static_cast<size_t>(codedSize));
     if (!file.Seek(header.dataOffset, KTFile::SeekStart) || !ReadExactly(file, coded.data(), uint32_t(codedSize)))
         return false;

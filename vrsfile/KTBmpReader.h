@@ -25,6 +25,9 @@ private:
     struct Header;
 
     static bool ReadHeader(KTWin32File& file, Header& header);
+    static bool FitsInFile(const Header& header, const KTPackedDib& measures);
+    // The coded bytes: biSizeImage, or all that follow the data offset.
+    static int64_t CodedSize(const Header& header);
     static bool ReadColourTable(KTWin32File& file, const Header& header, RGBQUAD* table);
     static bool ReadRows(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows);
     static bool ReadCoded(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows);

@@ -7,7 +7,7 @@
 #include "foundation/KTLittleEndian.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
-#include "tests/vrsfile/AllocationWatch.h"
+#include "tests/support/AllocationWatch.h"
 #include "tests/vrsfile/ContainerWalker.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
