@@ -1,7 +1,5 @@
 #include "tests/support/SequenceWriter.h"
 
-#include <cstring>
-
 namespace {
 
 void Append16(std::vector<uint8_t>& bytes, uint16_t value) {

@@ -5,7 +5,6 @@
 // SequenceRuns writes the runs of a coded chunk. Offsets of the fields are
 // given out so that damage tests can change them.
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include <windows.h>
