@@ -1,6 +1,7 @@
 #include "graphics/VRSImageSequenceReader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "foundation/KTLittleEndian.h"
@@ -30,26 +31,26 @@ struct ChunkRect {
     int64_t Pixels() const { return Width() * (y1 - y0); }
 };
 
-// Walks the pixels of a chunk's rectangle row by row, writing spans of
-// pixels onto the picture; what falls outside the picture is passed over.
+// Walks the pixels of a chunk's rectangle row by row, handing each span of
+// a row that lies inside the picture to the run's writer; what falls outside
+// the picture is passed over.
 class RectPainter {
 public:
     RectPainter(const VRSDib& picture, const ChunkRect& rect, int32_t pixelSize)
         : picture(picture), rect(rect), pixelSize(pixelSize), left(rect.Pixels()), x(rect.x0), y(rect.y0) {}
 
     bool IsFull() const { return left == 0; }
-    int64_t Left() const { return left; }
 
-    // Writes count pixels, each taken from value(i) (pixelSize bytes).
-    template <typename Value>
-    void Paint(int64_t count, Value value) {
+    // Paints count pixels of a run: write(target, first, n) stores the n
+    // pixels of the run from pixel first on at the target.
+    template <typename Write>
+    void Paint(int64_t count, Write write) {
         for (int64_t done = 0; done < count && left > 0;) {
             const int64_t span = std::min<int64_t>(count - done, rect.x1 - x);
-            const int32_t from = int32_t(std::max<int64_t>(x, 0));
-            const int32_t to = int32_t(std::min<int64_t>(x + span, picture.GetWidth()));
-            uint8_t* row = picture.RowAddress(y);
-            for (int32_t px = from; row && px < to; ++px)
-                std::memcpy(row + size_t(px) * pixelSize, value(done + (px - x)), size_t(pixelSize));
+            const int64_t from = std::max<int64_t>(x, 0), to = std::min<int64_t>(x + span, picture.GetWidth());
+            uint8_t* row = picture.RowAddress(int32_t(std::min<int64_t>(y, INT32_MAX)));
+            if (row && from < to)
+                write(row + from * pixelSize, done + (from - x), to - from);
             done += span;
             left -= span;
             x += span;
@@ -58,6 +59,29 @@ public:
                 ++y;
             }
         }
+    }
+
+    // Runs of one value are filled a row span at a time.
+    void Fill(int64_t count, const uint8_t* value) {
+        Paint(count, [&](uint8_t* target, int64_t, int64_t n) {
+            if (pixelSize == 1) {
+                std::memset(target, *value, size_t(n));
+                return;
+            }
+            // The first pixel, then ever longer copies of what is written.
+            std::memcpy(target, value, size_t(pixelSize));
+            for (int64_t written = 1; written < n;) {
+                const int64_t more = std::min(written, n - written);
+                std::memcpy(target + written * pixelSize, target, size_t(more * pixelSize));
+                written += more;
+            }
+        });
+    }
+
+    void Copy(int64_t count, const uint8_t* pixels) {
+        Paint(count, [&](uint8_t* target, int64_t first, int64_t n) {
+            std::memcpy(target, pixels + first * pixelSize, size_t(n * pixelSize));
+        });
     }
 
 private:
@@ -119,13 +143,13 @@ bool PaintPaletteRun(ChunkBytes& bytes, RectPainter& painter, int32_t pixelSize)
     if (!palette)
         return false;
     if (colours == 1) {
-        painter.Paint(count, [&](int64_t) { return palette; });
+        painter.Fill(count, palette);
         return true;
     }
     if (colours == 0) {
         const uint8_t* pixels = bytes.Take(uint64_t(count) * pixelSize);
         if (pixels)
-            painter.Paint(count, [&](int64_t i) { return pixels + i * pixelSize; });
+            painter.Copy(count, pixels);
         return pixels != nullptr;
     }
     const int32_t width = IndexWidth(colours);
@@ -137,7 +161,15 @@ bool PaintPaletteRun(ChunkBytes& bytes, RectPainter& painter, int32_t pixelSize)
     uint32_t valid = 0;
     while (valid < count && indices.At(valid) < colours)
         ++valid;
-    painter.Paint(valid, [&](int64_t i) { return palette + indices.At(i) * pixelSize; });
+    painter.Paint(valid, [&](uint8_t* target, int64_t first, int64_t n) {
+        if (pixelSize == 1) {
+            for (int64_t i = 0; i < n; ++i)
+                target[i] = palette[indices.At(first + i)];
+            return;
+        }
+        for (int64_t i = 0; i < n; ++i)
+            std::memcpy(target + i * pixelSize, palette + indices.At(first + i) * pixelSize, size_t(pixelSize));
+    });
     return valid == count;
 }
 
@@ -150,12 +182,12 @@ bool PaintTrueColourRun(ChunkBytes& bytes, RectPainter& painter) {
     if (head[2] == 1) {
         const uint8_t* colour = bytes.Take(3);
         if (colour)
-            painter.Paint(count, [&](int64_t) { return colour; });
+            painter.Fill(count, colour);
         return colour != nullptr;
     }
     const uint8_t* pixels = bytes.Take(uint64_t(count) * 3);
     if (pixels)
-        painter.Paint(count, [&](int64_t i) { return pixels + i * 3; });
+        painter.Copy(count, pixels);
     return pixels != nullptr;
 }
 
