@@ -27,6 +27,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+volatile uint8_t sink = 0;
+
 constexpr int32_t SequenceWidth = 320, SequenceHeight = 240, Frames = 100, Box = 64;
 
 template <typename Run>
@@ -110,6 +112,8 @@ void BenchSequence(int rounds) {
         const VRSLockedResourceBlock whole(blocks, resource, 0, uint32_t(blocks.bytes.size()));
         const std::unique_ptr<uint8_t[]> buffer(new uint8_t[whole.Size()]);
         std::memcpy(buffer.get(), whole.Data(), whole.Size());
+        // Read back, so that the copy is not left out.
+        sink = buffer[whole.Size() - 1];
     });
     const double decode = BestSeconds(rounds, [&] {
         blocks.asked.clear();
