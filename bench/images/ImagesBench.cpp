@@ -8,7 +8,6 @@
 // of each and its ratio to the plain read.
 //   images.exe [rounds, default 20]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "graphics/VRSImageSequenceReader.h"
+#include "tests/support/BestSeconds.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/MemoryResourceBlocks.h"
 #include "tests/support/SequenceWriter.h"
@@ -25,22 +25,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 volatile uint8_t sink = 0;
 
 constexpr int32_t SequenceWidth = 320, SequenceHeight = 240, Frames = 100, Box = 64;
-
-template <typename Run>
-double BestSeconds(int rounds, Run run) {
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 void Report(const char* name, double seconds, double plain) {
     std::printf("  %-22s %.3f ms\n  %-22s %.3f ms, ratio %.2f\n", "plain read:", plain * 1000, name, seconds * 1000,

@@ -5,6 +5,7 @@
 #include "foundation/KTLittleEndian.h"
 #include "graphics/VRSImageSequenceReader.h"
 #include "tests/support/AllocationWatch.h"
+#include "tests/support/ByteEdits.h"
 #include "tests/support/MemoryResourceBlocks.h"
 #include "tests/support/SequenceWriter.h"
 
@@ -20,16 +21,6 @@ SequenceWriter ValidWriter() {
     writer.Frame().Raw({1, 1, 4, 3}, {1, 2, 3, 3, 2, 1});
     writer.Frame(5000).Coded({0, 0, 6, 4}, SequenceRuns().Fill(5, {2}).Indexed({{1}, {2}, {3}}, {0, 1, 2, 2, 1}).Literal(2, {3, 3}));
     return writer;
-}
-
-std::vector<uint8_t> With32(std::vector<uint8_t> bytes, size_t at, uint32_t value) {
-    StoreLittleEndian32(bytes.data() + at, value);
-    return bytes;
-}
-
-std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
-    bytes.resize(size);
-    return bytes;
 }
 
 // What a sequence of that size may make: its header, index and the largest
@@ -181,17 +172,10 @@ TEST(ImageSequenceDamage, DamagedFrameChunksPaintNothingOutsideThemselves) {
 TEST(ImageSequenceDamage, RandomMutationsEndInAFailureOrAPicture) {
     const std::vector<uint8_t> valid = ValidWriter().Build();
     std::mt19937 random(20261220);
-    const uint8_t favourites[] = {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x02, 0x08, 0x30};
+    const std::vector<uint8_t> favourites = {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x02, 0x08, 0x30};
     int headers = 0, refused = 0;
     for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = valid;
-        const int changes = 1 + int(random() % 4);
-        for (int i = 0; i < changes; ++i) {
-            const size_t at = random() % bytes.size();
-            bytes[at] = random() % 2 ? favourites[random() % 8] : uint8_t(random());
-        }
-        if (random() % 8 == 0)
-            bytes.resize(random() % bytes.size());
+        const std::vector<uint8_t> bytes = Mutated(valid, random, favourites);
         Outcome outcome;
         ASSERT_TRUE(ReadsSafely(bytes, outcome)) << "round " << round;
         ++(outcome.header ? headers : refused);

@@ -40,6 +40,16 @@ uint32_t Pixel24(const VRSDib& dib, int32_t x, int32_t y) {
 
 class SequenceTest : public ::testing::Test {
 protected:
+    // A picture of two 8-bit pixels; frame 0 paints the left one 1, frame 1
+    // the right one 2.
+    static SequenceWriter TwoPixelsInTurn() {
+        SequenceWriter writer(2, 1, 8);
+        writer.Colours(Grey(256));
+        writer.Frame().Raw({0, 0, 1, 1}, {1});
+        writer.Frame().Raw({1, 0, 2, 1}, {2});
+        return writer;
+    }
+
     bool Open(const SequenceWriter& writer, int32_t key = -1, bool whole = false) {
         blocks.bytes = writer.Build();
         reader = std::make_unique<VRSImageSequenceReader>(blocks, MemoryResourceBlocks::Resource, key);
@@ -90,10 +100,7 @@ TEST_F(SequenceTest, ColourTableOfColoursUsedAndIndexAfterTheDeclaredHeader) {
 }
 
 TEST_F(SequenceTest, EachFrameReadsOnlyItsOwnBytes) {
-    SequenceWriter writer(2, 1, 8);
-    writer.Colours(Grey(256));
-    writer.Frame().Raw({0, 0, 1, 1}, {1});
-    writer.Frame().Raw({1, 0, 2, 1}, {2});
+    const SequenceWriter writer = TwoPixelsInTurn();
     ASSERT_TRUE(Open(writer));
     const uint32_t base = uint32_t(writer.FrameDataBase());
     const uint32_t firstSize = 8 + 16 + 8 + 8 + 1;
@@ -105,24 +112,18 @@ TEST_F(SequenceTest, EachFrameReadsOnlyItsOwnBytes) {
 }
 
 TEST_F(SequenceTest, SeekingTheCurrentFrameDecodesNothingAndFramesOutsideFail) {
-    SequenceWriter writer(2, 1, 8);
-    writer.Colours(Grey(256));
-    writer.Frame().Raw({0, 0, 1, 1}, {1});
-    ASSERT_TRUE(Open(writer));
+    ASSERT_TRUE(Open(TwoPixelsInTurn()));
     ASSERT_TRUE(reader->SeekFrame(0));
     const size_t asked = blocks.asked.size();
     EXPECT_TRUE(reader->SeekFrame(0));
     EXPECT_EQ(blocks.asked.size(), asked);
-    EXPECT_FALSE(reader->SeekFrame(1)) << "the frame count";
+    EXPECT_FALSE(reader->SeekFrame(2)) << "the frame count";
     EXPECT_FALSE(reader->SeekFrame(-2));
     EXPECT_EQ(reader->GetCurrentFrame(), 0);
 }
 
 TEST_F(SequenceTest, FrameThatCannotBeReadLeavesTheCurrentFrame) {
-    SequenceWriter writer(2, 1, 8);
-    writer.Colours(Grey(256));
-    writer.Frame().Raw({0, 0, 1, 1}, {1});
-    writer.Frame().Raw({1, 0, 2, 1}, {2});
+    const SequenceWriter writer = TwoPixelsInTurn();
     ASSERT_TRUE(Open(writer));
     ASSERT_TRUE(reader->SeekFrame(0));
     blocks.failLocks = true;
@@ -261,10 +262,7 @@ TEST_F(SequenceTest, MaskIsClearExactlyWhereTheFrameHasTheKey) {
 }
 
 TEST_F(SequenceTest, FreeReturnsTheReaderToUnread) {
-    SequenceWriter writer(2, 1, 8);
-    writer.Colours(Grey(256));
-    writer.Frame().Raw({0, 0, 1, 1}, {1});
-    ASSERT_TRUE(Open(writer, 3 | int32_t(VRSPaletteIndexFlag)));
+    ASSERT_TRUE(Open(TwoPixelsInTurn(), 3 | int32_t(VRSPaletteIndexFlag)));
     ASSERT_TRUE(reader->SeekFrame(0));
     reader->Free();
     EXPECT_EQ(reader->GetBitmapHeader(), nullptr);

@@ -3,20 +3,7 @@
 #include <cstdlib>
 
 #include "foundation/KTLittleEndian.h"
-
-namespace {
-
-void Append16(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(uint8_t(value));
-    bytes.push_back(uint8_t(value >> 8));
-}
-
-void Append32(std::vector<uint8_t>& bytes, uint32_t value) {
-    Append16(bytes, uint16_t(value));
-    Append16(bytes, uint16_t(value >> 16));
-}
-
-} // namespace
+#include "tests/support/ByteEdits.h"
 
 BmpWriter::BmpWriter(int32_t width, int32_t height, int depth) : width(width), height(height), depth(depth) {}
 

@@ -1,16 +1,8 @@
 #include "tests/support/SequenceWriter.h"
 
+#include "tests/support/ByteEdits.h"
+
 namespace {
-
-void Append16(std::vector<uint8_t>& bytes, uint16_t value) {
-    bytes.push_back(uint8_t(value));
-    bytes.push_back(uint8_t(value >> 8));
-}
-
-void Append32(std::vector<uint8_t>& bytes, uint32_t value) {
-    Append16(bytes, uint16_t(value));
-    Append16(bytes, uint16_t(value >> 16));
-}
 
 void AppendChunk(std::vector<uint8_t>& bytes, const char* tag, const std::vector<uint8_t>& body) {
     bytes.insert(bytes.end(), tag, tag + 4);

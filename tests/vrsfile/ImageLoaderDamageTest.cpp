@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <random>
 
-#include "foundation/KTLittleEndian.h"
 #include "tests/support/AllocationWatch.h"
 #include "tests/support/BmpWriter.h"
+#include "tests/support/ByteEdits.h"
 #include "tests/support/TempFile.h"
 #include "vrsfile/KTBmpReader.h"
 #include "vrsfile/KTImageLoader.h"
@@ -29,21 +29,6 @@ std::vector<uint8_t> ValidRle8() {
         .Colours(std::vector<RGBQUAD>(256))
         .Coded(BI_RLE8, {4, 1, 0, 4, 5, 6, 7, 8, 0, 0, 0, 2, 2, 1, 3, 9, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1})
         .Build();
-}
-
-std::vector<uint8_t> With32(std::vector<uint8_t> bytes, size_t at, uint32_t value) {
-    StoreLittleEndian32(bytes.data() + at, value);
-    return bytes;
-}
-
-std::vector<uint8_t> With16(std::vector<uint8_t> bytes, size_t at, uint16_t value) {
-    StoreLittleEndian16(bytes.data() + at, value);
-    return bytes;
-}
-
-std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
-    bytes.resize(size);
-    return bytes;
 }
 
 // What a file of that size may make: its own bytes, a full colour table,
@@ -138,20 +123,13 @@ TEST(ImageLoaderDamage, TheValidPicturesOfTheDamageTestsLoad) {
 // picture its block holds, never in a crash or an oversized allocation.
 TEST(ImageLoaderDamage, RandomMutationsEndInAFailureOrAPicture) {
     std::mt19937 random(20261219);
-    const uint8_t favourites[] = {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x02, 0x28, 0x0C};
+    const std::vector<uint8_t> favourites = {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x02, 0x28, 0x0C};
     int loads = 0, failures = 0;
     for (const std::vector<uint8_t>& valid : {Valid8Bit(), ValidRle8()}) {
         TempFile file(valid, ".bmp");
         for (int round = 0; round < 1500; ++round) {
-            std::vector<uint8_t> bytes = valid;
-            const int changes = 1 + int(random() % 4);
-            for (int i = 0; i < changes; ++i) {
-                // Most damage goes to the headers, where the sizes are.
-                const size_t at = random() % 2 ? random() % 54 : random() % bytes.size();
-                bytes[at] = random() % 2 ? favourites[random() % 8] : uint8_t(random());
-            }
-            if (random() % 8 == 0)
-                bytes.resize(random() % bytes.size());
+            // Half the damage goes to the headers, where the sizes are.
+            const std::vector<uint8_t> bytes = Mutated(valid, random, favourites, 14 + 40);
             file.Rewrite(bytes);
             bool loaded = false;
             ASSERT_TRUE(LoadsSafely(file, bytes.size(), loaded)) << "round " << round;
