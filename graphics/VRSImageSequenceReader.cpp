@@ -1,7 +1,6 @@
 #include "graphics/VRSImageSequenceReader.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 #include "foundation/KTLittleEndian.h"
@@ -48,7 +47,7 @@ public:
         for (int64_t done = 0; done < count && left > 0;) {
             const int64_t span = std::min<int64_t>(count - done, rect.x1 - x);
             const int64_t from = std::max<int64_t>(x, 0), to = std::min<int64_t>(x + span, picture.GetWidth());
-            uint8_t* row = picture.RowAddress(int32_t(std::min<int64_t>(y, INT32_MAX)));
+            uint8_t* row = picture.RowAddress(int32_t(y));
             if (row && from < to)
                 write(row + from * pixelSize, done + (from - x), to - from);
             done += span;

@@ -9,7 +9,6 @@
 // global memory, which the caller then owns.
 namespace KTPhotoCdLibrary {
 
-constexpr const char* Name = "pcdlib32";
 // What the player asks for: the library's own resolution and format codes.
 constexpr int32_t Resolution = 2;
 constexpr int32_t Format = 2;
