@@ -108,19 +108,21 @@ private:
     const uint8_t* end;
 };
 
-// k-bit indices, most significant bit first across bytes.
+// k-bit indices (k at most 8, as a run's palette has at most 255 values),
+// most significant bit first across bytes.
 class IndexBits {
 public:
-    IndexBits(const uint8_t* bits, int32_t width) : bits(bits), width(width) {}
+    IndexBits(const uint8_t* bits, uint64_t bytes, int32_t width) : bits(bits), bytes(bytes), width(width) {}
     uint32_t At(int64_t i) const {
-        uint32_t value = 0;
-        for (uint64_t position = uint64_t(i) * width, last = position + width; position < last; ++position)
-            value = value << 1 | (bits[position / 8] >> (7 - position % 8) & 1);
-        return value;
+        // An index spans at most two bytes; the second may lie past the last.
+        const uint64_t position = uint64_t(i) * width, byte = position / 8;
+        const uint32_t pair = uint32_t(bits[byte]) << 8 | (byte + 1 < bytes ? bits[byte + 1] : 0);
+        return pair >> (16 - width - position % 8) & ((1u << width) - 1);
     }
 
 private:
     const uint8_t* bits;
+    uint64_t bytes;
     int32_t width;
 };
 
@@ -152,11 +154,12 @@ bool PaintPaletteRun(ChunkBytes& bytes, RectPainter& painter, int32_t pixelSize)
         return pixels != nullptr;
     }
     const int32_t width = IndexWidth(colours);
-    const uint8_t* bits = bytes.Take((uint64_t(count) * width + 7) / 8);
+    const uint64_t bitBytes = (uint64_t(count) * width + 7) / 8;
+    const uint8_t* bits = bytes.Take(bitBytes);
     if (!bits)
         return false;
     // An index past the run's palette has no colour: the chunk stops there.
-    const IndexBits indices(bits, width);
+    const IndexBits indices(bits, bitBytes, width);
     uint32_t valid = 0;
     while (valid < count && indices.At(valid) < colours)
         ++valid;
