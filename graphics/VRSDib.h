@@ -38,6 +38,9 @@ public:
     // The same one-bit header over rows the caller keeps; only the header is owned.
     VRSDib* CreateMaskOn(const BITMAPINFOHEADER* header, void* bits);
 
+    // Empties the DIB, freeing what it owns.
+    void Clear() { Reset(); }
+
     BITMAPINFOHEADER* GetHeader() const { return header; }
     uint8_t* GetBits() const { return bits; }
     int32_t GetImageSize() const { return imageSize; }

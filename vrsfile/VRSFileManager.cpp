@@ -1,5 +1,6 @@
 #include "vrsfile/VRSFileManager.h"
 
+#include "vrsfile/KTImageFile.h"
 #include "vrsfile/KTWin32File.h"
 
 VRSFileManager::VRSFileManager(const VRSDriveQuery& drives) : cdRomRoot(FindCdRomRoot(drives)) {}
@@ -46,10 +47,8 @@ std::unique_ptr<KTFile> VRSFileManager::CreateFileObject(const VRSExternalResour
     KTString path;
     if (!ResolvePath(identifier, path))
         return nullptr;
-    // Pictures are read decoded, through an image file (KTImageFile). Until
-    // that class is built an image identifier gives no file, which its users
-    // treat as a missing picture.
+    // Pictures are read decoded.
     if (identifier.resourceType == VRSExternalResourceIdentifier::ResourceImage)
-        return nullptr;
+        return std::make_unique<KTImageFile>(path.CStr());
     return std::make_unique<KTWin32File>(path.CStr());
 }

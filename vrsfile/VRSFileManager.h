@@ -24,8 +24,9 @@ public:
     virtual bool ResolvePath(const VRSExternalResourceIdentifier& identifier, KTString& path) const;
 
     // A new, unopened file object over the resolved path, owned by the
-    // caller; null when the identifier does not resolve or names a kind of
-    // file that cannot be read.
+    // caller: an image file (read as its decoded picture) for a picture, a
+    // file of the file system for anything else; null when the identifier
+    // does not resolve.
     std::unique_ptr<KTFile> CreateFileObject(const VRSExternalResourceIdentifier& identifier) const;
 
     // Drive and directory of the publication file, with the trailing separator.

@@ -4,12 +4,12 @@
 // from start to end; prints both times and their ratio. Two shapes: most
 // bytes in pictures, as publications usually are, and most bytes in the
 // records of text objects.
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/BestSeconds.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "vrsfile/KTWin32File.h"
@@ -17,6 +17,8 @@
 #include "vrsfile/VRSString.h"
 
 namespace {
+
+constexpr int Rounds = 5; // of each read, the best one counts
 
 struct Shape {
     const char* name;
@@ -175,17 +177,6 @@ uint64_t ReadPlain(const std::string& path) {
     return total;
 }
 
-template <typename Work>
-double BestSeconds(Work work) {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count());
-    }
-    return best;
-}
 
 } // namespace
 
@@ -197,8 +188,8 @@ int main() {
         const Keys keys = MakeKeys(shape.resources);
         Counts counts;
         ReadPlain(file.Path());
-        const double plain = BestSeconds([&] { plainBytes = ReadPlain(file.Path()); });
-        const double structured = BestSeconds([&] { counts = ReadStructured(file.Path(), keys); });
+        const double plain = BestSeconds(Rounds, [&] { plainBytes = ReadPlain(file.Path()); });
+        const double structured = BestSeconds(Rounds, [&] { counts = ReadStructured(file.Path(), keys); });
         std::printf("%s: %.1f MB, %d folders, %.1f MB of fields and data read\n", shape.name,
                     bytes.size() / 1048576.0, counts.folders, counts.bytes / 1048576.0);
         std::printf("  plain sequential read: %.1f ms (%.1f MB)\n", plain * 1000, plainBytes / 1048576.0);

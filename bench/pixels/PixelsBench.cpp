@@ -9,7 +9,6 @@
 // ratios to their comparisons.
 //   pixels.exe [rounds, default 200]
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,12 +21,11 @@
 #include "graphics/VRSPalette.h"
 #include "graphics/VRSPixelKernels.h"
 #include "graphics/VRSProcessorFeatures.h"
+#include "tests/support/BestSeconds.h"
 #include "tests/support/DibHeader.h"
 #include "tests/support/TestBitmapDC.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int32_t Width = 640, Height = 480;
 constexpr int32_t Weight = 160;
@@ -72,17 +70,6 @@ void LookupOnly(const VRSDib& source, const VRSDib& target, const uint8_t* inver
             out[x] = static_cast<uint8_t>(index);
         }
     }
-}
-
-template <typename Run>
-double BestSeconds(int rounds, Run run) {
-    double best = 1e9;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        run();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
 }
 
 void PrintRatio(const char* name, double seconds, double comparison, const char* goal) {

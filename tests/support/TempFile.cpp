@@ -11,17 +11,19 @@
 namespace {
 
 // Unique across the test processes that ctest runs side by side.
-std::string NewTempPath() {
+std::string NewTempPath(const std::string& extension) {
     static std::atomic<unsigned> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     const std::string name = "vrstest-" + std::to_string(getpid()) + "-" + std::to_string(stamp) + "-" +
-                             std::to_string(counter++) + ".vrs";
+                             std::to_string(counter++) + extension;
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
 } // namespace
 
-TempFile::TempFile(const std::vector<uint8_t>& bytes) : path(NewTempPath()) { Rewrite(bytes); }
+TempFile::TempFile(const std::vector<uint8_t>& bytes, const std::string& extension) : path(NewTempPath(extension)) {
+    Rewrite(bytes);
+}
 
 TempFile::~TempFile() {
     std::error_code ignored;

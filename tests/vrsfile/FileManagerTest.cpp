@@ -8,6 +8,7 @@
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPublication.h"
+#include "vrsfile/KTImageFile.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSFileManager.h"
@@ -104,7 +105,11 @@ TEST(FileManager, CreateFileObjectMakesAnUnopenedFileOverTheResolvedPath) {
         EXPECT_EQ(file->GetOpenCount(), 0);
     }
     EXPECT_EQ(manager.CreateFileObject(Id("a.wav", 7)), nullptr);
-    EXPECT_EQ(manager.CreateFileObject(Id("a.bmp", Id::LocationPublicationFolder, Id::ResourceImage)), nullptr);
+    std::unique_ptr<KTFile> picture =
+        manager.CreateFileObject(Id("a.bmp", Id::LocationPublicationFolder, Id::ResourceImage));
+    ASSERT_NE(dynamic_cast<KTImageFile*>(picture.get()), nullptr);
+    EXPECT_STREQ(picture->GetName().CStr(), "C:\\pub\\a.bmp");
+    EXPECT_EQ(picture->GetOpenCount(), 0);
 }
 
 TEST(FileManager, FileObjectOfAPublicationBesideItOpensInTheContainer) {

@@ -7,7 +7,8 @@
 #include "foundation/KTLittleEndian.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
-#include "tests/vrsfile/AllocationWatch.h"
+#include "tests/support/AllocationWatch.h"
+#include "tests/support/ByteEdits.h"
 #include "tests/vrsfile/ContainerWalker.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
@@ -338,17 +339,10 @@ TEST(VRSCompiledFileDamage, CutAtEveryStructuralBoundary) {
 TEST(VRSCompiledFileDamage, RandomMutationsEndInAResultOrAContainerException) {
     const std::vector<uint8_t> valid = RichPublication().Build();
     std::mt19937 random(20240611);
-    const uint8_t favourites[] = {0x00, 0xFF, 0x80, 0x40, 0x7F, 0x01, 0xC0, 0x3F};
+    const std::vector<uint8_t> favourites = {0x00, 0xFF, 0x80, 0x40, 0x7F, 0x01, 0xC0, 0x3F};
     TempFile temp(valid);
     for (int round = 0; round < 3000; ++round) {
-        std::vector<uint8_t> bytes = valid;
-        const int changes = 1 + int(random() % 4);
-        for (int i = 0; i < changes; ++i) {
-            const size_t at = random() % bytes.size();
-            bytes[at] = random() % 2 ? favourites[random() % 8] : uint8_t(random());
-        }
-        if (random() % 8 == 0)
-            bytes.resize(random() % bytes.size());
+        const std::vector<uint8_t> bytes = Mutated(valid, random, favourites);
         temp.Rewrite(bytes);
         ASSERT_TRUE(WalksSafely(temp.Path(), bytes.size())) << "round " << round;
     }

@@ -9,7 +9,7 @@
 #include "foundation/KTLittleEndian.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
-#include "tests/vrsfile/AllocationWatch.h"
+#include "tests/support/AllocationWatch.h"
 #include "vrsfile/KTMemoryFileStream.h"
 #include "vrsfile/VRSCompiledFile.h"
 

@@ -7,7 +7,7 @@
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPublication.h"
-#include "tests/vrsfile/AllocationWatch.h"
+#include "tests/support/AllocationWatch.h"
 #include "tests/vrsfile/RecordingFile.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"

@@ -7,7 +7,7 @@
 
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
-#include "tests/vrsfile/AllocationWatch.h"
+#include "tests/support/AllocationWatch.h"
 #include "vrsfile/VRSString.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/vrsfile/AllocationWatch.h"
+#include "tests/support/AllocationWatch.h"
 
 #include <windows.h>
 
