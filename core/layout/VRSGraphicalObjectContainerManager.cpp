@@ -9,8 +9,10 @@ using Guides = VRSGraphicalObjectInterface::Guides;
 VRSGraphicalObjectContainerManager::VRSGraphicalObjectContainerManager(
     VRSRecursiveObjectContainer& container, const VRSGraphicalObjectContainerManager* other)
     : container(&container) {
-    if (!other)
+    if (!other) {
+        Build();
         return;
+    }
     x = other->x;
     y = other->y;
     x.computedFor = -1;
@@ -231,38 +233,44 @@ void VRSGraphicalObjectContainerManager::Analyze() {
     Finish(y);
 }
 
+// A child outside the far edge neither stretches nor follows its content.
+VRSGraphicalObjectContainerManager::Hold VRSGraphicalObjectContainerManager::HoldOn(
+    const Axis& axis, VRSGraphicalObjectInterface& child, bool stretches) {
+    const Guides& g = child.GetGuides();
+    if (g.*axis.low == -1 || g.*axis.high == -1)
+        return Hold::None;
+    const bool inside = g.*axis.high <= axis.highEdge;
+    if (child.IsContentSized() && inside)
+        return Hold::Content;
+    return stretches && inside ? Hold::Stretch : Hold::Rigid;
+}
+
 // A child that neither stretches nor follows its content holds the guides
 // of its span at their design distances.
 void VRSGraphicalObjectContainerManager::ClassifyX(VRSGraphicalObjectInterface& child) {
     const Guides& g = child.GetGuides();
-    if (g.left == -1 || g.right == -1)
-        return;
-    const bool inside = g.right <= x.highEdge;
-    const bool content = child.IsContentSized() && inside;
-    const bool stretch = !content && child.StretchesHorizontally() && inside;
-    if (x.guides[g.right].kind == Kind::Unclassified && !content && !stretch)
+    if (HoldOn(x, child, child.StretchesHorizontally()) == Hold::Rigid &&
+        x.guides[g.right].kind == Kind::Unclassified)
         MakeRigid(x, g.left + 1, g.right);
 }
 
 void VRSGraphicalObjectContainerManager::ClassifyY(VRSGraphicalObjectInterface& child, int32_t position) {
     const Guides& g = child.GetGuides();
-    if (g.top == -1 || g.bottom == -1)
+    const Hold hold = HoldOn(y, child, child.StretchesVertically());
+    if (hold == Hold::None)
         return;
-    const bool inside = g.bottom <= y.highEdge;
-    const bool content = child.IsContentSized() && inside;
-    const bool stretch = !content && child.StretchesVertically() && inside;
     Entry& bottom = y.guides[g.bottom];
     if (bottom.kind == Kind::Unclassified) {
-        if (content) {
+        if (hold == Hold::Content) {
             bottom.pairs.push_back({g.top, position});
             bottom.kind = Kind::ContentSized;
-        } else if (!stretch) {
+        } else if (hold == Hold::Rigid) {
             MakeRigid(y, g.top + 1, g.bottom);
         }
     } else if (bottom.kind == Kind::ContentSized) {
-        if (content) {
+        if (hold == Hold::Content) {
             bottom.pairs.push_back({g.top, position});
-        } else if (!stretch) {
+        } else if (hold == Hold::Rigid) {
             bottom.kind = Kind::Rigid;
             bottom.reference = g.top;
             bottom.distance = bottom.design - y.guides[g.top].design;

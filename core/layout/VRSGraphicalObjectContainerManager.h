@@ -38,9 +38,10 @@ public:
         Kind kind = Kind::Unclassified;
     };
 
-    // A layout of the container's children, with no guides until Init; with
-    // `other`, a copy of its guides and results working on this container,
-    // which Init then rebuilds over this container's children.
+    // A layout of the container's children with the edges of an empty
+    // design until Init, so that children attached before it are placed all
+    // the same; with `other`, a copy of its guides and results working on
+    // this container, which Init then rebuilds over its children.
     explicit VRSGraphicalObjectContainerManager(VRSRecursiveObjectContainer& container,
                                                 const VRSGraphicalObjectContainerManager* other = nullptr);
     VRSGraphicalObjectContainerManager(const VRSGraphicalObjectContainerManager&) = delete;
@@ -102,6 +103,9 @@ private:
     // Takes the guides of the child's span on the axis that nothing else uses.
     void DetachSpan(Axis& axis, VRSGraphicalObjectInterface& child);
 
+    // How a child holds the span of its guides on an axis; None without guides.
+    enum class Hold { None, Content, Stretch, Rigid };
+    static Hold HoldOn(const Axis& axis, VRSGraphicalObjectInterface& child, bool stretches);
     void ClassifyX(VRSGraphicalObjectInterface& child);
     void ClassifyY(VRSGraphicalObjectInterface& child, int32_t position);
     static void MakeRigid(Axis& axis, int32_t from, int32_t to);

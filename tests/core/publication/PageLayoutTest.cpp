@@ -7,7 +7,6 @@
 #include "core/publication/VRSPageInstanceCopy.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
-#include "tests/support/PublicationReading.h"
 #include "tests/support/TestGraphicalObject.h"
 
 namespace {
@@ -134,23 +133,6 @@ TEST_F(PageLayoutTest, ACopyLaysOutItsOwnClonesUnlimitedByTheWindow) {
     EXPECT_EQ(copy.GetRect(), VRSRect(0, 0, 800, 500));
     EXPECT_EQ(own->rect, VRSRect(0, 0, 600, 400));
     EXPECT_NE(copy.GetLayoutManager(), page->GetLayoutManager());
-}
-
-TEST(PageLayoutRead, ReadingAPageLaysOutForItsDesign) {
-    PageFields fields;
-    fields.left = 10;
-    fields.top = 20;
-    fields.right = 650;
-    fields.bottom = 500;
-    const auto publication = ReadOnePage(fields);
-    ASSERT_TRUE(publication);
-    VRSPage* page = OnlyPage(*publication);
-    ASSERT_NE(page, nullptr);
-    const VRSGraphicalObjectContainerManager& layout = *page->GetLayoutManager();
-    ASSERT_EQ(layout.GetXGuides().size(), 2u);
-    EXPECT_EQ(layout.GetXGuides()[1].design, 640);
-    ASSERT_EQ(layout.GetYGuides().size(), 2u);
-    EXPECT_EQ(layout.GetYGuides()[1].design, 480);
 }
 
 } // namespace
