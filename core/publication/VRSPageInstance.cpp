@@ -6,6 +6,7 @@
 #include "core/app/VRSSoundReceiver.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/layout/VRSGraphicalObjectContainerManager.h"
 #include "core/publication/VRSPage.h"
 #include "core/resources/VRSResourceManager.h"
 #include "core/tree/VRSObject.h"
@@ -76,17 +77,35 @@ void VRSPageInstance::StopSounds() const {
         sound->StopCDAudio();
 }
 
-void VRSPageInstance::SetRect(const VRSRect& newRect) { rect = newRect; }
+void VRSPageInstance::SetRect(const VRSRect& newRect) {
+    if (VRSGraphicalObjectContainerManager* layout = GetLayoutManager())
+        layout->SetRect(newRect);
+    rect = newRect;
+}
 
-bool VRSPageInstance::HeightFollowsContent() const { return false; }
+bool VRSPageInstance::HeightFollowsContent() const {
+    const VRSGraphicalObjectContainerManager* layout = GetLayoutManager();
+    return layout && layout->HeightFollowsContent();
+}
 
-int32_t VRSPageInstance::GetHeightForWidth(int32_t) { return 0; }
+int32_t VRSPageInstance::GetHeightForWidth(int32_t width) {
+    VRSGraphicalObjectContainerManager* layout = GetLayoutManager();
+    return layout ? layout->GetHeightForWidth(width) : 0;
+}
 
-// A page exactly as wide (high) as its chapter's window never stretches; any
-// other needs a layout of its objects to stretch.
-bool VRSPageInstance::CanStretchHorizontally() const { return false; }
+bool VRSPageInstance::CanStretchHorizontally() const {
+    const VRSGraphicalObjectContainerManager* layout = GetLayoutManager();
+    return layout && layout->CanStretchHorizontally();
+}
 
-bool VRSPageInstance::CanStretchVertically() const { return false; }
+bool VRSPageInstance::CanStretchVertically() const {
+    const VRSGraphicalObjectContainerManager* layout = GetLayoutManager();
+    return layout && layout->CanStretchVertically();
+}
+
+VRSGraphicalObjectContainerManager* VRSPageInstance::GetLayoutManager() { return nullptr; }
+
+const VRSGraphicalObjectContainerManager* VRSPageInstance::GetLayoutManager() const { return nullptr; }
 
 void VRSPageInstance::Start() {
     VRSObject::ForEachObjectIn(*this, [](VRSObject& object) { object.PageShown(); });

@@ -5,6 +5,7 @@
 #include "foundation/VRSObjectCode.h"
 #include "foundation/VRSRect.h"
 
+class VRSGraphicalObjectContainerManager;
 class VRSPage;
 class VRSPageView;
 
@@ -31,15 +32,19 @@ public:
     // what it meant to preload; then every object and the instance are
     // detached from the view.
     virtual void Deactivate();
-    // The rectangle the view gives the page.
+    // The rectangle the view gives the page; the layout places the objects in it.
     virtual void SetRect(const VRSRect& rect);
-    // How the page takes the size of the view's window. Without a layout of
-    // its objects the page keeps its design size: it does not stretch, and
-    // its height does not follow its content (which has no height of its own).
+    // How the page takes the size of the view's window, as its layout says.
+    // Without a layout of its objects the page keeps its design size: it
+    // does not stretch, and its height does not follow its content (which
+    // has no height of its own).
     virtual bool HeightFollowsContent() const;
     virtual int32_t GetHeightForWidth(int32_t width);
     virtual bool CanStretchHorizontally() const;
     virtual bool CanStretchVertically() const;
+    // What keeps the objects in place at other sizes; null without one.
+    virtual VRSGraphicalObjectContainerManager* GetLayoutManager();
+    virtual const VRSGraphicalObjectContainerManager* GetLayoutManager() const;
     // Called by the view once the page is on screen and its entry transition
     // is over: the objects start their show logic, the page's automatic-start
     // events post their actions, and a page that goes on by itself posts the

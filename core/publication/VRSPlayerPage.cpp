@@ -1,5 +1,6 @@
 #include "core/publication/VRSPlayerPage.h"
 
+#include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPageManager.h"
 #include "foundation/VRSFolderScope.h"
 #include "vrsfile/VRSCompiledFile.h"
@@ -10,10 +11,14 @@ VRSObjectProperties* VRSPlayerPage::VRSPlayerPageProperties::Clone() const {
     return copy;
 }
 
+VRSPlayerPage::VRSPlayerPage(VRSClassCode classCode, int32_t instance)
+    : VRSPage(classCode, instance), layout(*this) {}
+
 void VRSPlayerPage::Read(VRSCompiledFile& file) {
     VRSFolderScope folder(file);
     folder.Open(code, VRSObjectKeyLength, true, true);
     properties.Read(file);
+    layout.Init(properties.pageRect);
 }
 
 bool VRSPlayerPage::Acquire() {
@@ -34,4 +39,39 @@ void VRSPlayerPage::Release() {
     if (--referenceCount == 0)
         if (VRSPageManager* manager = GetPageManager())
             manager->Unload(*this);
+}
+
+void VRSPlayerPage::InsertBefore(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) {
+    VRSPage::InsertBefore(child, reference);
+    layout.AttachChild(child, true);
+}
+
+void VRSPlayerPage::InsertAfter(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) {
+    VRSPage::InsertAfter(child, reference);
+    layout.AttachChild(child, true);
+}
+
+bool VRSPlayerPage::Remove(VRSRecursiveObjectContainer* child, bool recursive) {
+    const bool direct = IndexOf(child) != -1;
+    if (!VRSPage::Remove(child, recursive))
+        return false;
+    if (direct)
+        layout.DetachChild(child);
+    return true;
+}
+
+bool VRSPlayerPage::CanStretchHorizontally() const {
+    return !FillsChapterWindow(&VRSChapter::VRSChapterProperties::windowWidth, properties.pageRect.GetWidth()) &&
+           VRSPage::CanStretchHorizontally();
+}
+
+bool VRSPlayerPage::CanStretchVertically() const {
+    return !FillsChapterWindow(&VRSChapter::VRSChapterProperties::windowHeight, properties.pageRect.GetHeight()) &&
+           VRSPage::CanStretchVertically();
+}
+
+bool VRSPlayerPage::FillsChapterWindow(int32_t VRSChapter::VRSChapterProperties::*windowSize,
+                                       int32_t pageSize) const {
+    VRSChapter* chapter = GetChapter();
+    return chapter && chapter->GetProperties()->*windowSize == pageSize;
 }

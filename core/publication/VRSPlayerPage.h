@@ -1,9 +1,12 @@
 #pragma once
+#include "core/layout/VRSGraphicalObjectContainerManager.h"
+#include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
 
 // The page the class registry makes for class code {0,4}: it holds its
 // record, and loads its objects through the application's page manager when
-// its first user acquires it.
+// its first user acquires it. Its layout keeps the objects of its own
+// instance in place, attached as they come and detached as they go.
 class VRSPlayerPage : public VRSPage {
 public:
     class VRSPlayerPageProperties : public VRSPageProperties {
@@ -11,9 +14,10 @@ public:
         VRSObjectProperties* Clone() const override;
     };
 
-    using VRSPage::VRSPage;
+    VRSPlayerPage(VRSClassCode classCode, int32_t instance);
 
-    // Reads the page's record from its folder; the objects stay unread.
+    // Reads the page's record from its folder and lays out for its design
+    // rectangle; the objects stay unread.
     void Read(VRSCompiledFile& file) override;
     VRSPlayerPageProperties* GetProperties() override { return &properties; }
 
@@ -24,6 +28,22 @@ public:
     // at a later idle moment.
     void Release() override;
 
+    void InsertBefore(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) override;
+    void InsertAfter(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) override;
+    // Detaches only a direct child: a grandchild belongs to another layout.
+    bool Remove(VRSRecursiveObjectContainer* child, bool recursive) override;
+
+    // A page exactly as wide (high) as its chapter's window does not stretch
+    // on that axis, whatever its layout allows.
+    bool CanStretchHorizontally() const override;
+    bool CanStretchVertically() const override;
+    VRSGraphicalObjectContainerManager* GetLayoutManager() override { return &layout; }
+    const VRSGraphicalObjectContainerManager* GetLayoutManager() const override { return &layout; }
+
 private:
+    // Whether the chapter's window is exactly as large as the page on one axis.
+    bool FillsChapterWindow(int32_t VRSChapter::VRSChapterProperties::*windowSize, int32_t pageSize) const;
+
     VRSPlayerPageProperties properties;
+    VRSGraphicalObjectContainerManager layout;
 };

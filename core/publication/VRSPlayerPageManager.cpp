@@ -2,6 +2,7 @@
 
 #include "core/app/VRSApp.h"
 #include "core/app/VRSClock.h"
+#include "core/layout/VRSGraphicalObjectContainerManager.h"
 #include "core/publication/VRSPage.h"
 #include "core/publication/VRSPublication.h"
 #include "core/publication/VRSPublicationFile.h"
@@ -51,8 +52,12 @@ bool VRSPlayerPageManager::Load(VRSPage& page) {
 void VRSPlayerPageManager::ReadObjects(VRSCompiledFile& file, VRSPublication& publication, VRSPage& page) {
     VRSFolderScope slot(file);
     slot.Open(PublicationSlot, VRSRecordKeyLength, false, true);
-    // The page starts from its design layout.
-    page.SetRect(page.GetProperties()->pageRect);
+    // The page starts from its design layout; each object read is attached
+    // to the layout as the page appends it.
+    const VRSRect& design = page.GetProperties()->pageRect;
+    if (VRSGraphicalObjectContainerManager* layout = page.GetLayoutManager())
+        layout->Init(design);
+    page.SetRect(design);
     publication.ReadPageObjects(file, page);
 }
 

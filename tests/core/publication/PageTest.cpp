@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/layout/VRSGraphicalObjectContainerManager.h"
 #include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
 #include "core/publication/VRSPlayerPage.h"
@@ -44,6 +45,9 @@ TEST(PageRecord, ReadsEveryField) {
     EXPECT_EQ(p.transitionOut.GetName(), "Blinds");
     EXPECT_EQ(p.soundStopFlags, 0x05);
     EXPECT_EQ(page->GetChildCount(), 0); // the objects stay unread
+    // The layout is ready for the objects at the design size.
+    EXPECT_EQ(page->GetLayoutManager()->GetXGuides().back().design, 640);
+    EXPECT_EQ(page->GetLayoutManager()->GetYGuides().back().design, 480);
 }
 
 TEST(PageRecord, DataEndingEarlyGivesTheMissingFieldDefaults) {
