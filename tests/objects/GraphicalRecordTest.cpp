@@ -2,20 +2,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 
-#include "foundation/VRSFileException.h"
-#include "foundation/VRSFolderScope.h"
 #include "objects/VRSGraphicalObject.h"
 #include "tests/support/GraphicalRecordWriter.h"
-#include "tests/support/TestPublication.h"
 
 namespace {
 
 using Record = VRSGraphicalObject::VRSGraphicalObjectProperties;
-
-const VRSObjectCode ObjectCode(1, 41, 1);
 
 // Every field away from both of its defaults.
 GraphicalFields Stored() {
@@ -49,24 +43,6 @@ GraphicalFields Stored() {
     f.autoHideDelay = 3000;
     f.blockingTransitions = 1;
     return f;
-}
-
-// Reads the record from the object's folder; the exception it raised, if any,
-// is swallowed and reported by the answer (false).
-bool ReadRecord(const GraphicalFields& fields, Record& record) {
-    PublicationWriter writer;
-    WriteGraphicalRecord(writer.Slot(0).Object(ObjectCode.category, ObjectCode.classIndex, ObjectCode.instance),
-                         fields);
-    TestPublication publication(writer);
-    publication.Open(SlotKey(0));
-    VRSFolderScope folder(publication.File());
-    folder.Open(ObjectCode, VRSObjectKeyLength, false, true);
-    try {
-        record.Read(publication.File());
-        return true;
-    } catch (const VRSFileIncompleteReadException&) {
-        return false;
-    }
 }
 
 // One value of the record: as stored, when the record ends before it, and
@@ -134,7 +110,7 @@ TEST(GraphicalRecord, CutAfterEachFieldKeepsWhatWasStored) {
         fields.storedFields = stored;
         Record record;
         const std::optional<int> raising = RaisingField(stored);
-        EXPECT_EQ(ReadRecord(fields, record), !raising);
+        EXPECT_EQ(ReadGraphicalRecord(fields, record), !raising);
         for (const FieldCheck& check : Checks) {
             const int64_t expected = check.field <= stored              ? check.stored
                                      : raising && check.field >= *raising ? check.made
@@ -179,7 +155,7 @@ TEST(GraphicalRecord, CutInsideAFieldOfSeveralValues) {
         fields.storedFields = c.storedFields;
         fields.cutInside = c.cutInside;
         Record record;
-        EXPECT_EQ(ReadRecord(fields, record), c.loads);
+        EXPECT_EQ(ReadGraphicalRecord(fields, record), c.loads);
         c.check(record);
     }
 }
@@ -193,7 +169,7 @@ TEST(GraphicalRecord, FieldsStoredOnlyWhereTheyApply) {
     fields.transparency = 2;
     fields.paletteIndex = 17;
     Record record;
-    ASSERT_TRUE(ReadRecord(fields, record));
+    ASSERT_TRUE(ReadGraphicalRecord(fields, record));
     EXPECT_FALSE(record.draggable);
     EXPECT_EQ(record.returnTime, 1000);
     EXPECT_TRUE(record.acceptsDrops);
@@ -216,7 +192,7 @@ TEST(GraphicalRecord, OpacitiesAboveTheWholeCountAsTheWhole) {
         fields.opacity = c.stored;
         fields.shadowOpacity = c.stored;
         Record record;
-        ASSERT_TRUE(ReadRecord(fields, record));
+        ASSERT_TRUE(ReadGraphicalRecord(fields, record));
         EXPECT_EQ(record.opacity, c.read);
         EXPECT_EQ(record.shadowOpacity, c.read);
     }
@@ -247,7 +223,7 @@ TEST(GraphicalRecord, ListCounts) {
             fields.allowedTargets.clear();
         }
         Record record;
-        EXPECT_EQ(ReadRecord(fields, record), c.loads);
+        EXPECT_EQ(ReadGraphicalRecord(fields, record), c.loads);
         EXPECT_EQ(record.acceptedObjects.size(), c.accepted);
         EXPECT_EQ(record.allowedTargets.size(), c.allowed);
     }
@@ -255,7 +231,7 @@ TEST(GraphicalRecord, ListCounts) {
 
 TEST(GraphicalRecord, CopyFromCarriesEveryField) {
     Record read;
-    ASSERT_TRUE(ReadRecord(Stored(), read));
+    ASSERT_TRUE(ReadGraphicalRecord(Stored(), read));
     Record copy;
     copy.CopyFrom(read);
     for (const FieldCheck& check : Checks)

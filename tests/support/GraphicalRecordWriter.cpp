@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "foundation/VRSFileException.h"
+#include "foundation/VRSFolderScope.h"
+#include "tests/support/TestPublication.h"
+
 namespace {
 
 void WriteCode(RecordWriter& data, const StoredCode& code) {
@@ -90,4 +94,20 @@ void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& f) {
     record.Field(25, [&] { WriteImageParameters(data, f); });
     record.Field(26, [&] { data.I32(f.autoHideDelay); });
     record.Field(27, [&] { data.U8(f.blockingTransitions); });
+}
+
+bool ReadGraphicalRecord(const GraphicalFields& fields, VRSGraphicalObject::VRSGraphicalObjectProperties& record) {
+    const VRSObjectCode code(1, 41, 1);
+    PublicationWriter writer;
+    WriteGraphicalRecord(writer.Slot(0).Object(code.category, code.classIndex, code.instance), fields);
+    TestPublication publication(writer);
+    publication.Open(SlotKey(0));
+    VRSFolderScope folder(publication.File());
+    folder.Open(code, VRSObjectKeyLength, false, true);
+    try {
+        record.Read(publication.File());
+        return true;
+    } catch (const VRSFileIncompleteReadException&) {
+        return false;
+    }
 }

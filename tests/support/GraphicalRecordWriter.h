@@ -10,11 +10,14 @@
 //   f.opacity = 128;
 //   f.storedFields = 24;                                 // no image parameters on
 //   WriteGraphicalRecord(writer.Slot(0).Object(1, 41, 1), f);
+//   VRSGraphicalObject::VRSGraphicalObjectProperties record;
+//   EXPECT_TRUE(ReadGraphicalRecord(f, record));
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "objects/VRSGraphicalObject.h"
 #include "tests/support/PublicationFixture.h"
 #include "tests/support/PublicationWriter.h"
 
@@ -58,3 +61,8 @@ struct GraphicalFields {
 };
 
 void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& fields);
+
+// Writes the record into an object's folder and reads it back with the
+// record's own reader; false when the reader raised the file's failure for
+// a record cut short or damaged (the record then holds what was read).
+bool ReadGraphicalRecord(const GraphicalFields& fields, VRSGraphicalObject::VRSGraphicalObjectProperties& record);

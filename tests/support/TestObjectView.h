@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include "core/publication/VRSPageInstance.h"
+#include "core/publication/VRSPlayerPage.h"
 #include "foundation/VRSRect.h"
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSRunView.h"
@@ -49,7 +50,11 @@ public:
     COLORREF Pixel(int x, int y) const { return window.Pixel(x, y); }
     VRSScreenBuffer& Buffer() { return *buffer; }
 
-    VRSPageInstance instance{nullptr};
+private:
+    VRSPlayerPage page{MakeClassCode(0, 4), 7};
+
+public:
+    VRSPageInstance instance{&page};
 
 private:
     Options options;
