@@ -117,7 +117,8 @@ public:
     // What the object draws of itself and its children inside the rect,
     // clipped to it.
     virtual void DrawContent(const VRSRect& area, VRSDrawContext& canvas);
-    // Whether it can draw on a surface of that many bits per pixel.
+    // Whether it can draw on a surface of that many bits per pixel; without
+    // an image of its own, at every depth.
     virtual bool CanDrawAtDepth(int32_t bits);
     // Whether it draws nothing of its own (with the children: nor do they).
     virtual bool IsEmpty(bool withChildren);
@@ -144,7 +145,6 @@ public:
     // Surface set 0 or 1.
     void SetSurfaceIndex(int32_t set) { currentSet = set; }
 
-    VRSGraphicalObjectProperties& GetGraphicalProperties() { return *GetProperties(); }
     uint32_t GetFlags() const { return flags; }
     // 256 minus the opacity; 0 is opaque.
     int32_t GetTransparency() const { return transparency; }
@@ -154,8 +154,6 @@ public:
     // The surface at the view's depth that an inner 24-bit one feeds; null
     // when the object has none.
     VRSBitmapGraphicalObjectSurface* GetOuterSurface() const { return sets[currentSet].outer.get(); }
-    // The rect less the current surface's origin.
-    const VRSRect& GetSurfaceRect() const { return surfaceRect; }
 
 protected:
     // What a kind knows better than the base: a solid fill is cheap to redraw.
@@ -203,6 +201,7 @@ private:
     uint32_t flags;
     int32_t transparency = 0;
     VRSRect rect{0, 0, -1, -1};
+    // The rect less the current surface's origin.
     VRSRect surfaceRect{0, 0, -1, -1};
     VRSRect drawnBounds{0, 0, -1, -1};
     bool visible = false;

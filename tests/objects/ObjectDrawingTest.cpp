@@ -58,17 +58,10 @@ struct PixelCase {
     std::vector<Probe> probes;
 };
 
-TestDrawnObject* AddFilled(VRSRecursiveObjectContainer& parent, const char* name, const VRSRect& rect,
-                           COLORREF fill, std::vector<std::string>& log) {
-    TestDrawnObject* object = TestDrawnObject::Add(parent, name, rect, log);
-    object->fill = fill;
-    return object;
-}
-
 // A red object over (2, 2, 6, 6) with a shadow moved by (2, 1).
 TestDrawnObject* Shadowed(TestObjectView& view, std::vector<std::string>& log, uint16_t shadowOpacity,
                           COLORREF shadowColour) {
-    TestDrawnObject* object = AddFilled(view.instance, "shadowed", {2, 2, 6, 6}, Red, log);
+    TestDrawnObject* object = TestDrawnObject::Add(view.instance, "shadowed", {2, 2, 6, 6}, log, Red);
     object->record.shadowX = 2;
     object->record.shadowY = 1;
     object->record.shadowColour = shadowColour;
@@ -100,29 +93,39 @@ const PixelCase pixelCases[] = {
          TestDrawnObject* frame = TestDrawnObject::Add(view.instance, "frame", {2, 2, 12, 8}, log);
          frame->record.shadowX = 3;
          frame->record.shadowY = 2;
-         AddFilled(*frame, "inner", {4, 3, 7, 6}, Red, log);
+         TestDrawnObject::Add(*frame, "inner", {4, 3, 7, 6}, log, Red);
      },
      {{5, 4, Red}, {3, 3, White}, {8, 6, Black}, {9, 7, Black}, {10, 7, White}, {11, 7, White}, {13, 9, White}}},
     // Translucent objects blend with the weight (255 - t) x 255 / 256.
     {"TranslucentOverWhite",
      [](TestObjectView& view, std::vector<std::string>& log) {
-         AddFilled(view.instance, "glass", {2, 2, 8, 8}, Red, log)->record.opacity = 128;
+         TestDrawnObject::Add(view.instance, "glass", {2, 2, 8, 8}, log, Red)->record.opacity = 128;
      },
      {{2, 2, Blend(Red, White, ObjectWeight(128))}, {7, 7, Blend(Red, White, 126)}, {8, 8, White}}},
     {"TranslucentOverAnObject",
      [](TestObjectView& view, std::vector<std::string>& log) {
-         AddFilled(view.instance, "back", {0, 0, 20, 10}, Blue, log);
-         AddFilled(view.instance, "glass", {2, 2, 8, 8}, Red, log)->record.opacity = 64;
+         TestDrawnObject::Add(view.instance, "back", {0, 0, 20, 10}, log, Blue);
+         TestDrawnObject::Add(view.instance, "glass", {2, 2, 8, 8}, log, Red)->record.opacity = 64;
      },
      {{4, 4, Blend(Red, Blue, ObjectWeight(64))}, {9, 4, Blue}}},
     // A translucent child blends over what its parent shows, and is cut to
     // the parent's rect.
     {"TranslucentChildOverItsParent",
      [](TestObjectView& view, std::vector<std::string>& log) {
-         TestDrawnObject* parent = AddFilled(view.instance, "parent", {0, 0, 10, 10}, Green, log);
-         AddFilled(*parent, "glass", {5, 2, 15, 8}, Red, log)->record.opacity = 192;
+         TestDrawnObject* parent = TestDrawnObject::Add(view.instance, "parent", {0, 0, 10, 10}, log, Green);
+         TestDrawnObject::Add(*parent, "glass", {5, 2, 15, 8}, log, Red)->record.opacity = 192;
      },
      {{6, 3, Blend(Red, Green, ObjectWeight(192))}, {12, 3, White}, {2, 2, Green}}},
+    // A parent with a surface of its own takes in what lies behind it before
+    // its translucent child blends into that surface.
+    {"TranslucentChildOfAParentWithASurface",
+     [](TestObjectView& view, std::vector<std::string>& log) {
+         TestDrawnObject::Add(view.instance, "back", {0, 0, 20, 10}, log, Blue);
+         TestDrawnObject* parent = TestDrawnObject::Add(view.instance, "parent", {2, 2, 12, 8}, log);
+         parent->record.draggable = true;
+         TestDrawnObject::Add(*parent, "glass", {4, 3, 8, 6}, log, Red)->record.opacity = 128;
+     },
+     {{5, 4, Blend(Red, Blue, ObjectWeight(128))}, {3, 3, Blue}, {10, 7, Blue}}},
     // Unmasked and translucent: the shadow is the moved rect, and the object
     // blends over it.
     {"TranslucentWithShadow",
@@ -132,7 +135,7 @@ const PixelCase pixelCases[] = {
      {{3, 2, Blend(Red, White, 126)}, {5, 4, Blend(Red, Black, 126)}, {7, 5, Black}, {3, 6, White}}},
     {"OpacityZeroDrawsNothingOfItself",
      [](TestObjectView& view, std::vector<std::string>& log) {
-         AddFilled(view.instance, "clear", {2, 2, 8, 8}, Red, log)->record.opacity = 0;
+         TestDrawnObject::Add(view.instance, "clear", {2, 2, 8, 8}, log, Red)->record.opacity = 0;
      },
      {{4, 4, White}}},
 };
@@ -181,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ObjectPixels, testing::ValuesIn(pixelCases),
 TEST(ObjectDrawing, ChildrenFirstToLastAndNothingBelowACover) {
     TestObjectView view({.forceDIB = true, .colourDepth = 24});
     std::vector<std::string> log;
-    TestDrawnObject* back = AddFilled(view.instance, "back", {0, 0, 20, 10}, Black, log);
-    AddFilled(*back, "a", {0, 0, 10, 10}, Red, log);
-    AddFilled(*back, "b", {5, 0, 15, 10}, Green, log);
-    AddFilled(*back, "c", {10, 0, 20, 10}, Blue, log);
+    TestDrawnObject* back = TestDrawnObject::Add(view.instance, "back", {0, 0, 20, 10}, log, Black);
+    TestDrawnObject::Add(*back, "a", {0, 0, 10, 10}, log, Red);
+    TestDrawnObject::Add(*back, "b", {5, 0, 15, 10}, log, Green);
+    TestDrawnObject::Add(*back, "c", {10, 0, 20, 10}, log, Blue);
     view.Show();
     view.Present();
     EXPECT_EQ(log, (std::vector<std::string>{"back", "a", "b", "c"}));
@@ -214,10 +217,10 @@ TEST(ObjectDrawing, ChildrenFirstToLastAndNothingBelowACover) {
 TEST(ObjectDrawing, OnlyVisibleOpaqueChildrenCover) {
     TestObjectView view({.forceDIB = true, .colourDepth = 24});
     std::vector<std::string> log;
-    TestDrawnObject* back = AddFilled(view.instance, "back", {0, 0, 20, 10}, Black, log);
-    AddFilled(*back, "below", {0, 0, 20, 10}, Red, log);
-    AddFilled(*back, "glass", {0, 0, 20, 10}, Green, log)->record.opacity = 100;
-    AddFilled(*back, "hidden", {0, 0, 20, 10}, Blue, log)->record.visibleAtStart = false;
+    TestDrawnObject* back = TestDrawnObject::Add(view.instance, "back", {0, 0, 20, 10}, log, Black);
+    TestDrawnObject::Add(*back, "below", {0, 0, 20, 10}, log, Red);
+    TestDrawnObject::Add(*back, "glass", {0, 0, 20, 10}, log, Green)->record.opacity = 100;
+    TestDrawnObject::Add(*back, "hidden", {0, 0, 20, 10}, log, Blue)->record.visibleAtStart = false;
     view.Show();
     view.Present();
     EXPECT_EQ(log, (std::vector<std::string>{"back", "below", "glass"}));

@@ -61,8 +61,7 @@ TEST(ObjectLayout, DrawnBoundsGrowByTheShadow) {
     for (const auto& c : cases) {
         TestObjectView view({});
         std::vector<std::string> log;
-        auto* object = TestDrawnObject::Add(view.instance, "object", {10, 20, 30, 40}, log);
-        object->fill = Red;
+        auto* object = TestDrawnObject::Add(view.instance, "object", {10, 20, 30, 40}, log, Red);
         object->record.shadowX = c.x;
         object->record.shadowY = c.y;
         view.Show();
@@ -77,11 +76,9 @@ TEST(ObjectLayout, DrawnBoundsGrowByTheShadow) {
 TEST(ObjectLayout, SetRectMovesBitmapsAndRedrawsOnResize) {
     TestObjectView view({});
     std::vector<std::string> log;
-    auto* object = TestDrawnObject::Add(view.instance, "moving", {2, 2, 6, 6}, log);
-    object->fill = Red;
+    auto* object = TestDrawnObject::Add(view.instance, "moving", {2, 2, 6, 6}, log, Red);
     object->record.draggable = true;
-    auto* child = TestDrawnObject::Add(*object, "child", {2, 2, 6, 6}, log);
-    child->fill = Green;
+    auto* child = TestDrawnObject::Add(*object, "child", {2, 2, 6, 6}, log, Green);
     view.Show();
     view.Present();
     ASSERT_TRUE(object->HasOwnSurface());
@@ -113,8 +110,7 @@ TEST(ObjectLayout, SetRectMovesBitmapsAndRedrawsOnResize) {
 TEST(ObjectLayout, SetRectWithoutOwnSurfaceRedraws) {
     TestObjectView view({});
     std::vector<std::string> log;
-    auto* object = TestDrawnObject::Add(view.instance, "still", {2, 2, 6, 6}, log);
-    object->fill = Red;
+    auto* object = TestDrawnObject::Add(view.instance, "still", {2, 2, 6, 6}, log, Red);
     view.Show();
     view.Present();
     ASSERT_FALSE(object->HasOwnSurface());

@@ -171,13 +171,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ObjectSurfaces, testing::ValuesIn(surfaceCases),
 TEST(ObjectFlags, ChildrenMarkTheirParentAndTheirSiblings) {
     TestObjectView view({});
     std::vector<std::string> log;
-    auto* parent = TestDrawnObject::Add(view.instance, "parent", {0, 0, 20, 10}, log);
-    parent->fill = Red;
-    auto* translucent = TestDrawnObject::Add(*parent, "translucent", {1, 1, 5, 5}, log);
-    translucent->fill = Red;
+    auto* parent = TestDrawnObject::Add(view.instance, "parent", {0, 0, 20, 10}, log, Red);
+    auto* translucent = TestDrawnObject::Add(*parent, "translucent", {1, 1, 5, 5}, log, Red);
     translucent->record.opacity = 200;
-    auto* dragged = TestDrawnObject::Add(*parent, "dragged", {6, 1, 9, 5}, log);
-    dragged->fill = Red;
+    auto* dragged = TestDrawnObject::Add(*parent, "dragged", {6, 1, 9, 5}, log, Red);
     dragged->record.draggable = true;
     view.Show();
 
@@ -194,10 +191,29 @@ TEST(ObjectFlags, ChildrenMarkTheirParentAndTheirSiblings) {
 TEST(ObjectSurfaceBounds, CutToTwiceTheParent) {
     TestObjectView view({.page = {0, 0, 20, 10}});
     std::vector<std::string> log;
-    auto* object = TestDrawnObject::Add(view.instance, "huge", {-5, -5, 995, 495}, log);
-    object->fill = Red;
+    auto* object = TestDrawnObject::Add(view.instance, "huge", {-5, -5, 995, 495}, log, Red);
     object->record.opacity = 100;
     view.Show();
     ASSERT_TRUE(object->HasOwnSurface());
     EXPECT_EQ(object->GetSurface()->GetBounds(), VRSRect(-5, -5, 35, 15));
+}
+
+// Each of the two sets of surfaces is made for itself; the object draws into
+// the set selected.
+TEST(ObjectSurfaceSets, EachSetHasItsOwnSurfaces) {
+    TestObjectView view({});
+    std::vector<std::string> log;
+    auto* object = TestDrawnObject::Add(view.instance, "slides", {2, 2, 8, 8}, log, Red);
+    object->record.surfaceSwitch = 1;
+    view.Show();
+    VRSDrawingSurface* first = object->GetSurface();
+    ASSERT_TRUE(object->HasOwnSurface());
+
+    object->SetSurfaceIndex(1);
+    EXPECT_EQ(object->GetSurface(), nullptr);
+    object->CreateSurfaces(view);
+    EXPECT_TRUE(object->HasOwnSurface());
+    EXPECT_NE(object->GetSurface(), first);
+    object->SetSurfaceIndex(0);
+    EXPECT_EQ(object->GetSurface(), first);
 }

@@ -60,10 +60,8 @@ TEST_P(ObjectVisibility, AtPageStart) {
     const VisibilityCase& c = GetParam();
     TestObjectView view({.interactive = c.interactive});
     std::vector<std::string> log;
-    auto* parent = TestDrawnObject::Add(view.instance, "parent", {0, 0, 10, 10}, log);
-    parent->fill = Red;
-    auto* child = TestDrawnObject::Add(*parent, "child", {2, 2, 5, 5}, log);
-    child->fill = Red;
+    auto* parent = TestDrawnObject::Add(view.instance, "parent", {0, 0, 10, 10}, log, Red);
+    auto* child = TestDrawnObject::Add(*parent, "child", {2, 2, 5, 5}, log, Red);
     c.setUp(*parent, *child);
     view.Show();
     view.Present();
@@ -86,8 +84,7 @@ TEST(ObjectVisibility, OnlyInteractiveViewsMove) {
     for (bool interactive : {true, false}) {
         TestObjectView view({.interactive = interactive});
         std::vector<std::string> log;
-        auto* object = TestDrawnObject::Add(view.instance, "object", {0, 0, 10, 10}, log);
-        object->fill = Red;
+        auto* object = TestDrawnObject::Add(view.instance, "object", {0, 0, 10, 10}, log, Red);
         object->record.draggable = true;
         view.Show();
         EXPECT_EQ(object->HasTransitionOrAnimation(), interactive);
@@ -98,11 +95,9 @@ TEST(ObjectVisibility, OnlyInteractiveViewsMove) {
 TEST(ObjectVisibility, EndingThePageInstanceReleasesTheSurfaces) {
     TestObjectView view({});
     std::vector<std::string> log;
-    auto* parent = TestDrawnObject::Add(view.instance, "parent", {0, 0, 10, 10}, log);
-    parent->fill = Red;
+    auto* parent = TestDrawnObject::Add(view.instance, "parent", {0, 0, 10, 10}, log, Red);
     parent->record.opacity = 100;
-    auto* child = TestDrawnObject::Add(*parent, "child", {2, 2, 5, 5}, log);
-    child->fill = Red;
+    auto* child = TestDrawnObject::Add(*parent, "child", {2, 2, 5, 5}, log, Red);
     child->record.surfaceSwitch = 1;
     view.Show();
     ASSERT_TRUE(parent->HasOwnSurface());
@@ -123,8 +118,7 @@ TEST(ObjectVisibility, EndingThePageInstanceReleasesTheSurfaces) {
 TEST(ObjectVisibility, CopiesStartAsNewObjects) {
     TestObjectView view({});
     std::vector<std::string> log;
-    auto* object = TestDrawnObject::Add(view.instance, "object", {1, 2, 7, 9}, log);
-    object->fill = Red;
+    auto* object = TestDrawnObject::Add(view.instance, "object", {1, 2, 7, 9}, log, Red);
     object->record.opacity = 10;
     object->GetGuides() = {1, 2, 3, 4};
     view.Show();

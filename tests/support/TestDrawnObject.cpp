@@ -24,8 +24,9 @@ TestDrawnObject::TestDrawnObject(const TestDrawnObject& other)
 }
 
 TestDrawnObject* TestDrawnObject::Add(VRSRecursiveObjectContainer& parent, std::string name, const VRSRect& rect,
-                                      std::vector<std::string>& log) {
+                                      std::vector<std::string>& log, std::optional<COLORREF> fill) {
     auto* object = new TestDrawnObject(std::move(name), rect, log);
+    object->fill = fill;
     parent.InsertAfter(object, nullptr);
     return object;
 }

@@ -7,8 +7,7 @@
 // logged by name.
 //
 //   std::vector<std::string> log;
-//   auto* object = TestDrawnObject::Add(view.instance, "red", {2, 2, 6, 6}, log);
-//   object->fill = RGB(255, 0, 0);
+//   auto* object = TestDrawnObject::Add(view.instance, "red", {2, 2, 6, 6}, log, RGB(255, 0, 0));
 //   object->record.opacity = 128;
 #include <cstdint>
 #include <optional>
@@ -26,9 +25,10 @@ public:
     TestDrawnObject(std::string name, const VRSRect& rect, std::vector<std::string>& log);
     TestDrawnObject(const TestDrawnObject& other);
 
-    // A new object appended to the parent's children, in front of the others.
+    // A new object appended to the parent's children, in front of the
+    // others, filled with the colour when one is given.
     static TestDrawnObject* Add(VRSRecursiveObjectContainer& parent, std::string name, const VRSRect& rect,
-                                std::vector<std::string>& log);
+                                std::vector<std::string>& log, std::optional<COLORREF> fill = {});
 
     VRSObject* Clone() const override { return new TestDrawnObject(*this); }
     VRSGraphicalObjectProperties* GetProperties() override { return &record; }
