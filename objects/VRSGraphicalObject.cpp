@@ -21,11 +21,6 @@ bool IsZero(const VRSObjectCode& code) {
     return code == VRSObjectCode(0, 0, 0);
 }
 
-// The common part of the rects, false when there is none.
-bool Clip(VRSRect& result, const VRSRect& a, const VRSRect& b) {
-    return result.Intersect(a, b);
-}
-
 // The front-most direct child that covers the whole rect opaquely, with the
 // walk left on it; null when none does.
 VRSRecursiveObjectContainer* FindCover(VRSContainerCursor& walk, const VRSRect& area) {
@@ -97,13 +92,12 @@ void VRSGraphicalObject::BeginPageInstance(VRSPageInstance& instance, bool paren
 }
 
 // A show effect or a show animation of its own brings the object in later.
-bool VRSGraphicalObject::StartsHidden() const {
+bool VRSGraphicalObject::StartsHidden() {
     const VRSGraphicalObjectProperties& record = Record();
     if (!record.showTransition.IsNone())
         return true;
     const VRSObjectCode& animation = record.showAnimation;
-    return !IsZero(animation) &&
-           const_cast<VRSGraphicalObject*>(this)->FindChild(animation.GetClassCode(), animation.instance, true);
+    return !IsZero(animation) && FindChild(animation.GetClassCode(), animation.instance, true);
 }
 
 void VRSGraphicalObject::EndPageInstance(bool parentActive) {
@@ -360,7 +354,7 @@ VRSBitmapGraphicalObjectSurface* VRSGraphicalObject::ShownSurface() const {
 
 void VRSGraphicalObject::Paint(const VRSRect& area, VRSDrawContext& canvas) {
     VRSRect common;
-    if (!visible || !GetSurface() || (flags & NothingToDraw) || !Clip(common, area, drawnBounds))
+    if (!visible || !GetSurface() || (flags & NothingToDraw) || !common.Intersect(area, drawnBounds))
         return;
     if (HasOwnSurface()) {
         PaintOwnSurface(area, canvas);
@@ -369,7 +363,7 @@ void VRSGraphicalObject::Paint(const VRSRect& area, VRSDrawContext& canvas) {
     if (flags & DropShadow)
         DrawRectShadow(area, canvas);
     VRSRect inside;
-    if (Clip(inside, area, rect))
+    if (inside.Intersect(area, rect))
         DrawContent(inside, canvas);
 }
 
@@ -381,11 +375,14 @@ void VRSGraphicalObject::PaintOwnSurface(const VRSRect& area, VRSDrawContext& ca
     VRSBitmapGraphicalObjectSurface& shown = *ShownSurface();
     shown.Flush();
     VRSDrawingSurface* parent = shown.GetParent();
-    VRSRect visibleArea;
     VRSRect clipped;
-    if (!parent || !Clip(visibleArea, area, drawnBounds) || !Clip(clipped, visibleArea, parent->GetBounds()))
-        return;
-    BlitSurface(clipped, clipped, shown, canvas, nullptr, 0);
+    if (ClipToParent(area, parent, clipped))
+        BlitSurface(clipped, clipped, shown, canvas, nullptr, 0);
+}
+
+bool VRSGraphicalObject::ClipToParent(const VRSRect& area, const VRSDrawingSurface* parent, VRSRect& clipped) const {
+    VRSRect drawn;
+    return parent && drawn.Intersect(area, drawnBounds) && clipped.Intersect(drawn, parent->GetBounds());
 }
 
 void VRSGraphicalObject::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
@@ -430,7 +427,7 @@ void VRSGraphicalObject::DrawRectShadow(const VRSRect& area, VRSDrawContext& can
     }
     for (const VRSRect& strip : {side, below}) {
         VRSRect visibleStrip;
-        if (!Clip(visibleStrip, strip, area))
+        if (!visibleStrip.Intersect(strip, area))
             continue;
         if (solid)
             canvas.Rectangle(visibleStrip);
@@ -442,9 +439,8 @@ void VRSGraphicalObject::DrawRectShadow(const VRSRect& area, VRSDrawContext& can
 void VRSGraphicalObject::RefreshFromParent(const VRSRect& area) {
     auto* surface = dynamic_cast<VRSObjectSurface*>(GetSurface());
     VRSDrawingSurface* parent = surface ? surface->GetParent() : nullptr;
-    VRSRect visibleArea;
     VRSRect clipped;
-    if (!parent || !Clip(visibleArea, area, drawnBounds) || !Clip(clipped, visibleArea, parent->GetBounds()))
+    if (!ClipToParent(area, parent, clipped))
         return;
     VRSDrawContext* from = parent->GetCanvas();
     VRSDrawContext* to = surface->GetCanvas();
@@ -472,7 +468,7 @@ void VRSGraphicalObject::BlitSurface(const VRSRect& source, const VRSRect& desti
         }
         VRSRect from;
         VRSRect to;
-        if (Clip(from, source, rect) && Clip(to, destination, rect)) {
+        if (from.Intersect(source, rect) && to.Intersect(destination, rect)) {
             if ((flags & Translucent) || callerTransparency != 0)
                 canvas.BlendMasked(target, extraMask, from, to,
                                    (255 - transparency) * (255 - callerTransparency) / 256);

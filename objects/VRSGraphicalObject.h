@@ -189,9 +189,12 @@ private:
     VRSDrawingSurface* ParentSurface(VRSView& view) const;
     // The surface whose parent shows the object: the outer one, else the own one.
     VRSBitmapGraphicalObjectSurface* ShownSurface() const;
+    // The part of the area that the object shows on the parent surface;
+    // false when none.
+    bool ClipToParent(const VRSRect& area, const VRSDrawingSurface* parent, VRSRect& clipped) const;
     void PaintOwnSurface(const VRSRect& area, VRSDrawContext& canvas);
     void ComputeImageFlags();
-    bool StartsHidden() const;
+    bool StartsHidden();
     // Moves the bitmaps of both sets with the object; false when the object
     // has no surfaces of its own.
     bool MoveSurfaces(const VRSRect& newRect);

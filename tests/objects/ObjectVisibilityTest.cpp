@@ -37,8 +37,8 @@ const VisibilityCase visibilityCases[] = {
      true, false, false},
     {"ShowAnimationOfItsOwnBringsItInLater",
      [](TestDrawnObject& p, TestDrawnObject& c) { p.record.showAnimation = c.GetCode(); }, true, false, false},
-    {"ShowAnimationNamingNothingHere", [](TestDrawnObject& p, TestDrawnObject&) { p.record.showAnimation = {1, 50, 9}; },
-     true, true, true},
+    {"ShowAnimationNamingNothingHere",
+     [](TestDrawnObject& p, TestDrawnObject&) { p.record.showAnimation = {1, 50, 9}; }, true, true, true},
     {"PrinterShowsEveryObject",
      [](TestDrawnObject& p, TestDrawnObject& c) {
          p.record.visibleAtStart = false;
@@ -77,7 +77,9 @@ TEST_P(ObjectVisibility, AtPageStart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ObjectVisibility, testing::ValuesIn(visibilityCases),
-                         [](const testing::TestParamInfo<VisibilityCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<VisibilityCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Only an interactive view runs transitions and animations.
 TEST(ObjectVisibility, OnlyInteractiveViewsMove) {
