@@ -1,6 +1,7 @@
 #include "graphics/VRSDIBImage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDrawContext.h"
@@ -32,6 +33,33 @@ void TileRange(int64_t start, int64_t size, int64_t low, int64_t high, int64_t& 
 }
 
 const VRSRect Unclipped(0, 0, -1, -1);
+
+// The rows of a source rect as StretchDIBits takes them. A bottom-up DIB is
+// given whole, the rect's rows counted from its bottom. Of a top-down DIB the
+// platform takes the whole height but not a part of its rows, so the rect's
+// rows go alone, behind a copy of the header that holds just them.
+struct SourceRows {
+    SourceRows(const VRSDib& dib, const VRSRect& source) {
+        if (!dib.IsTopDown()) {
+            info = reinterpret_cast<const BITMAPINFO*>(dib.GetHeader());
+            bits = dib.GetBits();
+            y = dib.GetHeight() - source.bottom;
+            return;
+        }
+        const auto* header = reinterpret_cast<const uint8_t*>(dib.GetHeader());
+        band.assign(header, header + sizeof(BITMAPINFOHEADER) + size_t(dib.GetColourCount()) * sizeof(RGBQUAD));
+        auto* own = reinterpret_cast<BITMAPINFOHEADER*>(band.data());
+        own->biHeight = -source.GetHeight();
+        own->biSizeImage = 0;
+        info = reinterpret_cast<const BITMAPINFO*>(own);
+        bits = dib.RowAddress(source.top);
+    }
+
+    const BITMAPINFO* info = nullptr;
+    const void* bits = nullptr; // null when the rows are not in the picture
+    int32_t y = 0;
+    std::vector<uint8_t> band;
+};
 
 } // namespace
 
@@ -96,23 +124,25 @@ void VRSDIBImage::DrawTiles(VRSDrawContext& context, const VRSRect& destination)
     }
 }
 
-// StretchDIBits counts the rows of a bottom-up DIB from its bottom.
 void VRSDIBImage::DrawPart(VRSDrawContext& context, const VRSRect& source, const VRSRect& destination) {
     const VRSDib* dib = GetDib();
     if (!dib)
         return;
-    const int32_t y = dib->IsTopDown() ? source.top : dib->GetHeight() - source.bottom;
-    const int32_t bottom = y + source.GetHeight();
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(dib->GetHeader());
+    const SourceRows picture(*dib, source);
+    if (!picture.bits)
+        return;
+    const int32_t bottom = picture.y + source.GetHeight();
     const VRSDib* mask = GetMask();
     const bool transparent = parameters.transparency == VRSTransparencyColourKey ||
                              parameters.transparency == VRSTransparencyPaletteIndex;
-    if (transparent && mask)
-        context.DrawTransparentDIB(destination, source.left, y, source.right, bottom, dib->GetBits(), mask->GetBits(),
-                                   info, reinterpret_cast<const BITMAPINFO*>(mask->GetHeader()));
-    else
-        context.StretchDIBits(destination, source.left, y, source.right, bottom, dib->GetBits(), info,
+    if (transparent && mask) {
+        const SourceRows maskRows(*mask, source);
+        context.DrawTransparentDIB(destination, source.left, picture.y, source.right, bottom, picture.bits,
+                                   maskRows.bits, picture.info, maskRows.info);
+    } else {
+        context.StretchDIBits(destination, source.left, picture.y, source.right, bottom, picture.bits, picture.info,
                               DIB_RGB_COLORS, SRCCOPY);
+    }
 }
 
 void VRSDIBImage::GetSize(int32_t& width, int32_t& height, int32_t& bitsPerPixel) {

@@ -30,6 +30,7 @@ public:
     bool MatchesPalette() override { return true; }
 
     bool HasMetafile() const { return enhancedMetafile || windowsMetafile; }
+    bool IsEnhanced() const { return enhanced; }
 
     // The key at the start of a placeable Windows metafile.
     static constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
