@@ -34,7 +34,7 @@ TEST_F(DIBImageDrawTest, EachLayoutPlacesTheSourceRectInTheDestination) {
         {"centre, even difference", VRSLayoutCentre, false, {1, 0, 6, 4}, Whole,
          "..........\n..RGB.....\n..YMC.....\n..........\n..........\n"},
         {"an unknown layout", 4, false, Whole, Whole,
-         "..........\n..........\n..........\n..........\n..........\n"},
+         Blank},
     };
     for (const LayoutCase& test : cases) {
         SCOPED_TRACE(test.name);
@@ -155,8 +155,7 @@ TEST_F(DIBImageDrawTest, EmptySourceOrDestinationRectsDrawNothing) {
                                test.destination.GetHeight() <= 0;
             if (!empty && layout != VRSLayoutStretch)
                 continue; // the thin fit concerns stretch alone
-            EXPECT_EQ(Drawn(locked, test.destination),
-                      "..........\n..........\n..........\n..........\n..........\n");
+            EXPECT_EQ(Drawn(locked, test.destination), Blank);
             for (int32_t x = -1; x <= 10; ++x)
                 EXPECT_FALSE(locked.HitTest(x, 0, test.destination)) << "x " << x;
         }
@@ -165,7 +164,7 @@ TEST_F(DIBImageDrawTest, EmptySourceOrDestinationRectsDrawNothing) {
 
 TEST_F(DIBImageDrawTest, AnUnlockedImageDrawsNothing) {
     VRSDIBResourceImage unlocked(MemoryResourceBlocks::Resource, Laid(VRSLayoutStretch));
-    EXPECT_EQ(Drawn(unlocked, {0, 0, 10, 5}), "..........\n..........\n..........\n..........\n..........\n");
+    EXPECT_EQ(Drawn(unlocked, {0, 0, 10, 5}), Blank);
 }
 
 } // namespace

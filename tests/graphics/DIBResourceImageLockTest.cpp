@@ -77,7 +77,7 @@ TEST_F(DIBResourceImageLockTest, DamagedOrWrongDataFailsTheLock) {
         EXPECT_TRUE(dib.Draw(context, {0, 0, 10, 5}, {0, 0, 10, 5}));
         EXPECT_FALSE(dib.HitTest(0, 0, {0, 0, 10, 5}));
     }
-    EXPECT_EQ(surface.Picture(), "..........\n..........\n..........\n..........\n..........\n");
+    EXPECT_EQ(surface.Picture(), Blank);
 }
 
 TEST_F(DIBResourceImageLockTest, AResourceThatCannotBeOpenedOrNoManagerFailsTheLock) {

@@ -24,6 +24,9 @@ constexpr COLORREF Cyan = RGB(0, 255, 255);
 const std::map<COLORREF, char> Legend = {{Red, 'R'},    {Green, 'G'},   {Blue, 'B'},
                                          {Yellow, 'Y'}, {Magenta, 'M'}, {Cyan, 'C'}};
 
+// The surface with nothing drawn on it.
+constexpr const char* Blank = "..........\n..........\n..........\n..........\n..........\n";
+
 // A 24-bit packed DIB of these rows, top row first.
 inline std::vector<uint8_t> Picture24(const std::vector<std::vector<COLORREF>>& rows) {
     std::vector<uint8_t> pixels;

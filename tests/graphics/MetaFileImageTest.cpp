@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<VRSMetaFileImage> image;
 };
 
-struct PlayCase {
+struct MetafileCase {
     const char* name;
     std::vector<uint8_t> bytes;
     bool enhanced;
@@ -54,12 +54,12 @@ struct PlayCase {
 
 TEST_F(MetaFileImageTest, EachKindPlaysIntoTheDestinationRect) {
     const std::vector<uint8_t> windows = WindowsBytes(RecordWindows(FillRed));
-    const PlayCase cases[] = {
+    const MetafileCase cases[] = {
         {"enhanced", EnhancedBytes(RecordEnhanced(FillRed)), true},
         {"Windows", windows, false},
         {"placeable Windows", Placeable(windows, {0, 0, 100, 100}), false},
     };
-    for (const PlayCase& test : cases) {
+    for (const MetafileCase& test : cases) {
         SCOPED_TRACE(test.name);
         surface.Fill(Black);
         VRSMetaFileImage& metafile = Made(test.bytes, test.enhanced);
@@ -88,19 +88,13 @@ TEST_F(MetaFileImageTest, TheClipRectLimitsThePlayback) {
     EXPECT_EQ(Column(5), "RRRR......");
 }
 
-struct RefusedCase {
-    const char* name;
-    std::vector<uint8_t> bytes;
-    bool enhanced;
-};
-
 // Each gives an image without a metafile, which draws nothing and answers
 // false, and keeps the default rect's size.
 TEST_F(MetaFileImageTest, ShortOrDamagedDataGivesNoMetafile) {
     const std::vector<uint8_t> enhanced = EnhancedBytes(RecordEnhanced(FillRed));
     const std::vector<uint8_t> windows = WindowsBytes(RecordWindows(FillRed));
     // A Windows metafile's size in words lies at byte 6 of its header.
-    const RefusedCase cases[] = {
+    const MetafileCase cases[] = {
         {"an enhanced metafile of 100 bytes", Cut(enhanced, 100), true},
         {"a Windows metafile of 40 bytes", Cut(windows, 40), false},
         {"a Windows metafile longer than its data", With32(windows, 6, uint32_t(windows.size() / 2 + 1)), false},
@@ -109,7 +103,7 @@ TEST_F(MetaFileImageTest, ShortOrDamagedDataGivesNoMetafile) {
         {"a placeable header with too little behind it", Cut(Placeable(windows, {0, 0, 30, 20}), 41), false},
         {"not a metafile", std::vector<uint8_t>(200, 0xAB), true},
     };
-    for (const RefusedCase& test : cases) {
+    for (const MetafileCase& test : cases) {
         SCOPED_TRACE(test.name);
         VRSMetaFileImage& metafile = Made(test.bytes, test.enhanced);
         EXPECT_FALSE(metafile.HasMetafile());
