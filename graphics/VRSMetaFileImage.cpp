@@ -1,5 +1,8 @@
 #include "graphics/VRSMetaFileImage.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "foundation/KTLittleEndian.h"
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDrawContext.h"
@@ -52,11 +55,17 @@ void VRSMetaFileImage::Load(VRSResourceBlocks& blocks, uint32_t resource) {
     blocks.CloseResource(resource);
 }
 
+// The platform is given only a metafile whose own header says it is one
+// and claims no more bytes than the data holds.
 void VRSMetaFileImage::LoadEnhanced(const uint8_t* data, uint32_t size) {
     if (size <= LeastEnhancedSize)
         return;
-    enhancedMetafile = SetEnhMetaFileBits(size, data);
     ENHMETAHEADER header = {};
+    std::memcpy(&header, data, std::min<size_t>(size, sizeof header));
+    if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE || header.nBytes > size ||
+        header.nSize > header.nBytes)
+        return;
+    enhancedMetafile = SetEnhMetaFileBits(header.nBytes, data);
     if (enhancedMetafile && GetEnhMetaFileHeader(enhancedMetafile, sizeof header, &header)) {
         width = header.rclBounds.right - header.rclBounds.left;
         height = header.rclBounds.bottom - header.rclBounds.top;

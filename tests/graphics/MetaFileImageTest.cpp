@@ -102,6 +102,9 @@ TEST_F(MetaFileImageTest, ShortOrDamagedDataGivesNoMetafile) {
         {"a Windows size shorter than its header", With32(windows, 6, 8), false},
         {"a placeable header with too little behind it", Cut(Placeable(windows, {0, 0, 30, 20}), 41), false},
         {"not a metafile", std::vector<uint8_t>(200, 0xAB), true},
+        // An enhanced metafile's total size lies at byte 48 of its header.
+        {"an enhanced metafile longer than its data", With32(enhanced, 48, uint32_t(enhanced.size() + 1)), true},
+        {"an enhanced header without its signature", With32(enhanced, 40, 0), true},
     };
     for (const MetafileCase& test : cases) {
         SCOPED_TRACE(test.name);
