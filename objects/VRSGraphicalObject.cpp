@@ -143,9 +143,9 @@ void VRSGraphicalObject::ComputeImageFlags() {
     if (IsZero(record.imageCode))
         return;
     const VRSImageParameters& image = record.imageParameters;
-    const bool covers = image.layout == VRSImageLayoutTile ||
-                        (image.layout == VRSImageLayoutStretch && !image.keepAspect);
-    if (image.transparency != VRSImageTransparencyNone || !covers)
+    const bool covers = image.layout == VRSLayoutTile ||
+                        (image.layout == VRSLayoutStretch && !image.keepAspect);
+    if (image.transparency != VRSTransparencyNone || !covers)
         flags |= NeedsMask | NotOpaque;
 }
 
@@ -181,13 +181,13 @@ bool VRSGraphicalObject::IsContentSized() const {
 bool VRSGraphicalObject::StretchesHorizontally() const {
     if (IsZero(Record().imageCode))
         return Record().horizontalMode == 1;
-    return Record().imageParameters.layout != VRSImageLayoutOrigin;
+    return Record().imageParameters.layout != VRSLayoutOrigin;
 }
 
 bool VRSGraphicalObject::StretchesVertically() const {
     if (IsZero(Record().imageCode))
         return Record().verticalMode == 1;
-    return Record().imageParameters.layout != VRSImageLayoutOrigin;
+    return Record().imageParameters.layout != VRSLayoutOrigin;
 }
 
 void VRSGraphicalObject::LayoutChildren(const VRSRect& newRect) {
