@@ -45,7 +45,7 @@ private:
     std::vector<std::string>& log;
 };
 
-// The player with one transition, "Test", whose last effect it keeps.
+// The player with one transition, "Test": it keeps the last effect made and counts them.
 class EffectPlayer : public TestPlayer {
 public:
     explicit EffectPlayer(std::vector<std::string>& log) {
@@ -53,6 +53,7 @@ public:
                                               VRSBitmapObjectSurface*, VRSDrawingSurface*) {
             auto made = std::make_unique<TestFX>(log);
             last = made.get();
+            ++madeCount;
             return std::unique_ptr<VRSFX>(std::move(made));
         });
     }
@@ -60,6 +61,7 @@ public:
 
     VRSFXManager effects;
     TestFX* last = nullptr;
+    int32_t madeCount = 0;
 };
 
 void RegisterOnce(uint16_t category, uint16_t classIndex, VRSClassRegistry::Factory factory) {
@@ -302,7 +304,7 @@ TEST_F(ObjectShowing, ChildrenStartOnceWhenTheirParentsShowEnds) {
     EXPECT_FALSE(parent->IsShowRunning());
     EXPECT_TRUE(withEffect->IsVisible());
     EXPECT_TRUE(withEffect->IsShowRunning());
-    EXPECT_NE(player.last, parentEffect);
+    EXPECT_EQ(player.madeCount, 2);
     EXPECT_EQ(Started(), std::vector<int32_t>{503});
 }
 
