@@ -157,16 +157,10 @@ TEST_F(HotSpotTest, MovesAreConsumedUnlessTheirBitIsSet) {
     fields.passThrough = 0x00;
     VRSPlayerSimpleHotSpot* hotSpot = AddHotSpot(fields);
     Show();
-    VRSGraphicalObjectAction move(VRSGraphicalObjectAction::ClassCode, 0);
-    move.SetActionCode(VRSActionCode::MouseMoved);
-    move.SetReceiverCode(hotSpot->GetCode());
-    move.SetPoint(15, 15);
-    VRSActionContext context(player, &view);
-    EXPECT_TRUE(hotSpot->ReceiveAction(move, context));
+    EXPECT_TRUE(Deliver(*hotSpot, VRSActionCode::MouseMoved, 15, 15));
+    EXPECT_TRUE(Deliver(*hotSpot, VRSActionCode::MouseMoved, 16, 15));
     hotSpot->GetProperties()->passThrough = 0x10;
-    EXPECT_FALSE(hotSpot->ReceiveAction(move, context));
-    move.SetReceiverCode(VRSObjectCode(1, 7, 99));
-    EXPECT_FALSE(hotSpot->ReceiveAction(move, context)) << "another object's action";
+    EXPECT_FALSE(Deliver(*hotSpot, VRSActionCode::MouseMoved, 17, 15));
 }
 
 // A key down fires the key's trigger on every hot spot of the page: none

@@ -13,6 +13,8 @@
 
 #include <windows.h>
 
+#include "core/behaviour/VRSActionContext.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "programs/VRSPlayerClasses.h"
@@ -81,6 +83,16 @@ protected:
         view.Show();
         view.Update(); // the view's first word of the mouse, at (0, 0)
         Tick();
+    }
+
+    // Hands the object a mouse action at once, as the view would.
+    bool Deliver(VRSObject& object, int32_t code, int32_t x, int32_t y) {
+        VRSGraphicalObjectAction action(VRSGraphicalObjectAction::ClassCode, 0);
+        action.SetActionCode(code);
+        action.SetReceiverCode(object.GetCode());
+        action.SetPoint(x, y);
+        VRSActionContext context(player, &view);
+        return object.ReceiveAction(action, context);
     }
 
     // Returns whether an object took the input.
