@@ -102,41 +102,44 @@ bool VRSHotSpot::ReceiveKey(const VRSKeyboardObjectAction& action) {
 // Mouse handlers
 
 bool VRSHotSpot::OnLeftDown(const VRSGraphicalObjectAction& action) {
-    if (!IsVisible() || !HitTest(action.GetX(), action.GetY()))
-        return false;
-    const uint16_t modifiers = TriggerModifiers(action);
-    FireLeftDown(modifiers);
-    StartRepeat(false, modifiers, action);
-    pointerState = LeftHeld;
-    return Consumes(VRSHotSpotProperties::PassDowns);
+    return Down(action, false);
 }
 
 bool VRSHotSpot::OnRightDown(const VRSGraphicalObjectAction& action) {
-    if (!IsVisible() || !HitTest(action.GetX(), action.GetY()))
-        return false;
-    const uint16_t modifiers = TriggerModifiers(action);
-    FireRightDown(modifiers);
-    StartRepeat(true, modifiers, action);
-    pointerState = RightHeld;
-    return Consumes(VRSHotSpotProperties::PassDowns);
+    return Down(action, true);
 }
 
 bool VRSHotSpot::OnLeftUp(const VRSGraphicalObjectAction& action) {
-    if (!IsVisible() || pointerState != LeftHeld)
-        return UpWithoutItsDown(action);
-    if (!HitTest(action.GetX(), action.GetY()))
-        return Leave(TriggerModifiers(action));
-    FireLeftUp(TriggerModifiers(action));
-    pointerState = Inside;
-    return Consumes(VRSHotSpotProperties::PassUps);
+    return Up(action, false);
 }
 
 bool VRSHotSpot::OnRightUp(const VRSGraphicalObjectAction& action) {
-    if (!IsVisible() || pointerState != RightHeld)
+    return Up(action, true);
+}
+
+bool VRSHotSpot::Down(const VRSGraphicalObjectAction& action, bool rightButton) {
+    if (!IsVisible() || !HitTest(action.GetX(), action.GetY()))
+        return false;
+    const uint16_t modifiers = TriggerModifiers(action);
+    if (rightButton)
+        FireRightDown(modifiers);
+    else
+        FireLeftDown(modifiers);
+    StartRepeat(rightButton, modifiers, action);
+    pointerState = rightButton ? RightHeld : LeftHeld;
+    return Consumes(VRSHotSpotProperties::PassDowns);
+}
+
+bool VRSHotSpot::Up(const VRSGraphicalObjectAction& action, bool rightButton) {
+    if (!IsVisible() || pointerState != (rightButton ? RightHeld : LeftHeld))
         return UpWithoutItsDown(action);
+    const uint16_t modifiers = TriggerModifiers(action);
     if (!HitTest(action.GetX(), action.GetY()))
-        return Leave(TriggerModifiers(action));
-    FireRightUp(TriggerModifiers(action));
+        return Leave(modifiers);
+    if (rightButton)
+        FireRightUp(modifiers);
+    else
+        FireLeftUp(modifiers);
     pointerState = Inside;
     return Consumes(VRSHotSpotProperties::PassUps);
 }

@@ -112,6 +112,9 @@ protected:
 private:
     bool ReceiveMouse(const VRSGraphicalObjectAction& action);
     bool ReceiveKey(const VRSKeyboardObjectAction& action);
+    bool Down(const VRSGraphicalObjectAction& action, bool rightButton);
+    // The up of the button held fires its up trigger over the object.
+    bool Up(const VRSGraphicalObjectAction& action, bool rightButton);
     // Starts a repeat of the button when the record asks for one.
     void StartRepeat(bool rightButton, uint16_t modifiers, const VRSGraphicalObjectAction& action);
     void PostRepeat(uint32_t delay, bool rightButton, uint16_t modifiers, POINT point);
