@@ -346,3 +346,38 @@ TEST_F(HotSpotTest, CopiesKeepTheirRecords) {
     EXPECT_EQ(button.GetButtonProperties().faceColour, 0x123456u);
     EXPECT_EQ(button.GetButtonProperties().bevelWidth, 3);
 }
+
+// The view offers clicks to hidden objects too: a hidden hot spot lets them
+// pass and fires nothing.
+TEST_F(HotSpotTest, AHiddenHotSpotTakesNoInput) {
+    HotSpotFields fields = TableHotSpot();
+    fields.passThrough = 0x00;
+    fields.graphical.visibleAtStart = 0;
+    VRSPlayerSimpleHotSpot* hotSpot = AddHotSpot(fields);
+    Show();
+    const Steps steps = {{H::LeftDown, 15, 15}, {H::LeftDouble, 15, 15}, {H::RightDown, 15, 15}, {H::KeyDown, KeyA}};
+    for (const Step& step : steps)
+        EXPECT_FALSE(Send(step)) << step.input;
+    EXPECT_EQ(Fired(), Codes{});
+    EXPECT_EQ(hotSpot->GetPointerState(), VRSHotSpot::Outside);
+}
+
+// An action names its receiver; hot spots and buttons take only their own.
+TEST_F(HotSpotTest, ActionsForAnotherObjectAreNotTaken) {
+    HotSpotFields fields = TableHotSpot();
+    fields.passThrough = 0x00;
+    ButtonFields buttonFields;
+    buttonFields.hotSpot = fields;
+    VRSHotSpot* objects[] = {AddHotSpot(fields), AddButton(buttonFields, 2)};
+    Show();
+    for (VRSHotSpot* object : objects) {
+        VRSGraphicalObjectAction down(VRSGraphicalObjectAction::ClassCode, 0);
+        down.SetActionCode(VRSActionCode::LeftButtonDown);
+        down.SetReceiverCode(VRSObjectCode(1, 7, 99));
+        down.SetPoint(15, 15);
+        VRSActionContext context(player, &view);
+        EXPECT_FALSE(object->ReceiveAction(down, context));
+        EXPECT_EQ(object->GetPointerState(), VRSHotSpot::Outside);
+    }
+    EXPECT_EQ(Fired(), Codes{});
+}
