@@ -217,7 +217,6 @@ void VRSGraphicalObject::ReleaseCapture() {
         view->ReleaseCaptureObject(this);
 }
 
-// A hidden or departed object must not go on getting clicks or keys.
 void VRSGraphicalObject::LetGoOfInput() {
     VRSRunView* view = GetRunView();
     if (!view)

@@ -201,6 +201,11 @@ public:
     VRSBitmapGraphicalObjectSurface* GetOuterSurface() const { return sets[currentSet].outer.get(); }
 
 protected:
+    // The run view showing the object, or null (the printer's view and no view).
+    VRSRunView* GetRunView() const;
+    // A hidden or departed object lets go of the mouse capture and the
+    // keyboard focus it holds.
+    void LetGoOfInput();
     // What a kind knows better than the base: a solid fill is cheap to redraw.
     void ClearFlags(uint32_t cleared) { flags &= ~cleared; }
     // Paints the children over the rect, from the front-most one that covers
@@ -247,7 +252,6 @@ private:
     void DeleteSurfaces();
 
     // Showing and hiding.
-    VRSRunView* GetRunView() const;
     // Posts the action code to the receiver, carrying this object's view and page codes.
     void Post(const VRSObjectCode& receiver, int32_t actionCode, uint32_t delay) const;
     // The show or hide effect over the shown surface, started; false when
@@ -256,7 +260,6 @@ private:
     // In Paint: the end of a hide or show effect is posted to the object.
     void PostEndOfEffect();
     void PlaceInParent();
-    void LetGoOfInput();
 
     uint32_t flags;
     int32_t transparency = 0;

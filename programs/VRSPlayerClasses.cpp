@@ -18,8 +18,10 @@
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/VRSPlayerSimpleHotSpot.h"
 
 namespace {
 
@@ -41,6 +43,8 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
     {1, 0, CreateWithCode<VRSPlayerBackground>},
+    {1, 2, CreateWithCode<VRSPlayerButton>},
+    {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},

@@ -22,8 +22,10 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/VRSPlayerSimpleHotSpot.h"
 #include "programs/VRSPlayerClasses.h"
 
 namespace {
@@ -95,6 +97,8 @@ const Row Registrations[] = {
     {0, 2, typeid(VRSPlayerChapter), Code},
     {0, 4, typeid(VRSPlayerPage), Code},
     {1, 0, typeid(VRSPlayerBackground), Code, FillAndModes, "fill 0, colours ffffff ffffff, direction 2, modes 1,1"},
+    {1, 2, typeid(VRSPlayerButton), Code},
+    {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},

@@ -47,11 +47,27 @@ private:
     bool cut = false;
 };
 
+void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& triggers) {
+    const StoredCode& receiver = StoredTrigger::EventReceiver;
+    FolderWriter& events = object.Keyless();
+    for (const StoredTrigger& trigger : triggers) {
+        FolderWriter& event = events.Record(3, 0);
+        event.Record(3, 1).Data().Code(receiver.category, receiver.classIndex, receiver.instance)
+            .I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+        event.Data().U32(0);
+    }
+    FolderWriter& map = object.Keyless();
+    for (const StoredTrigger& trigger : triggers)
+        map.Record(3, trigger.classIndex).Data().U16(trigger.value);
+    RecordWriter& indexes = map.Data();
+    for (size_t i = 0; i < triggers.size(); ++i)
+        indexes.I16(int16_t(i));
+}
+
 void WriteEntries(FolderWriter& object, const GraphicalFields& f) {
     object.Keyless().Data().String(f.showTransition);
     object.Keyless().Data().String(f.hideTransition);
-    object.Keyless();        // no events
-    object.Keyless().Data(); // an empty event map
+    WriteEvents(object, f.triggers);
 }
 
 void WriteImageParameters(RecordWriter& data, const GraphicalFields& f) {

@@ -21,6 +21,18 @@
 #include "tests/support/PublicationFixture.h"
 #include "tests/support/PublicationWriter.h"
 
+// An entry of the record's event map with an event of its own, which sends
+// one action of the code given, at once, to the receiver EventReceiver.
+struct StoredTrigger {
+    static constexpr StoredCode EventReceiver{1, 90, 1};
+    static constexpr uint16_t Mouse = 14; // the class index of the trigger
+    static constexpr uint16_t Keyboard = 15;
+
+    uint16_t classIndex;
+    uint16_t value; // the mouse code or the key
+    int32_t actionCode;
+};
+
 struct GraphicalFields {
     uint8_t textPartSwitch = 0;
     std::string showTransition; // effect name; empty: none
@@ -55,6 +67,8 @@ struct GraphicalFields {
     uint8_t keepAspect = 1;
     int32_t autoHideDelay = -1;
     uint8_t blockingTransitions = 1;
+
+    std::vector<StoredTrigger> triggers;
 
     int storedFields = 27;
     int cutInside = 0;

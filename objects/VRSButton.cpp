@@ -1,0 +1,166 @@
+#include "objects/VRSButton.h"
+
+#include "core/behaviour/VRSKeyboardTrigger.h"
+#include "core/tree/VRSObjectFlags.h"
+#include "graphics/VRSClipScope.h"
+#include "graphics/VRSDrawContext.h"
+
+namespace {
+
+constexpr COLORREF OutlineColour = RGB(0, 0, 0);
+
+} // namespace
+
+VRSButton::VRSButton(const VRSButton& other) : VRSHotSpot(other) {}
+
+VRSButton::~VRSButton() = default;
+
+bool VRSButton::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) {
+    if (!IsEnabled() || action.GetReceiverCode() != GetCode())
+        return false;
+    return VRSHotSpot::ReceiveAction(action, context);
+}
+
+void VRSButton::BeginPageInstance(VRSPageInstance& instance, bool active) {
+    look = Up;
+    VRSHotSpot::BeginPageInstance(instance, active);
+}
+
+void VRSButton::Show(int32_t depth) {
+    VRSHotSpot::Show(depth);
+    SetLook(Up);
+}
+
+void VRSButton::SetLook(Look newLook) {
+    if (newLook == look)
+        return;
+    look = newLook;
+    Invalidate();
+}
+
+// Look changes
+
+void VRSButton::FireLeftDown(uint16_t modifiers) {
+    SetLook(Pressed);
+    VRSHotSpot::FireLeftDown(modifiers);
+}
+
+void VRSButton::FireRightDown(uint16_t modifiers) {
+    SetLook(Pressed);
+    VRSHotSpot::FireRightDown(modifiers);
+}
+
+void VRSButton::FireLeftUp(uint16_t modifiers) {
+    SetLook(Hover);
+    VRSHotSpot::FireLeftUp(modifiers);
+}
+
+void VRSButton::FireRightUp(uint16_t modifiers) {
+    SetLook(Hover);
+    VRSHotSpot::FireRightUp(modifiers);
+}
+
+void VRSButton::FireEnter(uint16_t modifiers) {
+    SetLook(Hover);
+    VRSHotSpot::FireEnter(modifiers);
+}
+
+void VRSButton::FireLeave(uint16_t modifiers) {
+    SetLook(Up);
+    VRSHotSpot::FireLeave(modifiers);
+}
+
+// A key looks pressed only on a button that answers it.
+void VRSButton::FireKeyDown(uint16_t key) {
+    if (HandlesKey(key))
+        SetLook(Pressed);
+    VRSHotSpot::FireKeyDown(key);
+}
+
+void VRSButton::FireKeyUp(uint16_t key) {
+    if (look == Pressed && HandlesKey(key))
+        SetLook(Up);
+}
+
+bool VRSButton::HandlesKey(uint16_t key) {
+    return HandlesTrigger(VRSKeyboardTrigger(key));
+}
+
+// Drawing
+
+bool VRSButton::IsEmpty(bool withChildren) {
+    if (GetButtonProperties().buttonFlags & (VRSButtonProperties::Bevel | VRSButtonProperties::Pictures))
+        return false;
+    return VRSHotSpot::IsEmpty(withChildren);
+}
+
+void VRSButton::ComputeFlags() {
+    const VRSButtonProperties& record = GetButtonProperties();
+    if ((record.buttonFlags & VRSButtonProperties::Pictures) &&
+        (record.imageParameters.transparency != VRSTransparencyNone ||
+         record.imageParameters.layout != VRSLayoutTile))
+        AddFlags(VRSObjectFlags::NotOpaque | VRSObjectFlags::NeedsMask);
+    VRSHotSpot::ComputeFlags();
+}
+
+// The record's own image is not drawn: the button draws its looks instead.
+void VRSButton::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
+    const VRSClipScope scope(canvas);
+    canvas.SetClipRect(area);
+    const uint16_t flags = GetButtonProperties().buttonFlags;
+    if (flags & VRSButtonProperties::Bevel)
+        DrawBevel(canvas);
+    else if ((flags & VRSButtonProperties::Pictures) && (flags & VRSButtonProperties::OffsetPicture))
+        PlaceOffsetContent(canvas);
+    DrawChildren(area, canvas);
+}
+
+void VRSButton::DrawBevel(VRSDrawContext& canvas) {
+    const VRSButtonProperties& record = GetButtonProperties();
+    VRSRect outer = GetRect();
+    if (record.buttonFlags & VRSButtonProperties::Outline) {
+        canvas.SetPen(OutlineColour);
+        canvas.SetNullBrush();
+        canvas.Rectangle(outer);
+        outer.Inflate(-1, -1);
+    }
+    const bool pressed = look == Pressed;
+    DrawEdges(canvas, outer, pressed ? record.darkColour : record.lightColour,
+              pressed ? record.lightColour : record.darkColour);
+    VRSRect face = outer;
+    face.Inflate(-record.bevelWidth, -record.bevelWidth);
+    canvas.SetPen(record.faceColour);
+    canvas.SetBrush(record.faceColour);
+    canvas.Rectangle(face);
+    if (pressed)
+        ShiftContent(canvas);
+}
+
+// Lines leave out their end points, so each edge ends where the next begins.
+void VRSButton::DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, COLORREF topLeft, COLORREF bottomRight) {
+    const int32_t n = GetButtonProperties().bevelWidth;
+    const int32_t l = outer.left, t = outer.top, r = outer.right, b = outer.bottom;
+    canvas.SetPen(topLeft);
+    for (int32_t i = 0; i < n; ++i) {
+        canvas.Line(l + i, t + i, r - i - 1, t + i);
+        canvas.Line(l + i, t + i + 1, l + i, b - i - 1);
+    }
+    canvas.SetPen(bottomRight);
+    for (int32_t i = 0; i < n; ++i) {
+        canvas.Line(l + i, b - i - 1, r - i, b - i - 1);
+        canvas.Line(r - i - 1, t + i, r - i - 1, b - i - 1);
+    }
+}
+
+void VRSButton::PlaceOffsetContent(VRSDrawContext& canvas) {
+    canvas.SetClipRect(GetRect());
+    if (look == Pressed)
+        ShiftContent(canvas);
+}
+
+// The origin moves up and left, so what follows lands down and right.
+void VRSButton::ShiftContent(VRSDrawContext& canvas) {
+    const int32_t n = GetButtonProperties().bevelWidth;
+    const POINT origin = canvas.GetOrigin();
+    canvas.SetOrigin(origin.x - n, origin.y - n);
+}

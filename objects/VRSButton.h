@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+
+#include <windows.h>
+
+#include "objects/VRSHotSpot.h"
+
+// A hot spot drawn as a push button: a bevel in a face colour with light
+// and dark edges and an optional black outline. It looks pressed while a
+// mouse button, or a key that its events answer, is held on it (the edges
+// swap and its content moves down and right by the bevel width), and
+// hovered while the pointer is over it.
+class VRSButton : public VRSHotSpot {
+public:
+    // A keyless entry of its own that holds the hot-spot record as its
+    // first child entry and the button's fields, all required, in its data.
+    class VRSButtonProperties : public VRSHotSpotProperties {
+    public:
+        // Button flags.
+        static constexpr uint16_t Bevel = 0x01;
+        static constexpr uint16_t Pictures = 0x02;
+        static constexpr uint16_t HitTestUpPicture = 0x04;
+        static constexpr uint16_t OffsetPicture = 0x08;
+        static constexpr uint16_t Outline = 0x10;
+
+        VRSButtonProperties();
+        ~VRSButtonProperties() override;
+
+        void Read(VRSCompiledFile& file) override;
+        VRSObjectProperties* Clone() const override;
+        void CopyFrom(const VRSObjectProperties& other) override;
+
+        uint16_t buttonFlags = Bevel | Outline;
+        // Resource objects of the subtree for the up, pressed and hover looks.
+        VRSObjectCode upPicture;
+        VRSObjectCode pressedPicture;
+        VRSObjectCode hoverPicture;
+        COLORREF faceColour = RGB(192, 192, 192);
+        // The top and left edges when up; the bottom and right ones when pressed.
+        COLORREF lightColour = RGB(255, 255, 255);
+        COLORREF darkColour = RGB(0, 0, 0);
+        int16_t bevelWidth = 2;
+    };
+
+    enum Look : int16_t { Up = 1, Pressed = 2, Hover = 3 };
+
+    using VRSHotSpot::VRSHotSpot;
+    // The graphical copy, looking up.
+    VRSButton(const VRSButton& other);
+    ~VRSButton() override;
+
+    virtual VRSButtonProperties& GetButtonProperties() = 0;
+
+    bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
+    void BeginPageInstance(VRSPageInstance& instance, bool active) override;
+    void Show(int32_t depth) override;
+
+    void DrawContent(const VRSRect& area, VRSDrawContext& canvas) override;
+    bool IsEmpty(bool withChildren) override;
+    // Pictures that leave parts of the rect uncovered need a mask.
+    void ComputeFlags() override;
+    bool IsEnabled() override { return look >= Up && look <= Hover; }
+
+    Look GetLook() const { return look; }
+
+protected:
+    void FireLeftDown(uint16_t modifiers) override;
+    void FireLeftUp(uint16_t modifiers) override;
+    void FireRightDown(uint16_t modifiers) override;
+    void FireRightUp(uint16_t modifiers) override;
+    void FireEnter(uint16_t modifiers) override;
+    void FireLeave(uint16_t modifiers) override;
+    void FireKeyDown(uint16_t key) override;
+    void FireKeyUp(uint16_t key) override;
+
+private:
+    void SetLook(Look newLook);
+    bool HandlesKey(uint16_t key);
+    // Draws the outline, the edges and the face; the rect's content then
+    // moves when pressed.
+    void DrawBevel(VRSDrawContext& canvas);
+    void DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, COLORREF topLeft, COLORREF bottomRight);
+    // A picture drawn offset without a bevel takes the content with it.
+    void PlaceOffsetContent(VRSDrawContext& canvas);
+    void ShiftContent(VRSDrawContext& canvas);
+
+    Look look = Up;
+};
