@@ -116,16 +116,24 @@ void ExpectProbes(TestObjectView& view, const std::vector<Probe>& probes) {
         EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour) << "at (" << probe.x << ", " << probe.y << ")";
 }
 
-// On the screen's view and on the printer's, which makes the image anew at
-// each drawing.
+// On the screen's view, straight or through a surface of its own (a
+// draggable object keeps one), and on the printer's, which makes the image
+// anew at each drawing.
 TEST_P(ObjectImageLayouts, DrawsThePictureByItsLayout) {
-    for (const bool interactive : {true, false}) {
-        SCOPED_TRACE(interactive ? "on screen" : "on the printer's view");
-        TestObjectView view({.interactive = interactive, .forceDIB = true, .colourDepth = 24});
+    const struct {
+        const char* name;
+        bool interactive;
+        bool draggable;
+    } modes[] = {{"on screen", true, false}, {"through its own surface", true, true}, {"printed", false, false}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        TestObjectView view({.interactive = mode.interactive, .forceDIB = true, .colourDepth = 24});
         TestDrawnObject* object = Pictured(view, GetParam().rect, PictureSlot);
+        object->record.draggable = mode.draggable;
         object->record.imageParameters.layout = GetParam().layout;
         object->record.imageParameters.keepAspect = GetParam().keepAspect;
         view.Show();
+        ASSERT_EQ(object->HasOwnSurface(), mode.draggable);
         view.Present();
         ExpectProbes(view, GetParam().probes);
     }
