@@ -4,10 +4,14 @@
 #include "core/tree/VRSObjectFlags.h"
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDrawContext.h"
+#include "graphics/VRSGfxImage.h"
+#include "graphics/VRSImageFactory.h"
 #include "objects/VRSBitmapGraphicalObjectSurface.h"
+#include "objects/VRSExternalResourceObject.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSView.h"
 #include "presentation/VRSViewBuffer.h"
+#include "vrsfile/VRSResourceBlocks.h"
 
 namespace {
 
@@ -20,6 +24,11 @@ bool Contains(const VRSRect& outer, const VRSRect& inner) {
 
 bool IsZero(const VRSObjectCode& code) {
     return code == VRSObjectCode(0, 0, 0);
+}
+
+bool IsMetafileKind(int32_t kind) {
+    return kind == VRSResourceBlocks::WindowsMetafile || kind == VRSResourceBlocks::EnhancedMetafile ||
+           kind == VRSResourceBlocks::CdrDrawing;
 }
 
 // The front-most direct child that covers the whole rect opaquely, with the
@@ -142,8 +151,8 @@ void VRSGraphicalObject::ComputeFlags() {
         parent->AddFlags(TranslucentChild | NotOpaque);
 }
 
-// Layouts that leave parts of the rect uncovered, and keyed pictures, need a
-// mask. (Which resources are metafiles is known once images are drawn.)
+// Layouts that leave parts of the rect uncovered, keyed pictures, and
+// metafiles, which draw only what they hold, need a mask.
 void VRSGraphicalObject::ComputeImageFlags() {
     const VRSGraphicalObjectProperties& record = Record();
     if (IsZero(record.imageCode))
@@ -152,6 +161,9 @@ void VRSGraphicalObject::ComputeImageFlags() {
     const bool covers = image.layout == VRSLayoutTile ||
                         (image.layout == VRSLayoutStretch && !image.keepAspect);
     if (image.transparency != VRSTransparencyNone || !covers)
+        flags |= NeedsMask | NotOpaque;
+    const VRSResourceObject* resource = FindImageResource();
+    if (resource && IsMetafileKind(resource->GetIdentifierKind()))
         flags |= NeedsMask | NotOpaque;
 }
 
@@ -163,9 +175,24 @@ bool VRSGraphicalObject::IsTransparent() const {
     return !visible || (flags & (NotOpaque | Translucent | DropShadow | NothingToDraw)) || effect;
 }
 
-// Until images are drawn, an object shows nothing of its own.
 bool VRSGraphicalObject::IsEmpty(bool withChildren) {
+    if (HasImageResource())
+        return false;
     return withChildren ? AreChildrenEmpty() : true;
+}
+
+VRSResourceObject* VRSGraphicalObject::FindImageResource() {
+    const VRSObjectCode& code = Record().imageCode;
+    return IsZero(code) ? nullptr : FindResource(code.GetClassCode(), code.instance);
+}
+
+// A stored resource, or an outside one with a path.
+bool VRSGraphicalObject::HasImageResource() {
+    VRSResourceObject* resource = FindImageResource();
+    if (!resource)
+        return false;
+    KTString path;
+    return !dynamic_cast<VRSExternalResourceObject*>(resource) || (resource->GetFilePath(path) && !path.IsEmpty());
 }
 
 bool VRSGraphicalObject::AreChildrenEmpty() {
@@ -174,8 +201,21 @@ bool VRSGraphicalObject::AreChildrenEmpty() {
     return empty;
 }
 
-bool VRSGraphicalObject::CanDrawAtDepth(int32_t) {
-    return true;
+bool VRSGraphicalObject::CanDrawAtDepth(int32_t bits) {
+    if (bits != 8)
+        return true;
+    const bool madeNow = !image;
+    if (madeNow)
+        MakeImage();
+    if (!image)
+        return true;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t imageBits = 0;
+    image->GetSize(width, height, imageBits);
+    const bool fits = imageBits < 8 || (imageBits == 8 && image->MatchesPalette());
+    FreeImageUnlessShown(madeNow);
+    return fits;
 }
 
 // Layout
@@ -338,8 +378,9 @@ void VRSGraphicalObject::RebuildSurfaces() {
 
 // The children draw into this object's surfaces: they let theirs go first.
 // An object that drew into its parent's surface forgets it too, so that it
-// never keeps a surface its parent deletes.
+// never keeps a surface its parent deletes. The image goes with them.
 void VRSGraphicalObject::ReleaseSurfaces() {
+    FreeImage();
     ForEachGraphicalChild(*this, [](VRSGraphicalObject& child) { child.ReleaseSurfaces(); });
     effect.reset();
     DeleteSurfaces();
@@ -398,7 +439,41 @@ bool VRSGraphicalObject::ClipToParent(const VRSRect& area, const VRSDrawingSurfa
 }
 
 void VRSGraphicalObject::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
+    DrawImage(area, canvas);
     DrawChildren(area, canvas);
+}
+
+void VRSGraphicalObject::DrawImage(const VRSRect& area, VRSDrawContext& canvas) {
+    const bool madeNow = !image;
+    if (madeNow)
+        MakeImage();
+    if (image)
+        image->Draw(canvas, rect, area);
+    FreeImageUnlessShown(madeNow);
+}
+
+void VRSGraphicalObject::FreeImageUnlessShown(bool madeNow) {
+    if (madeNow && !IsInteractive())
+        FreeImage();
+}
+
+std::unique_ptr<VRSGfxImage> VRSGraphicalObject::CreateObjectImage(VRSResourceObject& resource,
+                                                                   const VRSImageParameters& parameters,
+                                                                   const VRSRect& rect) {
+    return VRSImageFactory::CreateForResource(resource.GetResourceId(), parameters, rect);
+}
+
+void VRSGraphicalObject::MakeImage() {
+    FreeImage();
+    VRSResourceObject* resource = FindImageResource();
+    if (!resource)
+        return;
+    resource->Load(0);
+    image = CreateObjectImage(*resource, Record().imageParameters, rect);
+}
+
+void VRSGraphicalObject::FreeImage() {
+    image.reset();
 }
 
 void VRSGraphicalObject::DrawChildren(const VRSRect& area, VRSDrawContext& canvas) {

@@ -15,6 +15,8 @@ class VRSBitmapGraphicalObjectSurface;
 class VRSBitmapObjectSurface;
 class VRSDrawingSurface;
 class VRSFX;
+class VRSGfxImage;
+class VRSResourceObject;
 class VRSRunView;
 class VRSView;
 
@@ -22,8 +24,10 @@ class VRSView;
 // computes its drawing flags (VRSObjectFlags) each time its page is shown,
 // and draws either straight into the surface of its parent or through
 // off-screen surfaces of its own, which it copies into the parent with its
-// drop shadow and its translucency. Its children are drawn first to last,
-// so the last one is in front.
+// drop shadow and its translucency. It shows the picture of the resource
+// child that its record names, made at the first drawing and kept while
+// an interactive view shows it. Its children are drawn first to last, so
+// the last one is in front.
 class VRSGraphicalObject : public VRSObject, public VRSGraphicalObjectInterface {
 public:
     // The head of the record of every visible object; the kinds append
@@ -160,12 +164,14 @@ public:
     void SetRect(const VRSRect& newRect) override;
 
     // What the object draws of itself and its children inside the rect,
-    // clipped to it.
+    // clipped to it: its image, then its children.
     virtual void DrawContent(const VRSRect& area, VRSDrawContext& canvas);
-    // Whether it can draw on a surface of that many bits per pixel; without
-    // an image of its own, at every depth.
+    // Whether it can draw on a surface of that many bits per pixel: only an
+    // 8-bit surface refuses a deeper image, or an 8-bit one in other colours
+    // than the player's palette.
     virtual bool CanDrawAtDepth(int32_t bits);
-    // Whether it draws nothing of its own (with the children: nor do they).
+    // Whether it draws nothing of its own (with the children: nor do they):
+    // no image resource child, or an outside one without a path.
     virtual bool IsEmpty(bool withChildren);
     virtual bool AreChildrenEmpty();
     // The drawn bounds from the rect and the shadow, and the surfaces' bounds.
@@ -174,6 +180,20 @@ public:
     // one, as its flags ask.
     virtual void CreateSurfaces(VRSView& view);
     virtual void LayoutChildren(const VRSRect& newRect);
+    // The image drawn into the object's rect, within the area; made for the
+    // drawing when there is none, and freed after it unless an interactive
+    // view shows the object (the printer's view makes it at each drawing).
+    virtual void DrawImage(const VRSRect& area, VRSDrawContext& canvas);
+
+    // The image that shows the resource, by the resource's type, placed in
+    // the rect by the parameters; null when the type shows no picture or
+    // the picture cannot be locked.
+    static std::unique_ptr<VRSGfxImage> CreateObjectImage(VRSResourceObject& resource,
+                                                          const VRSImageParameters& parameters, const VRSRect& rect);
+    // The image of the resource child the record names, in place of any
+    // earlier one; none when there is no such child or no picture.
+    void MakeImage();
+    void FreeImage();
 
     // Copies a rect of one of the object's surfaces into the target: first
     // the shadow of its mask, then the object, blended when it is
@@ -244,6 +264,11 @@ private:
     bool ClipToParent(const VRSRect& area, const VRSDrawingSurface* parent, VRSRect& clipped) const;
     void PaintOwnSurface(const VRSRect& area, VRSDrawContext& canvas);
     void ComputeImageFlags();
+    // The resource child that the record's image code names; null for none.
+    VRSResourceObject* FindImageResource();
+    bool HasImageResource();
+    // After a drawing or a question that made the image for itself.
+    void FreeImageUnlessShown(bool madeNow);
     bool StartsHidden();
     // Moves the bitmaps of both sets with the object; false when the object
     // has no surfaces of its own.
@@ -282,4 +307,5 @@ private:
     bool activated = false;
     // Where BringToFront took the object from; -1 when it did not.
     int32_t savedIndex = -1;
+    std::unique_ptr<VRSGfxImage> image;
 };

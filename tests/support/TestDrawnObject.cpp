@@ -49,6 +49,10 @@ void TestDrawnObject::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
     VRSGraphicalObject::DrawContent(area, canvas);
 }
 
+bool TestDrawnObject::CanDrawAtDepth(int32_t bits) {
+    return (bits > 8 || !needsDeepColour) && VRSGraphicalObject::CanDrawAtDepth(bits);
+}
+
 bool TestDrawnObject::IsEmpty(bool withChildren) {
     return !fill && VRSGraphicalObject::IsEmpty(withChildren);
 }

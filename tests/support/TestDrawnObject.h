@@ -35,13 +35,13 @@ public:
     void ComputeFlags() override;
     void DrawContent(const VRSRect& area, VRSDrawContext& canvas) override;
     bool IsEmpty(bool withChildren) override;
-    bool CanDrawAtDepth(int32_t bits) override { return bits > 8 || !needsDeepColour; }
+    bool CanDrawAtDepth(int32_t bits) override;
 
     std::string name;
     std::optional<COLORREF> fill;
     // Draws nothing worth keeping while it moves, as a solid background.
     bool cheapToRedraw = false;
-    // Like a 24-bit picture: cannot draw on 8-bit surfaces.
+    // Like a 24-bit picture: cannot draw on 8-bit surfaces, whatever its image.
     bool needsDeepColour = false;
     VRSGraphicalObjectProperties record;
 
