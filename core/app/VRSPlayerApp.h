@@ -41,6 +41,28 @@ public:
     bool RunPass(bool mayWait);
     void ShutDown();
 
+    // The screen saver's run: no cover, the pointer hidden while the player
+    // runs, and the main loop also ending on the close of the saver window.
+    // Set by the saver before Run.
+    void PlayAsScreenSaver() { screenSaver = true; }
+    // The window whose WM_CLOSE ends the saver's main loop; none (null)
+    // until the saver sees input that ends it, so that a close left over
+    // from an earlier run does not end this one.
+    void SetSaverWindow(HWND__* window) { saverWindow = window; }
+    // The saver's preview: the start-up up to the publication path (the
+    // handlers, the processor probe, the true-colour flag, the printer's
+    // client, the resource manager) and the publication file holder; nothing
+    // is read and no loop runs.
+    void OpenPreview();
+    // Paints the publication's cover picture stretched into the saver
+    // window's client area, black when there is none; nothing is kept
+    // between paints.
+    void PaintPreview();
+    // Paints the window's client area black between begin and end of painting.
+    static void PaintBlack(HWND__* window);
+    // The main view, to which the saver hands its window's messages.
+    using VRSPlayer::FirstView;
+
     // The publication path of a command line: taken as it stands, less one
     // pair of enclosing double quotes (a Windows path cannot hold them).
     static KTString PathFromCommandLine(const char* commandLine);
@@ -106,6 +128,9 @@ protected:
 
 private:
     bool StartUp(const char* commandLine, HWND__* parentWindow);
+    void CreatePublicationFile(const char* commandLine);
+    bool EndsSaverRun(const MSG& message) const;
+    void ShowPointer(bool shown);
     void MessageLoop();
     bool Pass(bool mayWait);
     void HandleMessage(MSG& message);
@@ -160,4 +185,7 @@ private:
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
+    bool screenSaver = false;
+    bool pointerHidden = false;
+    HWND__* saverWindow = nullptr;
 };

@@ -142,6 +142,17 @@ expect_no_publication() {
     wait_for_exit
 }
 
+# Copies the screen saver $1 and the publication $2 into a folder of their
+# own as VRSPLAY.scr and VRSPLAY.vrs (the saver plays the publication named
+# after it); PLAYER_EXE becomes the copy.
+install_saver() {
+    local folder="$E2E_TMP/saver"
+    mkdir -p "$folder"
+    cp "$1" "$folder/VRSPLAY.scr" 2>/dev/null || fail "no saver $1"
+    cp "$2" "$folder/VRSPLAY.vrs" || fail "no publication $2"
+    PLAYER_EXE="$folder/VRSPLAY.scr"
+}
+
 # Gives window $1 the keyboard and presses the keys $2 (xdotool's names).
 press_key() {
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
