@@ -19,10 +19,12 @@ E2E_TMP=$(mktemp -d)
 trap e2e_cleanup EXIT
 
 # The players still running are this shell's running jobs: the ids of those
-# that ended may belong to other processes by now.
+# that ended may belong to other processes by now. A program started by one
+# of them from the temporary folder (the saver that a preview host runs)
+# is found by that folder's name in its command line.
 e2e_cleanup() {
     local pid
-    for pid in $(jobs -pr); do
+    for pid in $(jobs -pr) $(pgrep -f -- "$(basename "$E2E_TMP")"); do
         kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
