@@ -37,23 +37,41 @@ private:
     bool writeBack;
 };
 
-// The text and background colours of a device context for a while: they
-// colour the bits of a one-bit picture blitted onto it (0 text, 1 background).
+// The colours that the bits of a one-bit picture take when it is blitted
+// onto a colour context, for a while (0 text, 1 background). A device bitmap
+// takes the target's text and background colours; a one-bit DIB section
+// takes its own colour table instead, so that table takes the same colours.
 class MonoColours {
 public:
-    MonoColours(HDC dc, COLORREF text, COLORREF background)
-        : dc(dc), text(SetTextColor(dc, text)), background(SetBkColor(dc, background)) {}
+    MonoColours(HDC target, HDC source, COLORREF text, COLORREF background)
+        : target(target), source(source), text(SetTextColor(target, text)),
+          background(SetBkColor(target, background)) {
+        tableSet = GetDIBColorTable(source, 0, 2, table) == 2;
+        if (tableSet) {
+            const RGBQUAD colours[2] = {Quad(text), Quad(background)};
+            SetDIBColorTable(source, 0, 2, colours);
+        }
+    }
     MonoColours(const MonoColours&) = delete;
     MonoColours& operator=(const MonoColours&) = delete;
     ~MonoColours() {
-        SetTextColor(dc, text);
-        SetBkColor(dc, background);
+        SetTextColor(target, text);
+        SetBkColor(target, background);
+        if (tableSet)
+            SetDIBColorTable(source, 0, 2, table);
     }
 
 private:
-    HDC dc;
+    static RGBQUAD Quad(COLORREF colour) {
+        return {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
+    }
+
+    HDC target;
+    HDC source;
     COLORREF text;
     COLORREF background;
+    RGBQUAD table[2]{};
+    bool tableSet = false;
 };
 
 // The pixels of one lock viewed as DIBs, and the logical rect they cover;
@@ -410,11 +428,11 @@ void VRSDrawContext::PaintSolidShadow(VRSDrawContext& target, const VRSRect& sou
     const VRSRect from = ToDevice(source);
     const VRSRect to = target.ToDevice(shadow);
     {
-        const MonoColours cleared(target.colourDC, White, Black);
+        const MonoColours cleared(target.colourDC, maskDC, White, Black);
         VRSBlit(target.colourDC, to, maskDC, from, SRCAND, VRSErrorBitBlt);
     }
     if (colour != Black) {
-        const MonoColours painted(target.colourDC, Black, colour);
+        const MonoColours painted(target.colourDC, maskDC, Black, colour);
         VRSBlit(target.colourDC, to, maskDC, from, SRCPAINT, VRSErrorBitBlt);
     }
 }
@@ -423,7 +441,7 @@ void VRSDrawContext::PaintSolidShadow(VRSDrawContext& target, const VRSRect& sou
 void VRSDrawContext::PaintShadowMask(VRSDrawContext& target, const VRSRect& source, const VRSRect& shadow) {
     if (!maskDC || !target.maskDC)
         return;
-    const MonoColours colours(target.maskDC, Black, White);
+    const MonoColours colours(target.maskDC, maskDC, Black, White);
     VRSBlit(target.maskDC, target.ToDevice(shadow), maskDC, ToDevice(source), SRCPAINT, VRSErrorBitBlt);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSProcessorFeatures.h"
 #include "tests/support/TestBitmapDC.h"
@@ -171,6 +172,36 @@ TEST(VRSDrawContextBlocks, PaintThroughMaskPaintsTheMovedMaskInsideTheClip) {
     Surface source(4, 4, Black, {{1, 1}}), target(6, 5, White);
     source.context.PaintThroughMask(target.context, nullptr, {0, 0, 4, 5}, {0, 0, 4, 4}, 2, 1, Red, 128);
     EXPECT_EQ(target.colour.Pixel(3, 2), RGB(253, 126, 126));
+    EXPECT_TRUE(host.errors.empty());
+}
+
+// A surface of DIB sections with a mask, drawn only by the test.
+class DibSurface : public VRSBitmapObjectSurface {
+public:
+    explicit DibSurface(const VRSRect& rect) : VRSBitmapObjectSurface(rect, true, true, nullptr, nullptr) {}
+    void RedrawRect(const VRSRect&) override {}
+};
+
+// A one-bit DIB section colours its bits from its own colour table, not from
+// the target's text and background colours: the shadow of a surface's DIB
+// mask is the same as that of a device bitmap.
+TEST(VRSDrawContextBlocks, PaintThroughMaskOfADibSectionMask) {
+    const ShadowCase cases[] = {
+        {"solid black", Black, 256, "######\n######\n###.##\n###.##\n######\n"},
+        {"solid red", Red, 256, "######\n######\n###R##\n###R##\n######\n"},
+    };
+    TestGraphicsHost host;
+    for (const ShadowCase& c : cases) {
+        DibSurface source({0, 0, 4, 4});
+        ASSERT_TRUE(source.IsDIB());
+        VRSDrawContext& canvas = *source.GetCanvas();
+        canvas.FillMask({1, 1, 3, 3});
+        Surface target(6, 5, White);
+        canvas.PaintThroughMask(target.context, nullptr, {0, 0, 4, 5}, {0, 0, 4, 4}, 2, 1, c.colour,
+                                static_cast<int16_t>(c.weight));
+        EXPECT_EQ(target.colour.Picture({{White, '#'}, {Red, 'R'}}), c.expected) << c.name;
+        EXPECT_EQ(target.mask.Picture(), "......\n......\n...##.\n...##.\n......\n") << c.name;
+    }
     EXPECT_TRUE(host.errors.empty());
 }
 

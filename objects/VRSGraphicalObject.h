@@ -1,0 +1,214 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+#include "core/publication/VRSStoredTransition.h"
+#include "core/tree/VRSGraphicalObjectInterface.h"
+#include "core/tree/VRSObject.h"
+#include "graphics/VRSImageParameters.h"
+
+class VRSBitmapGraphicalObjectSurface;
+class VRSBitmapObjectSurface;
+class VRSDrawingSurface;
+class VRSView;
+
+// The base of every visible page object. It lies in a rect of the page,
+// computes its drawing flags (VRSObjectFlags) each time its page is shown,
+// and draws either straight into the surface of its parent or through
+// off-screen surfaces of its own, which it copies into the parent with its
+// drop shadow and its translucency. Its children are drawn first to last,
+// so the last one is in front.
+class VRSGraphicalObject : public VRSObject, public VRSGraphicalObjectInterface {
+public:
+    // The head of the record of every visible object; the kinds append
+    // fields of their own.
+    class VRSGraphicalObjectProperties : public VRSObjectObjectProperties {
+    public:
+        static constexpr uint16_t Opaque = 256;
+
+        VRSGraphicalObjectProperties();
+        ~VRSGraphicalObjectProperties() override;
+
+        // Fields that the record lacks at its end take their missing-field
+        // defaults; a record that ends inside a required field, or holds a
+        // negative list count, raises VRSFileIncompleteReadException.
+        void Read(VRSCompiledFile& file) override;
+        void CopyFrom(const VRSObjectProperties& other) override;
+
+        uint8_t textPartSwitch = 0;
+        VRSStoredTransition showTransition;
+        VRSStoredTransition hideTransition;
+        VRSRect designRect{0, 0, -1, -1};
+        // 1: stretches with the container; vertically 2: follows the content.
+        int32_t horizontalMode = 1;
+        int32_t verticalMode = 1;
+        // 0 to 256; 256 is opaque.
+        uint16_t opacity = Opaque;
+        std::array<uint32_t, 2> surfaceValues{0, 0};
+        uint8_t surfaceSwitch = 0;
+        VRSObjectCode showAnimation{0, 0, 0};
+        VRSObjectCode hideAnimation{0, 0, 0};
+        VRSObjectCode pageShownAnimation{0, 0, 0};
+        bool visibleAtStart = true;
+        int32_t autoShowDelay = -1;
+        int32_t shadowX = 0;
+        int32_t shadowY = 0;
+        COLORREF shadowColour = 0;
+        // 0 to 256; 256 is solid.
+        uint16_t shadowOpacity = Opaque;
+        bool draggable = false;
+        uint16_t returnTime = 1000;
+        bool acceptsDrops = false;
+        VRSObjectCode imageCode{0, 0, 0};
+        // Empty: no list, which lets every object through.
+        std::vector<VRSObjectCode> acceptedObjects;
+        std::vector<VRSObjectCode> allowedTargets;
+        VRSImageParameters imageParameters;
+        int32_t autoHideDelay = -1;
+        bool blockingTransitions = true;
+
+    private:
+        void ReadAppearance(VRSCompiledFile& file);
+        void ReadDragAndDrop(VRSCompiledFile& file);
+    };
+
+    // Rect (0, 0, -1, -1), flags VRSObjectFlags::Reset, not visible, no surfaces.
+    VRSGraphicalObject(VRSClassCode classCode, int32_t instance);
+    // The code, the rect and the guides; everything else as in a new object.
+    VRSGraphicalObject(const VRSGraphicalObject& other);
+    ~VRSGraphicalObject() override;
+
+    // Every kind holds a record that starts with the graphical one.
+    VRSGraphicalObjectProperties* GetProperties() override = 0;
+
+    // On an interactive view the object starts visible when its parent is
+    // and its record says so, unless a show effect or a show animation of
+    // its own is to bring it in; on any other view (printing) whenever its
+    // parent is. Its children take its visibility for their parent's.
+    void BeginPageInstance(VRSPageInstance& instance, bool active) override;
+    void EndPageInstance(bool active) override;
+
+    const VRSRect& GetRect() const override { return rect; }
+    const VRSRect& GetDrawnBounds() const override { return drawnBounds; }
+    bool IsVisible() const override { return visible; }
+    bool IsTransparent() const override;
+    void Paint(const VRSRect& area, VRSDrawContext& canvas) override;
+    void ResetFlags() override;
+    void ComputeFlags() override;
+    void AddFlags(uint32_t added) override { flags |= added; }
+    bool HasTransitionOrAnimation() const override;
+    // Only for a visible object on a view: new surfaces for it and its
+    // children, drawn at the next flush.
+    void RebuildSurfaces() override;
+    VRSRect GetDesignRect() const override { return Record().designRect; }
+    bool IsContentSized() const override;
+    int32_t GetContentHeight(int32_t width) override { return -1; }
+    bool StretchesHorizontally() const override;
+    bool StretchesVertically() const override;
+    Guides& GetGuides() override { return guides; }
+    // A move of an object with own surfaces moves their bitmaps; a resize,
+    // or a move that changes where it lies on its surface, redraws.
+    void SetRect(const VRSRect& newRect) override;
+
+    // What the object draws of itself and its children inside the rect,
+    // clipped to it.
+    virtual void DrawContent(const VRSRect& area, VRSDrawContext& canvas);
+    // Whether it can draw on a surface of that many bits per pixel; without
+    // an image of its own, at every depth.
+    virtual bool CanDrawAtDepth(int32_t bits);
+    // Whether it draws nothing of its own (with the children: nor do they).
+    virtual bool IsEmpty(bool withChildren);
+    virtual bool AreChildrenEmpty();
+    // The drawn bounds from the rect and the shadow, and the surfaces' bounds.
+    virtual void ComputeBounds();
+    // No surface of its own, one, or one at the view's depth fed by a 24-bit
+    // one, as its flags ask.
+    virtual void CreateSurfaces(VRSView& view);
+    virtual void LayoutChildren(const VRSRect& newRect);
+
+    // Copies a rect of one of the object's surfaces into the target: first
+    // the shadow of its mask, then the object, blended when it is
+    // translucent or the caller asks for a transparency (0 to 255).
+    void BlitSurface(const VRSRect& source, const VRSRect& destination, VRSBitmapObjectSurface& surface,
+                     VRSDrawContext& target, VRSDrawContext* extraMask, int32_t transparency);
+    // Grows the rect by the shadow offset on the side the shadow falls.
+    void AddShadowMargin(VRSRect& bounds) const;
+    // The drawn bounds invalidated on the current surface.
+    void Invalidate();
+    void ReleaseSurfaces();
+    void SetSurfaceBounds();
+    void UpdateSurfaceRect();
+    // Surface set 0 or 1.
+    void SetSurfaceIndex(int32_t set) { currentSet = set; }
+
+    uint32_t GetFlags() const { return flags; }
+    // 256 minus the opacity; 0 is opaque.
+    int32_t GetTransparency() const { return transparency; }
+    // The surface the object draws into: its own, or its parent's.
+    VRSDrawingSurface* GetSurface() const { return sets[currentSet].Current(); }
+    bool HasOwnSurface() const { return sets[currentSet].own != nullptr; }
+    // The surface at the view's depth that an inner 24-bit one feeds; null
+    // when the object has none.
+    VRSBitmapGraphicalObjectSurface* GetOuterSurface() const { return sets[currentSet].outer.get(); }
+
+protected:
+    // What a kind knows better than the base: a solid fill is cheap to redraw.
+    void ClearFlags(uint32_t cleared) { flags &= ~cleared; }
+    // Paints the children over the rect, from the front-most one that covers
+    // it opaquely on; those behind it would be hidden.
+    void DrawChildren(const VRSRect& area, VRSDrawContext& canvas);
+    // The shadow of the object's rect, as two strips, drawn within the rect.
+    void DrawRectShadow(const VRSRect& area, VRSDrawContext& canvas);
+    // Copies what the parent's surface shows over the rect into the own
+    // surface, for children that blend over it.
+    void RefreshFromParent(const VRSRect& area);
+
+private:
+    // One set of surfaces: the object's own (the inner one when there is an
+    // outer one) or, when it has none, the parent's surface it draws into.
+    struct SurfaceSet {
+        std::unique_ptr<VRSBitmapGraphicalObjectSurface> outer;
+        std::unique_ptr<VRSBitmapGraphicalObjectSurface> own; // destroyed before the outer it draws into
+        VRSDrawingSurface* parent = nullptr;
+
+        VRSDrawingSurface* Current() const;
+        void Clear();
+    };
+
+    // The record as the const questions read it.
+    const VRSGraphicalObjectProperties& Record() const;
+    VRSGraphicalObject* GraphicalParent() const;
+    VRSView* GetRunningView() const;
+    bool IsInteractive() const;
+    // Where the object's own surfaces are drawn: the parent object's current
+    // surface, else the view's screen buffer.
+    VRSDrawingSurface* ParentSurface(VRSView& view) const;
+    // The surface whose parent shows the object: the outer one, else the own one.
+    VRSBitmapGraphicalObjectSurface* ShownSurface() const;
+    // The part of the area that the object shows on the parent surface;
+    // false when none.
+    bool ClipToParent(const VRSRect& area, const VRSDrawingSurface* parent, VRSRect& clipped) const;
+    void PaintOwnSurface(const VRSRect& area, VRSDrawContext& canvas);
+    void ComputeImageFlags();
+    bool StartsHidden();
+    // Moves the bitmaps of both sets with the object; false when the object
+    // has no surfaces of its own.
+    bool MoveSurfaces(const VRSRect& newRect);
+    void InvalidateOnParentSide(const VRSRect& bounds);
+    void DeleteSurfaces();
+
+    uint32_t flags;
+    int32_t transparency = 0;
+    VRSRect rect{0, 0, -1, -1};
+    // The rect less the current surface's origin.
+    VRSRect surfaceRect{0, 0, -1, -1};
+    VRSRect drawnBounds{0, 0, -1, -1};
+    bool visible = false;
+    Guides guides;
+    std::array<SurfaceSet, 2> sets;
+    int32_t currentSet = 0;
+};

@@ -1,0 +1,68 @@
+#pragma once
+// The stored record of a visible page object, written into an object's
+// folder field by field: the data block with the entries of the two
+// transitions and of the events and their map where they stand among the
+// fields. `storedFields` cuts the data block after that field (the entries
+// are always written); `cutInside` then keeps only that many bytes of the
+// next field.
+//
+//   GraphicalFields f;
+//   f.opacity = 128;
+//   f.storedFields = 24;                                 // no image parameters on
+//   WriteGraphicalRecord(writer.Slot(0).Object(1, 41, 1), f);
+//   VRSGraphicalObject::VRSGraphicalObjectProperties record;
+//   EXPECT_TRUE(ReadGraphicalRecord(f, record));
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "objects/VRSGraphicalObject.h"
+#include "tests/support/PublicationFixture.h"
+#include "tests/support/PublicationWriter.h"
+
+struct GraphicalFields {
+    uint8_t textPartSwitch = 0;
+    std::string showTransition; // effect name; empty: none
+    std::string hideTransition;
+    int32_t left = 0, top = 0, right = 100, bottom = 50;
+    uint8_t horizontalMode = 1;
+    uint8_t verticalMode = 1;
+    uint16_t opacity = 256;
+    uint32_t surfaceValue1 = 0, surfaceValue2 = 0;
+    uint8_t surfaceSwitch = 0;
+    StoredCode showAnimation{0, 0, 0};
+    StoredCode hideAnimation{0, 0, 0};
+    StoredCode pageShownAnimation{0, 0, 0};
+    uint8_t visibleAtStart = 1;
+    int32_t autoShowDelay = -1;
+    int32_t shadowX = 0, shadowY = 0;
+    uint32_t shadowColour = 0;
+    uint16_t shadowOpacity = 256;
+    uint8_t draggable = 0;
+    uint16_t returnTime = 1000; // stored only when draggable
+    uint8_t acceptsDrops = 0;
+    StoredCode imageCode{0, 0, 0};
+    std::optional<int16_t> acceptedCount; // none: the size of the list
+    std::vector<StoredCode> acceptedObjects;
+    std::optional<int16_t> allowedCount;
+    std::vector<StoredCode> allowedTargets;
+    int32_t sourceLeft = 0, sourceTop = 0, sourceRight = -1, sourceBottom = -1;
+    uint8_t layout = 1;
+    uint8_t transparency = 0;
+    uint32_t colourKey = 0xFF00FF; // stored only with transparency 1
+    uint8_t paletteIndex = 0;      // stored only with transparency 2
+    uint8_t keepAspect = 1;
+    int32_t autoHideDelay = -1;
+    uint8_t blockingTransitions = 1;
+
+    int storedFields = 27;
+    int cutInside = 0;
+};
+
+void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& fields);
+
+// Writes the record into an object's folder and reads it back with the
+// record's own reader; false when the reader raised the file's failure for
+// a record cut short or damaged (the record then holds what was read).
+bool ReadGraphicalRecord(const GraphicalFields& fields, VRSGraphicalObject::VRSGraphicalObjectProperties& record);
