@@ -49,6 +49,10 @@ int VRSDrawContext::GetDeviceCaps(int index) const {
     return ::GetDeviceCaps(colourDC, index);
 }
 
+COLORREF VRSDrawContext::GetNearestColour(COLORREF colour) const {
+    return ::GetNearestColor(colourDC, colour);
+}
+
 VRSRect VRSDrawContext::ToDevice(const VRSRect& rect) const {
     VRSRect device = rect;
     device.SubtractPoint(origin.x, origin.y);

@@ -46,6 +46,9 @@ public:
     // The capability of the colour context; the bits per pixel are the
     // surface's when there is one, as memory contexts report the screen's.
     int GetDeviceCaps(int index) const;
+    // The colour the colour context shows for the colour: itself where the
+    // device has it, else what it dithers or maps it to.
+    COLORREF GetNearestColour(COLORREF colour) const;
 
     // Pens and brushes. A new one takes the place of the context's own one of
     // its kind, which is deselected and deleted; what comes back at the end

@@ -11,6 +11,8 @@ VRSPalette* VRSGetHostPalette() {
     return theHost ? theHost->GetPalette() : nullptr;
 }
 
+VRSResourceBlocks* VRSGetHostResourceBlocks() { return theHost ? theHost->GetResourceBlocks() : nullptr; }
+
 void VRSReportGraphicsError(VRSGraphicsError code) {
     if (theHost)
         theHost->ReportError(code);

@@ -2,16 +2,19 @@
 #include <cstdint>
 
 class VRSPalette;
+class VRSResourceBlocks;
 
 // What the drawing code asks of the running application: the player palette
-// for 8-bit pixels and palette displays, and the hook that hears of failing
-// drawing calls. The application names itself here while it exists; without
+// for 8-bit pixels and palette displays, the resource manager that images
+// take their pictures from, and the hook that hears of failing drawing calls. The application names itself here while it exists; without
 // one there is no palette and failures go unheard. Drawing never throws: it
 // reports and goes on.
 class VRSGraphicsHost {
 public:
     // Null when the publication has no palette.
     virtual VRSPalette* GetPalette() = 0;
+    // Null while the application has no resource manager.
+    virtual VRSResourceBlocks* GetResourceBlocks() = 0;
     // A drawing call failed; the code is one of VRSGraphicsError.
     virtual void ReportError(int32_t code) = 0;
 
@@ -40,5 +43,7 @@ void VRSSetGraphicsHost(VRSGraphicsHost* host);
 
 // The host's palette, null without a host or without a palette.
 VRSPalette* VRSGetHostPalette();
+// The host's resource manager, null without a host or without a manager.
+VRSResourceBlocks* VRSGetHostResourceBlocks();
 // Tells the host, if there is one, that a drawing call failed.
 void VRSReportGraphicsError(VRSGraphicsError code);

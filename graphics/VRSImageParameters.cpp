@@ -4,15 +4,17 @@
 
 void VRSImageParameters::Read(VRSFile& file) {
     sourceRect.Read(file);
-    uint8_t storedLayout = 0;
-    uint8_t storedTransparency = 0;
+    uint8_t storedLayout = 0, storedTransparency = 0;
     ReadField(file, storedLayout);
     ReadField(file, storedTransparency);
     layout = storedLayout;
     transparency = storedTransparency;
-    if (transparency == VRSImageTransparencyColourKey)
-        ReadField(file, colourKey);
-    else if (transparency == VRSImageTransparencyPaletteIndex)
+    if (transparency == VRSTransparencyColourKey) {
+        uint32_t key = 0;
+        ReadField(file, key);
+        colourKey = key;
+    } else if (transparency == VRSTransparencyPaletteIndex) {
         ReadField(file, paletteIndex);
+    }
     ReadField(file, keepAspect);
 }

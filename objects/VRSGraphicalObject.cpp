@@ -5,6 +5,7 @@
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDrawContext.h"
 #include "objects/VRSBitmapGraphicalObjectSurface.h"
+#include "presentation/VRSFX.h"
 #include "presentation/VRSView.h"
 #include "presentation/VRSViewBuffer.h"
 
@@ -85,6 +86,10 @@ bool VRSGraphicalObject::IsInteractive() const {
 
 void VRSGraphicalObject::BeginPageInstance(VRSPageInstance& instance, bool parentVisible) {
     currentSet = 0;
+    savedIndex = -1;
+    effect.reset();
+    hidePending = showRunning = activationPosted = activated = false;
+    active = parentVisible;
     const bool interactive = instance.GetView() && instance.GetView()->IsInteractive();
     visible = interactive ? parentVisible && Record().visibleAtStart && !StartsHidden() : parentVisible;
     VRSObject::BeginPageInstance(instance, visible);
@@ -101,6 +106,7 @@ bool VRSGraphicalObject::StartsHidden() {
 }
 
 void VRSGraphicalObject::EndPageInstance(bool parentActive) {
+    LetGoOfInput();
     ReleaseSurfaces();
     VRSObject::EndPageInstance(parentActive);
 }
@@ -143,9 +149,9 @@ void VRSGraphicalObject::ComputeImageFlags() {
     if (IsZero(record.imageCode))
         return;
     const VRSImageParameters& image = record.imageParameters;
-    const bool covers = image.layout == VRSImageLayoutTile ||
-                        (image.layout == VRSImageLayoutStretch && !image.keepAspect);
-    if (image.transparency != VRSImageTransparencyNone || !covers)
+    const bool covers = image.layout == VRSLayoutTile ||
+                        (image.layout == VRSLayoutStretch && !image.keepAspect);
+    if (image.transparency != VRSTransparencyNone || !covers)
         flags |= NeedsMask | NotOpaque;
 }
 
@@ -154,7 +160,7 @@ bool VRSGraphicalObject::HasTransitionOrAnimation() const {
 }
 
 bool VRSGraphicalObject::IsTransparent() const {
-    return !visible || (flags & (NotOpaque | Translucent | DropShadow | NothingToDraw));
+    return !visible || (flags & (NotOpaque | Translucent | DropShadow | NothingToDraw)) || effect;
 }
 
 // Until images are drawn, an object shows nothing of its own.
@@ -181,13 +187,13 @@ bool VRSGraphicalObject::IsContentSized() const {
 bool VRSGraphicalObject::StretchesHorizontally() const {
     if (IsZero(Record().imageCode))
         return Record().horizontalMode == 1;
-    return Record().imageParameters.layout != VRSImageLayoutOrigin;
+    return Record().imageParameters.layout != VRSLayoutOrigin;
 }
 
 bool VRSGraphicalObject::StretchesVertically() const {
     if (IsZero(Record().imageCode))
         return Record().verticalMode == 1;
-    return Record().imageParameters.layout != VRSImageLayoutOrigin;
+    return Record().imageParameters.layout != VRSLayoutOrigin;
 }
 
 void VRSGraphicalObject::LayoutChildren(const VRSRect& newRect) {
@@ -335,6 +341,7 @@ void VRSGraphicalObject::RebuildSurfaces() {
 // never keeps a surface its parent deletes.
 void VRSGraphicalObject::ReleaseSurfaces() {
     ForEachGraphicalChild(*this, [](VRSGraphicalObject& child) { child.ReleaseSurfaces(); });
+    effect.reset();
     DeleteSurfaces();
 }
 
@@ -368,6 +375,7 @@ void VRSGraphicalObject::Paint(const VRSRect& area, VRSDrawContext& canvas) {
 }
 
 void VRSGraphicalObject::PaintOwnSurface(const VRSRect& area, VRSDrawContext& canvas) {
+    PostEndOfEffect();
     if (flags & TranslucentChild) {
         RefreshFromParent(area);
         GetSurface()->VRSDrawingSurface::Invalidate(area);
@@ -376,7 +384,11 @@ void VRSGraphicalObject::PaintOwnSurface(const VRSRect& area, VRSDrawContext& ca
     shown.Flush();
     VRSDrawingSurface* parent = shown.GetParent();
     VRSRect clipped;
-    if (ClipToParent(area, parent, clipped))
+    if (!ClipToParent(area, parent, clipped))
+        return;
+    if (effect)
+        effect->Draw(clipped, clipped);
+    else
         BlitSurface(clipped, clipped, shown, canvas, nullptr, 0);
 }
 

@@ -14,6 +14,8 @@
 class VRSBitmapGraphicalObjectSurface;
 class VRSBitmapObjectSurface;
 class VRSDrawingSurface;
+class VRSFX;
+class VRSRunView;
 class VRSView;
 
 // The base of every visible page object. It lies in a rect of the page,
@@ -90,7 +92,50 @@ public:
     // its own is to bring it in; on any other view (printing) whenever its
     // parent is. Its children take its visibility for their parent's.
     void BeginPageInstance(VRSPageInstance& instance, bool active) override;
+    // Leaving the page, the object lets go of the mouse capture and the
+    // keyboard focus it holds, and of its surfaces.
     void EndPageInstance(bool active) override;
+
+    // Showing and hiding. An object is hidden, showing (a show effect runs),
+    // shown, or hiding (a hide effect runs); an effect that ends is seen
+    // when the object is next painted, which posts the end of the step to
+    // the object itself. A show ends in Activate, once for each showing: the
+    // automatic start fires, the children due to show are shown or given
+    // their delays, and the object's own hide delay starts.
+    //
+    // The actions addressed to the object's own code: show (12) when
+    // hidden, hide (13) when shown and not showing, hide now (18) when
+    // visible, to front (19), restore order (20) and the end of a show (21)
+    // while showing; others go to the object base.
+    bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
+    // The page has started: an active object that is to show at start shows,
+    // or is given its show delay; a shown one gets its hide delay and fires
+    // its automatic start. Then the same for the children.
+    void PageShown() override;
+    // At depth 0, visible with new surfaces, and the children shown as
+    // children; deeper, shown only when visible at start without a
+    // transition of its own.
+    void Show(int32_t depth) override;
+    // The children first; then, when it was visible, the object lets go of
+    // input, effect and surfaces.
+    void Hide(int32_t depth) override;
+    // Placed by its parent's layout and shown, with its show effect when it
+    // has one; as a child only when it shows at start without one.
+    void ShowWithTransition(bool asChild);
+    // With a hide effect on an interactive view, hiding until the effect
+    // ends; else hidden at once.
+    void HideWithTransition();
+    virtual void Activate();
+    // The run view forgets the object as its capture object.
+    virtual void ReleaseCapture();
+    // Drawn last and hit first among its siblings until the order is
+    // restored; the posting forms act at the next delivery of the queue.
+    void BringToFront();
+    void RestoreZOrder();
+    void PostBringToFront();
+    void PostRestoreZOrder();
+    bool IsShowRunning() const { return showRunning; }
+    bool IsHidePending() const { return hidePending; }
 
     const VRSRect& GetRect() const override { return rect; }
     const VRSRect& GetDrawnBounds() const override { return drawnBounds; }
@@ -201,6 +246,18 @@ private:
     void InvalidateOnParentSide(const VRSRect& bounds);
     void DeleteSurfaces();
 
+    // Showing and hiding.
+    VRSRunView* GetRunView() const;
+    // Posts the action code to the receiver, carrying this object's view and page codes.
+    void Post(const VRSObjectCode& receiver, int32_t actionCode, uint32_t delay) const;
+    // The show or hide effect over the shown surface, started; false when
+    // none could be made.
+    bool StartEffect(const VRSStoredTransition& transition, bool reverse);
+    // In Paint: the end of a hide or show effect is posted to the object.
+    void PostEndOfEffect();
+    void PlaceInParent();
+    void LetGoOfInput();
+
     uint32_t flags;
     int32_t transparency = 0;
     VRSRect rect{0, 0, -1, -1};
@@ -211,4 +268,15 @@ private:
     Guides guides;
     std::array<SurfaceSet, 2> sets;
     int32_t currentSet = 0;
+    std::unique_ptr<VRSFX> effect;
+    // The parent's visibility at page start.
+    bool active = false;
+    bool hidePending = false;
+    bool showRunning = false;
+    // The end of the show is posted and not yet delivered.
+    bool activationPosted = false;
+    // Activate ran for the current showing.
+    bool activated = false;
+    // Where BringToFront took the object from; -1 when it did not.
+    int32_t savedIndex = -1;
 };

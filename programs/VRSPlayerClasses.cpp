@@ -17,6 +17,7 @@
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/tree/VRSClassRegistry.h"
+#include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 
@@ -39,6 +40,7 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 1, CreateWithCode<VRSPlayerPublication>},
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
+    {1, 0, CreateWithCode<VRSPlayerBackground>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},

@@ -61,14 +61,11 @@ bool KTImageLoader::Import(KTImageImporter::Format format, const char* path) {
 
 bool KTImageLoader::Accept() {
     KTPackedDib measures;
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.Data());
-    if (dib.Size() < sizeof(BITMAPINFOHEADER) || header->biSize != sizeof(BITMAPINFOHEADER) ||
-        header->biCompression != BI_RGB ||
-        !KTPackedDib::Measure(*header, measures) || size_t(measures.packedSize) > dib.Size()) {
+    if (!KTPackedDib::MeasureBlock(dib.Data(), dib.Size(), measures)) {
         Free();
         return false;
     }
-    KTPackedDib::FlipToBottomUp(*header, measures);
+    KTPackedDib::FlipToBottomUp(*reinterpret_cast<BITMAPINFOHEADER*>(dib.Data()), measures);
     dibSize = uint32_t(measures.packedSize);
     return true;
 }

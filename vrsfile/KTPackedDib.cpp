@@ -1,6 +1,7 @@
 #include "vrsfile/KTPackedDib.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -22,6 +23,15 @@ bool KTPackedDib::Measure(const BITMAPINFOHEADER& header, KTPackedDib& measures)
         return false;
     measures = {int32_t(stride), int32_t(rows), int32_t(colours), int32_t(stride * rows), int32_t(packedSize)};
     return true;
+}
+
+bool KTPackedDib::MeasureBlock(const void* data, size_t size, KTPackedDib& measures) {
+    if (!data || size < sizeof(BITMAPINFOHEADER))
+        return false;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, data, sizeof header);
+    return header.biSize == sizeof(BITMAPINFOHEADER) && header.biCompression == BI_RGB &&
+           Measure(header, measures) && size_t(measures.packedSize) <= size;
 }
 
 void KTPackedDib::FlipToBottomUp(BITMAPINFOHEADER& header, const KTPackedDib& measures) {

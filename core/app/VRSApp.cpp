@@ -1,5 +1,7 @@
 #include "core/app/VRSApp.h"
 
+#include "core/resources/VRSResourceManager.h"
+
 namespace {
 VRSApp* theApp = nullptr;
 }
@@ -9,3 +11,5 @@ void VRSSetApp(VRSApp* app) {
     theApp = app;
     VRSSetGraphicsHost(app);
 }
+
+VRSResourceBlocks* VRSApp::GetResourceBlocks() { return GetResourceManager(); }

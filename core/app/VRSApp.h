@@ -37,6 +37,8 @@ public:
     virtual ~VRSApp() = default;
 
     virtual VRSResourceManager* GetResourceManager() = 0;
+    // The resource manager, as the images of the drawing code reach it.
+    VRSResourceBlocks* GetResourceBlocks() override;
     virtual VRSSoundReceiver* GetSoundManager() = 0;
     virtual VRSReceiverTable& GetReceiverTable() = 0;
     virtual VRSFXManager* GetFXManager() = 0;

@@ -18,6 +18,7 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/VRSCallbackGuard.h"
 #include "foundation/VRSException.h"
+#include "graphics/VRSDrawContext.h"
 #include "resources/resource.h"
 #include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSFileObject.h"
@@ -238,11 +239,49 @@ void VRSPlayerApp::PaintBlack(HWND__* window) {
 void VRSPlayerApp::PaintPreview() {
     const VRSInternalResourceIdentifier cover{CoverSlot, CoverType};
     VRSResourceManager* resources = GetResourceManager();
-    if (!resources || !resources->AddInternal(cover, 0, 0, WholeResource)) {
+    const uint32_t resource = resources ? resources->AddInternal(cover, 0, 0, WholeResource) : 0;
+    if (!resource) {
         PaintBlack(saverWindow);
         return;
     }
-    PaintBlack(saverWindow);
+    previewImage.Reset(new VRSInternalImage(resource, VRSImageParameters{}));
+    const bool locked = previewImage->Lock();
+    if (locked && !trueColour)
+        previewPalette.Reset(MakePreviewPalette(previewImage->GetBitmapInfo()));
+    PaintCover(locked);
+    if (locked)
+        previewImage->Unlock();
+    previewImage.Reset();
+    previewPalette.Reset();
+}
+
+// On a palette display: the picture's own 256 colours when it has 8 bits a
+// pixel, else the built-in palette.
+VRSPalette* VRSPlayerApp::MakePreviewPalette(const BITMAPINFOHEADER* header) {
+    if (header && header->biBitCount == 8)
+        return new VRSPalette(reinterpret_cast<const RGBQUAD*>(header + 1), 256);
+    auto* palette = new VRSPalette;
+    palette->MakeDefault();
+    return palette;
+}
+
+void VRSPlayerApp::PaintCover(bool locked) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(saverWindow, &paint);
+    {
+        VRSDrawContext context(dc);
+        if (previewPalette) {
+            context.SelectPalette(previewPalette->GetHPalette());
+            context.RealizePalette();
+        }
+        RECT client;
+        GetClientRect(saverWindow, &client);
+        const RECT& dirty = paint.rcPaint;
+        if (locked)
+            previewImage->Draw(context, VRSRect(client.left, client.top, client.right, client.bottom),
+                               VRSRect(dirty.left, dirty.top, dirty.right, dirty.bottom));
+    }
+    EndPaint(saverWindow, &paint);
 }
 
 // ShowCursor keeps a count: each hiding is undone once.

@@ -10,6 +10,8 @@
 #include "core/state/VRSPasswordPrompt.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTString.h"
+#include "graphics/VRSInternalImage.h"
+#include "graphics/VRSPalette.h"
 
 class VRSCodedObject;
 class VRSViewFactory;
@@ -131,6 +133,8 @@ private:
     void CreatePublicationFile(const char* commandLine);
     bool EndsSaverRun(const MSG& message) const;
     void ShowPointer(bool shown);
+    static VRSPalette* MakePreviewPalette(const BITMAPINFOHEADER* header);
+    void PaintCover(bool locked);
     void MessageLoop();
     bool Pass(bool mayWait);
     void HandleMessage(MSG& message);
@@ -188,4 +192,7 @@ private:
     bool screenSaver = false;
     bool pointerHidden = false;
     HWND__* saverWindow = nullptr;
+    // The preview's, for one paint each.
+    KTAutoPtr<VRSPalette> previewPalette;
+    KTAutoPtr<VRSInternalImage> previewImage;
 };

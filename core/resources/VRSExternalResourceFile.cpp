@@ -1,5 +1,6 @@
 #include "core/resources/VRSExternalResourceFile.h"
 
+#include "vrsfile/KTImageFile.h"
 #include "vrsfile/VRSFileManager.h"
 
 VRSExternalResourceFile::VRSExternalResourceFile(const VRSExternalResourceIdentifier& identifier,
@@ -29,6 +30,11 @@ bool VRSExternalResourceFile::GetSize(uint32_t& size) {
         return false;
     size = uint32_t(stored);
     return true;
+}
+
+int32_t VRSExternalResourceFile::GetPictureKey() const {
+    const auto* picture = dynamic_cast<const KTImageFile*>(file.get());
+    return picture ? picture->GetTransparencyKey() : -1;
 }
 
 bool VRSExternalResourceFile::HasChanged() {

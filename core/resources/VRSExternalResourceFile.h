@@ -23,6 +23,8 @@ public:
     bool Seek(uint32_t offset) override;
     bool GetSize(uint32_t& size) override;
     int32_t GetType() const override { return identifier.resourceType; }
+    // The key of a picture file read as its decoded picture.
+    int32_t GetPictureKey() const override;
     // A file object made afresh from the identifier is not the same file
     // (name, size and modification time) as the one held.
     bool HasChanged() override;

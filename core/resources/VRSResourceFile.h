@@ -20,6 +20,9 @@ public:
     virtual bool GetSize(uint32_t& size) = 0;
     // The resource type code (VRSResourceManager's type codes).
     virtual int32_t GetType() const = 0;
+    // The transparency key of an outside picture file (an RGB colour, or a
+    // palette index with the palette-index flag); -1 for none.
+    virtual int32_t GetPictureKey() const { return -1; }
     // Whether the bytes on disk are no longer those the resource was made over.
     virtual bool HasChanged() { return false; }
     // Forgets what it learnt of the file (its size and time), so that a file

@@ -219,6 +219,11 @@ uint32_t VRSResourceManager::GetResourceSize(uint32_t resourceId) {
     return resource ? resource->GetSize() : 0;
 }
 
+int32_t VRSResourceManager::GetPictureKey(uint32_t resourceId) {
+    VRSResource* resource = GetResource(resourceId);
+    return resource ? resource->GetFile().GetPictureKey() : -1;
+}
+
 VRSResourceFile* VRSResourceManager::GetFile(uint32_t resourceId) {
     VRSResource* resource = GetResource(resourceId);
     return resource ? &resource->GetFile() : nullptr;

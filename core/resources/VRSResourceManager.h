@@ -7,6 +7,7 @@
 #include "core/resources/VRSResource.h"
 #include "core/resources/VRSResourceMemory.h"
 #include "foundation/VRSObjectCode.h"
+#include "vrsfile/VRSResourceBlocks.h"
 
 class VRSExternalResourceIdentifier;
 class VRSResourceFile;
@@ -22,28 +23,10 @@ class VRSResourceFile;
 //
 // A resource id is its number shifted left by 16; a block id adds the
 // block's number in the low 16 bits. 0 names nothing, and every operation on
-// an id that names nothing does nothing.
-class VRSResourceManager {
+// an id that names nothing does nothing. The readers of resource bytes below
+// the core (images, image sequences) reach it as their VRSResourceBlocks.
+class VRSResourceManager : public VRSResourceBlocks {
 public:
-    // Resource type codes.
-    enum ResourceType : int32_t {
-        NoType = 0,
-        OrdinaryFile = 1,
-        PictureFile = 2,
-        WindowsMetafile = 3,
-        EnhancedMetafile = 4,
-        WaveSound = 5,
-        AviVideo = 6,
-        FlicAnimation = 7,
-        Midi = 8,
-        PlainText = 9,
-        MciVideo = 10,
-        ImageSequence = 12,
-        ImageSequenceAlternate = 13,
-        CdrDrawing = 14,
-        RtfText = 15,
-    };
-
     static constexpr uint32_t MinimumBudget = 4194304;
     // What a 32-bit process can sensibly hold in loaded resources; a budget
     // beyond it would never evict and end in an allocation failure instead.
@@ -57,7 +40,7 @@ public:
     static constexpr size_t MaxWanted = 10;
 
     VRSResourceManager();
-    virtual ~VRSResourceManager();
+    ~VRSResourceManager() override;
     VRSResourceManager(const VRSResourceManager&) = delete;
     VRSResourceManager& operator=(const VRSResourceManager&) = delete;
 
@@ -70,7 +53,7 @@ public:
     uint32_t AddInternal(const VRSInternalResourceIdentifier& identifier, int32_t priority1, uint32_t priority2,
                          uint32_t blockSize);
     uint32_t AddBlock(uint32_t resourceId, int32_t priority1, uint32_t priority2, uint32_t offset, uint32_t size,
-                      bool exact, bool global);
+                      bool exact, bool global) override;
     // The resource's file, open for a reader that streams from it; a file
     // that cannot be opened is reported (resource error 1).
     bool OpenFile(uint32_t resourceId);
@@ -78,18 +61,19 @@ public:
     void RemoveResource(uint32_t resourceId);
 
     // The whole range locked in memory, counted; CloseResource unlocks.
-    bool OpenResource(uint32_t resourceId);
-    void CloseResource(uint32_t resourceId);
+    bool OpenResource(uint32_t resourceId) override;
+    void CloseResource(uint32_t resourceId) override;
     // The data and size of the resource's whole range (after OpenResource);
     // false, with null and 0, while it is not loaded.
-    bool GetResourceData(uint32_t resourceId, const uint8_t*& data, uint32_t& size);
-    bool LockBlock(uint32_t blockId);
-    void UnlockBlock(uint32_t blockId);
+    bool GetResourceData(uint32_t resourceId, const uint8_t*& data, uint32_t& size) override;
+    bool LockBlock(uint32_t blockId) override;
+    void UnlockBlock(uint32_t blockId) override;
     // Valid while the block is locked; false when it is not loaded.
-    bool GetBlockData(uint32_t blockId, const uint8_t*& data, uint32_t& size, uint32_t& offset);
+    bool GetBlockData(uint32_t blockId, const uint8_t*& data, uint32_t& size, uint32_t& offset) override;
 
-    int32_t GetResourceType(uint32_t resourceId);
-    uint32_t GetResourceSize(uint32_t resourceId);
+    int32_t GetResourceType(uint32_t resourceId) override;
+    uint32_t GetResourceSize(uint32_t resourceId) override;
+    int32_t GetPictureKey(uint32_t resourceId) override;
     VRSResourceFile* GetFile(uint32_t resourceId);
     VRSResource* GetResource(uint32_t resourceOrBlockId);
 

@@ -9,6 +9,7 @@
 
 #include "graphics/VRSDrawContext.h"
 #include "tests/support/DibHeader.h"
+#include "tests/support/MetafileRecorder.h"
 #include "tests/support/TestBitmapDC.h"
 #include "tests/support/TestGraphicsHost.h"
 
@@ -120,49 +121,6 @@ TEST(VRSDrawContextOutput, DrawTransparentDIBDrawsOnlyWhereItsMaskIsSet) {
         EXPECT_EQ(surface.mask.Picture(), test.mask);
         EXPECT_TRUE(host.errors.empty());
     }
-}
-
-using Recording = std::function<void(HDC)>;
-
-HPEN SelectNewPen(HDC dc, COLORREF colour) {
-    return static_cast<HPEN>(SelectObject(dc, CreatePen(PS_SOLID, 1, colour)));
-}
-
-HBRUSH SelectNewBrush(HDC dc, COLORREF colour) {
-    return static_cast<HBRUSH>(SelectObject(dc, CreateSolidBrush(colour)));
-}
-
-// Draws a rectangle with a new pen and brush of these colours, then deletes them.
-void FramedRectangle(HDC dc, COLORREF pen, COLORREF brush, const RECT& rect) {
-    HPEN oldPen = SelectNewPen(dc, pen);
-    HBRUSH oldBrush = SelectNewBrush(dc, brush);
-    ::Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
-    DeleteObject(SelectObject(dc, oldPen));
-    DeleteObject(SelectObject(dc, oldBrush));
-}
-
-constexpr int RecordedWidth = 12;
-constexpr int RecordedHeight = 5;
-
-// An enhanced metafile recorded at the pixels of the screen, its frame
-// exactly RecordedWidth x RecordedHeight of them.
-HENHMETAFILE RecordEnhanced(const Recording& record) {
-    HDC screen = GetDC(nullptr);
-    const RECT frame = {0, 0, RecordedWidth * GetDeviceCaps(screen, HORZSIZE) * 100 / GetDeviceCaps(screen, HORZRES),
-                        RecordedHeight * GetDeviceCaps(screen, VERTSIZE) * 100 / GetDeviceCaps(screen, VERTRES)};
-    HDC dc = CreateEnhMetaFileA(screen, nullptr, &frame, nullptr);
-    ReleaseDC(nullptr, screen);
-    record(dc);
-    return CloseEnhMetaFile(dc);
-}
-
-// A Windows metafile whose window is RecordedWidth x RecordedHeight.
-HMETAFILE RecordWindows(const Recording& record) {
-    HDC dc = CreateMetaFileA(nullptr);
-    SetWindowOrgEx(dc, 0, 0, nullptr);
-    SetWindowExtEx(dc, RecordedWidth, RecordedHeight, nullptr);
-    record(dc);
-    return CloseMetaFile(dc);
 }
 
 enum class Format { Enhanced, Windows };

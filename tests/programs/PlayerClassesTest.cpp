@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
 #include <typeinfo>
@@ -20,6 +21,7 @@
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
+#include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "programs/VRSPlayerClasses.h"
@@ -74,6 +76,15 @@ std::string PointRectAndModifiers(const VRSCodedObject& made) {
            std::to_string(rect.bottom) + ", modifiers " + std::to_string(action.GetModifiers());
 }
 
+std::string FillAndModes(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
+    char colours[32];
+    std::snprintf(colours, sizeof colours, "%06lx %06lx", record.colour1, record.colour2);
+    return "fill " + std::to_string(record.fillKind) + ", colours " + colours + ", direction " +
+           std::to_string(record.direction) + ", modes " + std::to_string(record.horizontalMode) + "," +
+           std::to_string(record.verticalMode);
+}
+
 constexpr Construction Code = Construction::Code;
 constexpr Construction Fixed = Construction::Fixed;
 
@@ -83,6 +94,7 @@ const Row Registrations[] = {
     {0, 1, typeid(VRSPlayerPublication), Fixed},
     {0, 2, typeid(VRSPlayerChapter), Code},
     {0, 4, typeid(VRSPlayerPage), Code},
+    {1, 0, typeid(VRSPlayerBackground), Code, FillAndModes, "fill 0, colours ffffff ffffff, direction 2, modes 1,1"},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},

@@ -135,12 +135,12 @@ LRESULT CALLBACK HelperProcedure(HWND helper, UINT message, WPARAM wParam, LPARA
 // The publication named after this test program, beside it, as the saver's.
 class OwnPublication {
 public:
-    OwnPublication() {
+    explicit OwnPublication(const char* fixture) {
         char module[MAX_PATH] = {};
         GetModuleFileNameA(nullptr, module, MAX_PATH);
         path = module;
         path.replace(path.size() - 3, 3, "vrs");
-        const std::vector<uint8_t> bytes = FindFixture("saver_page.vrs").Bytes();
+        const std::vector<uint8_t> bytes = FindFixture(fixture).Bytes();
         FILE* file = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
@@ -155,7 +155,7 @@ private:
 // goes while it runs; the framework is then told to end.
 TEST_F(SaverWindowTest, AWindowDestroyedDuringTheRunEndsItBeforeTheApplicationGoes) {
     RegisterPlayerClasses();
-    OwnPublication publication;
+    OwnPublication publication("saver_page.vrs");
     Open(VRSSaverCommandLine::FullScreen);
     WNDCLASSA helperClass{};
     helperClass.lpfnWndProc = HelperProcedure;
@@ -170,6 +170,34 @@ TEST_F(SaverWindowTest, AWindowDestroyedDuringTheRunEndsItBeforeTheApplicationGo
     EXPECT_TRUE(TakePosted(nullptr, WM_QUIT)) << "the framework's loop ends too";
     DestroyWindow(helper);
 }
+
+struct PreviewCase {
+    const char* name;
+    const char* fixture;
+    COLORREF left;
+    COLORREF right;
+};
+
+class SaverPreview : public SaverWindowTest, public testing::WithParamInterface<PreviewCase> {};
+
+// The cover's two pixels, red and blue, stretched over the window; black
+// without a cover. Every paint paints it anew.
+TEST_P(SaverPreview, PaintsTheCoverStretchedOverTheWindow) {
+    OwnPublication publication(GetParam().fixture);
+    Open(VRSSaverCommandLine::Preview);
+    SendMessageA(window, VRSScreenSaverShell::StartPlayerMessage, 0, 0);
+    for (int paint = 0; paint < 2; ++paint) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        EXPECT_EQ(PixelAt(WindowSize / 4, WindowSize / 2), GetParam().left);
+        EXPECT_EQ(PixelAt(WindowSize * 3 / 4, WindowSize / 2), GetParam().right);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaverPreview,
+                         testing::Values(PreviewCase{"Cover", "saver_cover.vrs", RGB(255, 0, 0), RGB(0, 0, 255)},
+                                         PreviewCase{"NoCover", "saver_page.vrs", RGB(0, 0, 0), RGB(0, 0, 0)}),
+                         [](const testing::TestParamInfo<PreviewCase>& info) { return info.param.name; });
 
 struct InputCase {
     const char* name;

@@ -30,3 +30,22 @@ bool MemoryResourceBlocks::GetBlockData(uint32_t block, const uint8_t*& data, ui
     data = bytes.data() + offset;
     return true;
 }
+
+bool MemoryResourceBlocks::OpenResource(uint32_t resource) {
+    if (failLocks || resource != Resource)
+        return false;
+    ++opened;
+    return true;
+}
+
+void MemoryResourceBlocks::CloseResource(uint32_t resource) {
+    if (resource == Resource)
+        --opened;
+}
+
+bool MemoryResourceBlocks::GetResourceData(uint32_t resource, const uint8_t*& data, uint32_t& size) {
+    const bool open = resource == Resource && opened > 0;
+    data = open ? bytes.data() : nullptr;
+    size = open ? uint32_t(bytes.size()) : 0;
+    return open;
+}

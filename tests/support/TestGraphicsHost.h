@@ -1,6 +1,7 @@
 #pragma once
 // TestGraphicsHost: the drawing code's host for its lifetime, with the palette
-// a test gives it and a record of the failures reported.
+// and the resource blocks a test gives it and a record of the failures
+// reported.
 //
 //   TestGraphicsHost host;             // no palette
 //   host.palette = &palette;
@@ -19,8 +20,10 @@ public:
     TestGraphicsHost& operator=(const TestGraphicsHost&) = delete;
 
     VRSPalette* GetPalette() override { return palette; }
+    VRSResourceBlocks* GetResourceBlocks() override { return blocks; }
     void ReportError(int32_t code) override { errors.push_back(code); }
 
     VRSPalette* palette = nullptr;
+    VRSResourceBlocks* blocks = nullptr;
     std::vector<int32_t> errors;
 };

@@ -1,9 +1,12 @@
 // preview_host SAVER: a top-level window titled "Preview host" whose client
-// area is 320 x 240 pixels of green, and the screen saver SAVER run as
-// "SAVER /p <the window's handle>", which previews itself in it. Closing the
-// window ends the saver with it; the program then ends with the saver's exit
-// status. 2 on a wrong call, 3 when the saver cannot be started or does not
-// end.
+// area is 320 x 240 pixels, and the screen saver SAVER run as
+// "SAVER /p <the window's handle>", which previews itself in it. Once a child
+// window appears, the title says its class and client size:
+// "Preview host: CLASS WIDTHxHEIGHT" (Wine draws no child window of another
+// process, so what the preview paints cannot be seen from outside). Closing
+// the window ends the saver with it; the program then ends with the saver's
+// exit status. 2 on a wrong call, 3 when the saver cannot be started or does
+// not end.
 #include <windows.h>
 
 #include <cstdio>
@@ -14,15 +17,24 @@
 namespace {
 
 constexpr DWORD SaverEndLimit = 10000;
-constexpr UINT RepaintPeriod = 250;
+constexpr UINT LookPeriod = 100;
 
-// Wine draws a child window of another process straight onto the host's X
-// window, where the host's own drawing may cover it: the host asks its
-// preview to repaint from time to time, as a settings page that is shown anew would.
+void TellChild(HWND host, HWND child) {
+    char name[64] = {};
+    GetClassNameA(child, name, sizeof name);
+    RECT area;
+    GetClientRect(child, &area);
+    char title[128];
+    std::snprintf(title, sizeof title, "Preview host: %s %ldx%ld", name, area.right, area.bottom);
+    SetWindowTextA(host, title);
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_TIMER) {
-        if (HWND preview = GetWindow(window, GW_CHILD))
-            RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE);
+        if (HWND child = GetWindow(window, GW_CHILD)) {
+            TellChild(window, child);
+            KillTimer(window, wParam);
+        }
         return 0;
     }
     if (message == WM_DESTROY) {
@@ -46,12 +58,12 @@ bool StartPreview(const char* saver, HWND host, PROCESS_INFORMATION& process) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc != 2)
         return 2;
-    HWND host = ShowClientWindow(instance, WindowProc, static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)), "Preview host", 320, 240,
+    HWND host = ShowClientWindow(instance, WindowProc, CreateSolidBrush(RGB(0, 255, 0)), "Preview host", 320, 240,
                                  WS_CLIPCHILDREN);
     PROCESS_INFORMATION process = {};
     if (!host || !StartPreview(__argv[1], host, process))
         return 3;
-    SetTimer(host, 1, RepaintPeriod, nullptr);
+    SetTimer(host, 1, LookPeriod, nullptr);
     RunMessageLoop();
     DWORD status = 3;
     if (WaitForSingleObject(process.hProcess, SaverEndLimit) != WAIT_OBJECT_0 ||

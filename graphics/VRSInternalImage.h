@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "graphics/VRSDIBImage.h"
+#include "graphics/VRSImageSequenceReader.h"
+
+// The first frame of an image sequence stored in the publication, shown as a
+// still picture; the sequence reader holds the frame and, with transparency,
+// its mask while the image is locked.
+class VRSInternalImage : public VRSDIBImage {
+public:
+    // The reader reads through the graphics host's resource manager, with
+    // the key the parameters give; without a manager every lock fails.
+    VRSInternalImage(uint32_t resource, const VRSImageParameters& parameters);
+    ~VRSInternalImage() override;
+
+    // The first lock reads the whole sequence's header and decodes frame 0;
+    // when either fails the reader's data is freed and the lock fails.
+    bool Lock() override;
+    // The last unlock frees the reader's data.
+    int32_t Unlock() override;
+    const VRSDib* GetDib() override;
+    const VRSDib* GetMask() override;
+
+    // Transparency 1: the colour key; 2: the palette index with the
+    // palette-index flag; otherwise -1.
+    static int32_t KeyFor(const VRSImageParameters& parameters);
+
+private:
+    bool Load();
+
+    std::unique_ptr<VRSImageSequenceReader> reader;
+};

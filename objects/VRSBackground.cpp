@@ -1,0 +1,259 @@
+#include "objects/VRSBackground.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/tree/VRSObjectFlags.h"
+#include "foundation/VRSRandom.h"
+#include "foundation/VRSRecordFields.h"
+#include "graphics/VRSClipScope.h"
+#include "graphics/VRSDib.h"
+#include "graphics/VRSDrawContext.h"
+#include "graphics/VRSGraphicsHost.h"
+#include "graphics/VRSPalette.h"
+#include "vrsfile/VRSCompiledFile.h"
+
+namespace {
+
+// The three channels of a colour, red first.
+using Channels = std::array<int32_t, 3>;
+
+Channels ChannelsOf(COLORREF colour) {
+    return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+}
+
+// The line colours: colour 1 plus step / steps of the way to colour 2.
+COLORREF LineColour(const Channels& from, const Channels& span, int32_t step, int32_t steps) {
+    Channels colour;
+    for (size_t c = 0; c < colour.size(); ++c)
+        colour[c] = from[c] + span[c] * step / steps;
+    return RGB(colour[0], colour[1], colour[2]);
+}
+
+void DrawGradientLines(VRSDrawContext& canvas, const VRSRect& rect, const Channels& from, const Channels& span,
+                       uint32_t direction) {
+    const int32_t w = rect.GetWidth();
+    const int32_t h = rect.GetHeight();
+    const int32_t diagonalSteps = 2 * std::max(w, h);
+    switch (direction) {
+    case VRSBackground::TopToBottom:
+        for (int32_t i = 0; i < h; ++i) {
+            canvas.SetPen(LineColour(from, span, i, std::max(h - 1, 1)));
+            canvas.Line(rect.left, rect.top + i, rect.right, rect.top + i);
+        }
+        break;
+    case VRSBackground::LeftToRight:
+        for (int32_t i = 0; i < w; ++i) {
+            canvas.SetPen(LineColour(from, span, i, w));
+            canvas.Line(rect.left + i, rect.top, rect.left + i, rect.bottom);
+        }
+        break;
+    case VRSBackground::FromTopLeft:
+        for (int32_t i = 0; i < diagonalSteps; ++i) {
+            canvas.SetPen(LineColour(from, span, i, diagonalSteps));
+            canvas.Line(rect.left, rect.top + i, rect.left + i, rect.top - 1);
+        }
+        break;
+    case VRSBackground::FromTopRight:
+        for (int32_t i = 0; i < diagonalSteps; ++i) {
+            canvas.SetPen(LineColour(from, span, i, diagonalSteps));
+            canvas.Line(rect.right - i, rect.top, rect.right, rect.top + i);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// What a channel of pixel (x, y) adds to colour 1, by the direction.
+int32_t Addition(int32_t span, const VRSRect& rect, int32_t x, int32_t y, uint32_t direction) {
+    const int32_t w = rect.GetWidth();
+    const int32_t h = rect.GetHeight();
+    switch (direction) {
+    case VRSBackground::TopToBottom:
+        return span * (y - rect.top) / h;
+    case VRSBackground::LeftToRight:
+        return span * (x - rect.left) / w;
+    case VRSBackground::FromTopLeft:
+        return span / 2 * (y - rect.top) / h + span / 2 * (x - rect.left) / w;
+    case VRSBackground::FromTopRight:
+        return span / 2 * (y - rect.top) / h + span / 2 * (rect.right - x) / w;
+    default:
+        return 0;
+    }
+}
+
+// Writes the gradient into locked pixels row by row, carrying each channel's
+// rounding error from pixel to pixel along the row. 8-bit pixels take
+// palette indices and a little noise, so that no pattern shows; the 24-bit
+// copy of a 16-bit canvas takes the 5 bits a channel keeps there.
+class GradientWriter {
+public:
+    GradientWriter(const VRSRect& rect, const Channels& from, const Channels& span, uint32_t direction)
+        : rect(rect), from(from), span(span), direction(direction) {}
+
+    void WriteRow(VRSDib& pixels, const VRSRect& locked, const VRSRect& area, int32_t y, VRSPalette* palette) {
+        Channels error{0, 0, 0};
+        for (int32_t x = area.left; x < area.right; ++x) {
+            uint8_t* pixel = pixels.PixelAddress(x - locked.left, y - locked.top);
+            if (palette)
+                WriteIndex(pixel, Ideal(x, y), error, *palette);
+            else
+                WriteDeep(pixel, Ideal(x, y), error);
+        }
+    }
+
+private:
+    Channels Ideal(int32_t x, int32_t y) const {
+        Channels ideal;
+        for (size_t c = 0; c < ideal.size(); ++c)
+            ideal[c] = from[c] + Addition(span[c], rect, x, y, direction);
+        return ideal;
+    }
+
+    static void WriteIndex(uint8_t* pixel, const Channels& ideal, Channels& error, VRSPalette& palette) {
+        const int32_t noise = VRSRandom::Next() % 8 - 4;
+        Channels value;
+        for (size_t c = 0; c < value.size(); ++c)
+            value[c] = std::clamp(ideal[c] + noise + error[c], 0, 255);
+        const uint8_t index = palette.MapColour(RGB(value[0], value[1], value[2]));
+        const VRSPaletteColour& entry = palette.GetColourTable()[index];
+        const Channels shown{entry.red, entry.green, entry.blue};
+        for (size_t c = 0; c < value.size(); ++c)
+            error[c] = value[c] - shown[c];
+        if (pixel)
+            *pixel = index;
+    }
+
+    static void WriteDeep(uint8_t* pixel, const Channels& ideal, Channels& error) {
+        Channels stored;
+        for (size_t c = 0; c < stored.size(); ++c) {
+            const int32_t value = std::clamp(ideal[c] + error[c], 0, 255);
+            stored[c] = value & 0xF8;
+            error[c] = value - stored[c];
+        }
+        if (!pixel)
+            return;
+        pixel[0] = uint8_t(stored[2]);
+        pixel[1] = uint8_t(stored[1]);
+        pixel[2] = uint8_t(stored[0]);
+    }
+
+    VRSRect rect;
+    Channels from;
+    Channels span;
+    uint32_t direction;
+};
+
+void WriteGradientPixels(VRSDrawContext& canvas, const VRSRect& rect, const Channels& from, const Channels& span,
+                         uint32_t direction, int32_t depth) {
+    VRSPalette* palette = depth == 8 ? VRSGetHostPalette() : nullptr;
+    if (depth == 8 && (!palette || !palette->GetColourTable()))
+        return;
+    const VRSRect clip = canvas.GetClipRect();
+    const bool unclipped = clip == VRSRect(0, 0, -1, -1);
+    VRSRect area = rect;
+    if (!unclipped && !area.Intersect(rect, clip))
+        return;
+    void* colour = nullptr;
+    void* mask = nullptr;
+    BITMAPINFOHEADER* header = nullptr;
+    canvas.LockBits(colour, mask, header, area);
+    VRSDib pixels;
+    if (colour && pixels.Attach(header, colour) && pixels.GetBitCount() == (palette ? 8 : 24)) {
+        const VRSRect locked = canvas.GetLockedRect();
+        GradientWriter writer(rect, from, span, direction);
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            writer.WriteRow(pixels, locked, area, y, palette);
+    }
+    canvas.UnlockBits(colour != nullptr);
+    canvas.FillMask(rect);
+}
+
+} // namespace
+
+void VRSBackground::FillBackground(VRSDrawContext& canvas, uint32_t kind, const VRSRect& objectRect,
+                                   const VRSRect& repaintRect, COLORREF colour1, COLORREF colour2,
+                                   uint32_t direction) {
+    if (kind == FillSolid) {
+        canvas.SetPen(colour1);
+        canvas.SetBrush(colour1);
+        canvas.Rectangle(canvas.GetNearestColour(colour1) == colour1 ? repaintRect : objectRect);
+        return;
+    }
+    if (kind != FillGradient)
+        return;
+    const Channels from = ChannelsOf(colour1);
+    const Channels to = ChannelsOf(colour2);
+    const Channels span{to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    const int32_t depth = canvas.GetDeviceCaps(BITSPIXEL);
+    if (depth == 8 || depth == 16) {
+        WriteGradientPixels(canvas, objectRect, from, span, direction, depth);
+        return;
+    }
+    const VRSClipScope scope(canvas);
+    canvas.SetClipRect(repaintRect);
+    DrawGradientLines(canvas, objectRect, from, span, direction);
+}
+
+void VRSBackground::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
+    const VRSBackgroundProperties& record = GetBackgroundProperties();
+    const VRSClipScope scope(canvas);
+    canvas.SetClipRect(area);
+    FillBackground(canvas, record.fillKind, GetRect(), area, record.colour1, record.colour2, record.direction);
+    DrawChildren(area, canvas);
+}
+
+bool VRSBackground::IsEmpty(bool withChildren) {
+    return GetBackgroundProperties().fillKind == FillNone && VRSGraphicalObject::IsEmpty(withChildren);
+}
+
+void VRSBackground::ComputeFlags() {
+    VRSGraphicalObject::ComputeFlags();
+    if (GetBackgroundProperties().fillKind == FillSolid && !HasImageChildToDraw())
+        ClearFlags(VRSObjectFlags::KeepsSurface);
+}
+
+// The image kinds are known by their class codes.
+bool VRSBackground::HasImageChildToDraw() {
+    static constexpr VRSClassCode imageKinds[] = {MakeClassCode(1, 3), MakeClassCode(1, 6)};
+    bool found = false;
+    ForEachObjectIn(*this, [&found](VRSObject& child) {
+        auto* graphical = dynamic_cast<VRSGraphicalObject*>(&child);
+        const VRSClassCode code = child.GetClassCode();
+        if (graphical && std::ranges::find(imageKinds, code) != std::end(imageKinds) && !graphical->IsEmpty(true))
+            found = true;
+    });
+    return found;
+}
+
+VRSObjectProperties* VRSBackground::VRSBackgroundProperties::Clone() const {
+    auto* copy = new VRSBackgroundProperties;
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+void VRSBackground::VRSBackgroundProperties::Read(VRSCompiledFile& file) {
+    VRSGraphicalObjectProperties::Read(file);
+    uint8_t stored = FillNone;
+    ReadOptionalField(file, stored, FillNone);
+    fillKind = stored;
+    if (fillKind == FillSolid || fillKind == FillGradient)
+        ReadOptionalField(file, colour1, RGB(255, 255, 255));
+    if (fillKind != FillGradient)
+        return;
+    ReadOptionalField(file, colour2, RGB(255, 255, 255));
+    stored = FromTopLeft;
+    ReadOptionalField(file, stored, FromTopLeft);
+    direction = stored;
+}
+
+void VRSBackground::VRSBackgroundProperties::CopyFrom(const VRSObjectProperties& other) {
+    if (const auto* record = dynamic_cast<const VRSBackgroundProperties*>(&other)) {
+        fillKind = record->fillKind;
+        colour1 = record->colour1;
+        colour2 = record->colour2;
+        direction = record->direction;
+    }
+    VRSGraphicalObjectProperties::CopyFrom(other);
+}

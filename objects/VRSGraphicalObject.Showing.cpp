@@ -1,0 +1,228 @@
+#include <memory>
+
+#include "core/app/VRSApp.h"
+#include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSAutoStartTrigger.h"
+#include "core/behaviour/VRSObjectAction.h"
+#include "core/layout/VRSGraphicalObjectContainerManager.h"
+#include "core/publication/VRSPageInstance.h"
+#include "objects/VRSBitmapGraphicalObjectSurface.h"
+#include "objects/VRSGraphicalObject.h"
+#include "presentation/VRSFX.h"
+#include "presentation/VRSFXManager.h"
+#include "presentation/VRSRunView.h"
+
+bool VRSGraphicalObject::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) {
+    if (action.GetReceiverCode() != GetCode())
+        return false;
+    switch (action.GetActionCode()) {
+    case VRSActionCode::Show:
+        if (!visible)
+            ShowWithTransition(false);
+        return true;
+    case VRSActionCode::Hide:
+        if (visible && !showRunning)
+            HideWithTransition();
+        return true;
+    case VRSActionCode::HideNow:
+        if (visible)
+            Hide(0);
+        return true;
+    case VRSActionCode::BringToFront:
+        BringToFront();
+        return true;
+    case VRSActionCode::RestoreOrder:
+        RestoreZOrder();
+        return true;
+    case VRSActionCode::Activate:
+        // Only the show that posted it ends here: a hide since, or an
+        // activation already run, leaves nothing to end.
+        if (visible && showRunning)
+            Activate();
+        return true;
+    default:
+        return VRSObject::ReceiveAction(action, context);
+    }
+}
+
+void VRSGraphicalObject::PageShown() {
+    const VRSGraphicalObjectProperties& record = Record();
+    if (IsInteractive() && active && !visible) {
+        if (record.visibleAtStart)
+            ShowWithTransition(false);
+        else if (record.autoShowDelay != -1)
+            Post(GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
+    }
+    // An object shown just now, or as the child of one, was activated by its
+    // show; its automatic start must not fire twice.
+    if (visible && IsInteractive() && !showRunning && !activated) {
+        activated = true;
+        if (record.autoHideDelay != -1)
+            Post(GetCode(), VRSActionCode::Hide, uint32_t(record.autoHideDelay));
+        FireTrigger(VRSAutoStartTrigger());
+    }
+    VRSObject::PageShown();
+}
+
+void VRSGraphicalObject::Show(int32_t depth) {
+    if (visible)
+        return;
+    if (depth > 0) {
+        ShowWithTransition(true);
+        return;
+    }
+    visible = true;
+    RebuildSurfaces();
+    VRSObject::Show(0);
+}
+
+void VRSGraphicalObject::Hide(int32_t depth) {
+    Invalidate();
+    VRSObject::Hide(depth);
+    if (!visible)
+        return;
+    visible = false;
+    hidePending = showRunning = activationPosted = activated = false;
+    LetGoOfInput();
+    ReleaseSurfaces();
+}
+
+void VRSGraphicalObject::ShowWithTransition(bool asChild) {
+    if (!GetView())
+        return;
+    if (!visible && !IsInteractive()) {
+        Show(0);
+    } else if (!visible) {
+        const VRSGraphicalObjectProperties& record = Record();
+        PlaceInParent();
+        const bool showsAtStart = record.visibleAtStart && record.showTransition.IsNone() &&
+                                  record.showAnimation == VRSObjectCode(0, 0, 0);
+        if (!asChild || showsAtStart) {
+            Show(0);
+            showRunning = StartEffect(record.showTransition, false);
+        }
+    }
+    if (!showRunning && visible)
+        Activate();
+}
+
+void VRSGraphicalObject::HideWithTransition() {
+    if (visible && IsInteractive())
+        hidePending = StartEffect(Record().hideTransition, true);
+    if (!hidePending)
+        Hide(0);
+}
+
+void VRSGraphicalObject::Activate() {
+    showRunning = false;
+    activationPosted = false;
+    if (!IsInteractive() || activated)
+        return;
+    activated = true;
+    FireTrigger(VRSAutoStartTrigger());
+    ForEachObjectIn(*this, [this](VRSObject& node) {
+        auto* child = dynamic_cast<VRSGraphicalObject*>(&node);
+        if (!child)
+            return;
+        const VRSGraphicalObjectProperties& record = child->Record();
+        if (record.visibleAtStart)
+            child->ShowWithTransition(false);
+        else if (record.autoShowDelay != -1)
+            Post(child->GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
+    });
+    if (Record().autoHideDelay != -1)
+        Post(GetCode(), VRSActionCode::Hide, uint32_t(Record().autoHideDelay));
+}
+
+void VRSGraphicalObject::PostEndOfEffect() {
+    const bool effectEnded = !effect || effect->IsDone();
+    if (hidePending && effectEnded) {
+        Post(GetCode(), VRSActionCode::HideNow, 0);
+        return;
+    }
+    if (showRunning && effectEnded && !activationPosted) {
+        activationPosted = true;
+        Post(GetCode(), VRSActionCode::Activate, 0);
+    }
+    if (effect && effect->IsDone())
+        effect.reset();
+}
+
+bool VRSGraphicalObject::StartEffect(const VRSStoredTransition& transition, bool reverse) {
+    effect.reset();
+    VRSApp* app = VRSGetApp();
+    VRSFXManager* manager = app ? app->GetFXManager() : nullptr;
+    VRSBitmapGraphicalObjectSurface* shown = HasOwnSurface() ? ShownSurface() : nullptr;
+    if (transition.IsNone() || !manager || !shown)
+        return false;
+    effect = manager->CreateEffect(transition, shown, nullptr, shown->GetParent());
+    if (!effect)
+        return false;
+    effect->Start(reverse);
+    return true;
+}
+
+void VRSGraphicalObject::PlaceInParent() {
+    if (auto* instance = dynamic_cast<VRSPageInstance*>(GetParent())) {
+        if (VRSGraphicalObjectContainerManager* layout = instance->GetLayoutManager())
+            layout->PlaceChild(*this);
+    }
+}
+
+void VRSGraphicalObject::BringToFront() {
+    VRSRecursiveObjectContainer* parent = GetParent();
+    if (savedIndex != -1 || !parent)
+        return;
+    savedIndex = parent->MoveTo(this, -1);
+    Invalidate();
+}
+
+void VRSGraphicalObject::RestoreZOrder() {
+    VRSRecursiveObjectContainer* parent = GetParent();
+    if (savedIndex == -1 || !parent)
+        return;
+    parent->MoveTo(this, savedIndex);
+    Invalidate();
+    savedIndex = -1;
+}
+
+void VRSGraphicalObject::PostBringToFront() {
+    Post(GetCode(), VRSActionCode::BringToFront, 0);
+}
+
+void VRSGraphicalObject::PostRestoreZOrder() {
+    Post(GetCode(), VRSActionCode::RestoreOrder, 0);
+}
+
+void VRSGraphicalObject::Post(const VRSObjectCode& receiver, int32_t actionCode, uint32_t delay) const {
+    VRSApp* app = VRSGetApp();
+    if (!app)
+        return;
+    auto action = std::make_unique<VRSObjectAction>();
+    action->SetReceiverCode(receiver);
+    action->SetActionCode(actionCode);
+    action->SetViewCode(GetViewCode());
+    action->SetPageCode(GetPageCode());
+    app->PostAction(delay, action.release(), nullptr);
+}
+
+// Input
+
+VRSRunView* VRSGraphicalObject::GetRunView() const {
+    return dynamic_cast<VRSRunView*>(GetView());
+}
+
+void VRSGraphicalObject::ReleaseCapture() {
+    if (VRSRunView* view = GetRunView())
+        view->ReleaseCaptureObject(this);
+}
+
+// A hidden or departed object must not go on getting clicks or keys.
+void VRSGraphicalObject::LetGoOfInput() {
+    VRSRunView* view = GetRunView();
+    if (!view)
+        return;
+    ReleaseCapture();
+    if (view->GetFocusObject() == this)
+        view->SetFocusObject(nullptr);
+}

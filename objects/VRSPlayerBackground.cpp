@@ -1,0 +1,5 @@
+#include "objects/VRSPlayerBackground.h"
+
+VRSPlayerBackground::VRSPlayerBackground(const VRSPlayerBackground& other) : VRSBackground(other) {
+    record.CopyFrom(other.record);
+}

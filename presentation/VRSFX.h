@@ -1,0 +1,24 @@
+#pragma once
+#include "core/app/VRSUpdateTarget.h"
+#include "foundation/VRSRect.h"
+
+// A transition effect: it changes what a surface shows from an old picture
+// to a new one in steps, as an update target of its own, and draws the mix
+// of the moment wherever the surface is presented. Its life is made, running
+// (from Start) and done (when the effect says so).
+class VRSFX : public VRSUpdateTarget {
+public:
+    enum class State { Made, Running, Done };
+
+    // Draws the current mix over the source rect into the destination rect.
+    virtual void Draw(const VRSRect& source, const VRSRect& destination) = 0;
+    // Running, and due at once; reversed, from the new picture back to the old.
+    virtual void Start(bool reverse);
+    bool IsDone() const { return state == State::Done; }
+
+protected:
+    void SetDone() { state = State::Done; }
+
+private:
+    State state = State::Made;
+};

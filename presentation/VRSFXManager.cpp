@@ -1,0 +1,25 @@
+#include "presentation/VRSFXManager.h"
+
+#include <utility>
+
+#include "core/publication/VRSStoredTransition.h"
+#include "foundation/VRSLetterCase.h"
+#include "presentation/VRSFX.h"
+
+VRSFXManager::~VRSFXManager() = default;
+
+void VRSFXManager::Register(const KTString& name, Factory factory) {
+    effects.push_back({name, std::move(factory)});
+}
+
+std::unique_ptr<VRSFX> VRSFXManager::CreateEffect(const VRSStoredTransition& parameters,
+                                                  VRSBitmapObjectSurface* newImage, VRSBitmapObjectSurface* oldImage,
+                                                  VRSDrawingSurface* notify) const {
+    if (parameters.IsNone())
+        return nullptr;
+    for (const Effect& effect : effects) {
+        if (VRSLetterCase::EqualIgnoringCase(effect.name, parameters.GetName()))
+            return effect.factory(parameters, newImage, oldImage, notify);
+    }
+    return nullptr;
+}
