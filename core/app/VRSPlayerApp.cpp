@@ -12,6 +12,7 @@
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPage.h"
 #include "core/resources/VRSInternalResourceIdentifier.h"
+#include "core/resources/VRSResourceBlock.h"
 #include "core/state/VRSPasswordList.h"
 #include "core/state/VRSVariable.h"
 #include "core/state/VRSVariableList.h"
@@ -30,8 +31,6 @@ constexpr uint32_t OncePerSecond = 1000;
 // The cover picture: the first frame of the image sequence stored in slot 1.
 constexpr int32_t CoverSlot = 1;
 constexpr int32_t CoverType = 12;
-// A block size that registers the whole resource as one block.
-constexpr uint32_t WholeResource = 0xFFFFFFFF;
 // Pages tried in turn when the publication names no start page.
 constexpr int32_t LastSearchedPage = 199;
 
@@ -239,7 +238,7 @@ void VRSPlayerApp::PaintBlack(HWND__* window) {
 void VRSPlayerApp::PaintPreview() {
     const VRSInternalResourceIdentifier cover{CoverSlot, CoverType};
     VRSResourceManager* resources = GetResourceManager();
-    const uint32_t resource = resources ? resources->AddInternal(cover, 0, 0, WholeResource) : 0;
+    const uint32_t resource = resources ? resources->AddInternal(cover, 0, 0, VRSResourceBlock::ToEnd) : 0;
     if (!resource) {
         PaintBlack(saverWindow);
         return;
