@@ -132,8 +132,29 @@ bool VRSPlayerView::CreateViewWindow(HINSTANCE module, HWND parent, uint32_t sty
     return true;
 }
 
+bool VRSPlayerView::IsInputOrClose(UINT message) {
+    switch (message) {
+    case WM_CLOSE:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 LRESULT VRSPlayerView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
+    handled = !(dispatch == Dispatch::SaverOnly && IsInputOrClose(LOWORD(message)));
+    if (!handled)
+        return 0;
     switch (LOWORD(message)) {
     case WM_SIZE:
         OnSize(wParam, lParam);
@@ -239,8 +260,9 @@ bool VRSPlayerView::SetPageInstance(VRSPageInstance* instance) {
 void VRSPlayerView::SizeForFirstPage(VRSPageInstance& instance) {
     SetScreenBuffer(std::make_unique<VRSScreenBuffer>(*this, instance.GetPageRect(), false));
     ResetScrollRanges();
-    // An adopted window keeps the place and size its owner gave it.
-    if (ownsWindow && GetWindow())
+    // An adopted window (the screen saver's) takes the publication's place
+    // and size like a window of the view's own.
+    if (GetWindow())
         PlaceWindow(instance.GetPage()->GetChapter());
     firstPageDone = 1;
 }

@@ -17,6 +17,12 @@ public:
     static constexpr const char* ClassName = "VRS_VIEW_CLASS";
     static constexpr const char* ChildClassName = "VRS_VIEW_CHILD";
 
+    // What the view's window procedure dispatches. The screen saver's view
+    // takes only what draws, sizes, scrolls and closes it: its page objects
+    // get no key or mouse input, and the close message, keys and the mouse
+    // are left to the saver's default processing, which ends it on input.
+    enum class Dispatch { Everything, SaverOnly };
+
     // A view {0,3,instance} whose window CreateViewWindow makes.
     explicit VRSPlayerView(int32_t instance);
     // A view {0,3,instance} over an outside window, which outlives it.
@@ -35,6 +41,7 @@ public:
     // The view's part of the window procedure: the result, with handled set,
     // or handled clear for the default processing.
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    void SetDispatch(Dispatch dispatch) { this->dispatch = dispatch; }
 
     // The first page sizes and shows the window; a page of other sizes
     // resets the scroll ranges.
@@ -52,7 +59,10 @@ private:
     // The close box and the system menu's Close.
     void OnSystemClose();
     VRSChapter* ShownChapter();
+    // The input and close messages, which the saver's view leaves alone.
+    static bool IsInputOrClose(UINT message);
 
     int32_t firstPageDone = 0;
     bool ownsWindow;
+    Dispatch dispatch = Dispatch::Everything;
 };

@@ -11,12 +11,15 @@
 #include "core/app/VRSViewRequest.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPage.h"
+#include "core/resources/VRSInternalResourceIdentifier.h"
+#include "core/resources/VRSResourceBlock.h"
 #include "core/state/VRSPasswordList.h"
 #include "core/state/VRSVariable.h"
 #include "core/state/VRSVariableList.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/VRSCallbackGuard.h"
 #include "foundation/VRSException.h"
+#include "graphics/VRSDrawContext.h"
 #include "resources/resource.h"
 #include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSFileObject.h"
@@ -25,6 +28,9 @@ namespace {
 
 constexpr size_t MaxModuleName = 1024;
 constexpr uint32_t OncePerSecond = 1000;
+// The cover picture: the first frame of the image sequence stored in slot 1.
+constexpr int32_t CoverSlot = 1;
+constexpr int32_t CoverType = 12;
 // Pages tried in turn when the publication names no start page.
 constexpr int32_t LastSearchedPage = 199;
 
@@ -161,18 +167,19 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     GivePrinterItsClient();
     CreateResourceManager();
 
-    const VRSExternalResourceIdentifier identifier(WorkOutPublicationPath(commandLine).CStr(),
-                                                   VRSExternalResourceIdentifier::LocationAsIs,
-                                                   VRSExternalResourceIdentifier::ResourceFile);
-    publicationFile.Reset(new VRSPublicationFile(identifier, *fileManager));
+    CreatePublicationFile(commandLine);
     runScope.emplace(*publicationFile);
     if (!runScope->Get()) {
         ShowPublicationMissing();
         return false;
     }
 
-    ShowCover();
+    // The screen saver has no cover; its pointer stays hidden while it plays.
+    if (!screenSaver)
+        ShowCover();
     AVIFileInit();
+    if (screenSaver)
+        ShowPointer(false);
     CreateSoundManager();
     CreateEventQueue(instance);
 
@@ -200,6 +207,94 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         return false;
     ShowCursorShape(IDC_ARROW);
     return true;
+}
+
+void VRSPlayerApp::CreatePublicationFile(const char* commandLine) {
+    const VRSExternalResourceIdentifier identifier(WorkOutPublicationPath(commandLine).CStr(),
+                                                   VRSExternalResourceIdentifier::LocationAsIs,
+                                                   VRSExternalResourceIdentifier::ResourceFile);
+    publicationFile.Reset(new VRSPublicationFile(identifier, *fileManager));
+}
+
+void VRSPlayerApp::OpenPreview() {
+    VRSInstallAllocationFailureHandler();
+    InstallFaultFilter();
+    VRSPlayer::DetectMMX();
+    DetectTrueColour();
+    GivePrinterItsClient();
+    CreateResourceManager();
+    CreatePublicationFile(nullptr);
+}
+
+void VRSPlayerApp::PaintBlack(HWND__* window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EndPaint(window, &paint);
+}
+
+void VRSPlayerApp::PaintPreview() {
+    const VRSInternalResourceIdentifier cover{CoverSlot, CoverType};
+    VRSResourceManager* resources = GetResourceManager();
+    const uint32_t resource = resources ? resources->AddInternal(cover, 0, 0, VRSResourceBlock::ToEnd) : 0;
+    if (!resource) {
+        PaintBlack(saverWindow);
+        return;
+    }
+    previewImage.Reset(new VRSInternalImage(resource, VRSImageParameters{}));
+    const bool locked = previewImage->Lock();
+    if (locked && !trueColour)
+        previewPalette.Reset(MakePreviewPalette(previewImage->GetBitmapInfo()));
+    PaintCover(locked);
+    if (locked)
+        previewImage->Unlock();
+    previewImage.Reset();
+    previewPalette.Reset();
+}
+
+// On a palette display: the picture's own 256 colours when it has 8 bits a
+// pixel, else the built-in palette.
+VRSPalette* VRSPlayerApp::MakePreviewPalette(const BITMAPINFOHEADER* header) {
+    if (header && header->biBitCount == 8)
+        return new VRSPalette(reinterpret_cast<const RGBQUAD*>(header + 1), 256);
+    auto* palette = new VRSPalette;
+    palette->MakeDefault();
+    return palette;
+}
+
+void VRSPlayerApp::PaintCover(bool locked) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(saverWindow, &paint);
+    {
+        VRSDrawContext context(dc);
+        if (previewPalette) {
+            context.SelectPalette(previewPalette->GetHPalette());
+            context.RealizePalette();
+        }
+        RECT client;
+        GetClientRect(saverWindow, &client);
+        const RECT& dirty = paint.rcPaint;
+        if (locked)
+            previewImage->Draw(context, VRSRect(client.left, client.top, client.right, client.bottom),
+                               VRSRect(dirty.left, dirty.top, dirty.right, dirty.bottom));
+    }
+    EndPaint(saverWindow, &paint);
+}
+
+// ShowCursor keeps a count: each hiding is undone once.
+void VRSPlayerApp::ShowPointer(bool shown) {
+    if (pointerHidden != shown)
+        return;
+    ShowCursor(shown);
+    pointerHidden = !shown;
+}
+
+// Tested before any other handling of the message: the saver's close ends
+// its run before it is dispatched.
+bool VRSPlayerApp::EndsSaverRun(const MSG& message) const {
+    return saverWindow && message.message == WM_CLOSE && message.hwnd == saverWindow;
 }
 
 // Reads the root object of the publication: the first entry of top-level
@@ -298,7 +393,7 @@ bool VRSPlayerApp::Pass(bool mayWait) {
         return true;
     if (mayWait || !idle) {
         MSG message;
-        if (!VRSCallbackGuard::NextMessage(message))
+        if (!VRSCallbackGuard::NextMessage(message) || EndsSaverRun(message))
             return false;
         HandleMessage(message);
     }
@@ -393,6 +488,7 @@ bool VRSPlayerApp::DoIdleWork() {
 void VRSPlayerApp::ShutDown() {
     ShowCursorShape(IDC_WAIT);
     CloseAllViews();
+    ShowPointer(true);
     RestoreDesktop();
     // No tick may deliver an action while the tree it addresses is taken down.
     DeleteEventQueue();

@@ -10,6 +10,8 @@
 #include "core/state/VRSPasswordPrompt.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTString.h"
+#include "graphics/VRSInternalImage.h"
+#include "graphics/VRSPalette.h"
 
 class VRSCodedObject;
 class VRSViewFactory;
@@ -40,6 +42,28 @@ public:
     bool BeginRun(const char* commandLine, HWND__* parentWindow);
     bool RunPass(bool mayWait);
     void ShutDown();
+
+    // The screen saver's run: no cover, the pointer hidden while the player
+    // runs, and the main loop also ending on the close of the saver window.
+    // Set by the saver before Run.
+    void PlayAsScreenSaver() { screenSaver = true; }
+    // The window whose WM_CLOSE ends the saver's main loop; none (null)
+    // until the saver sees input that ends it, so that a close left over
+    // from an earlier run does not end this one.
+    void SetSaverWindow(HWND__* window) { saverWindow = window; }
+    // The saver's preview: the start-up up to the publication path (the
+    // handlers, the processor probe, the true-colour flag, the printer's
+    // client, the resource manager) and the publication file holder; nothing
+    // is read and no loop runs.
+    void OpenPreview();
+    // Paints the publication's cover picture stretched into the saver
+    // window's client area, black when there is none; nothing is kept
+    // between paints.
+    void PaintPreview();
+    // Paints the window's client area black between begin and end of painting.
+    static void PaintBlack(HWND__* window);
+    // The main view, to which the saver hands its window's messages.
+    using VRSPlayer::FirstView;
 
     // The publication path of a command line: taken as it stands, less one
     // pair of enclosing double quotes (a Windows path cannot hold them).
@@ -106,6 +130,11 @@ protected:
 
 private:
     bool StartUp(const char* commandLine, HWND__* parentWindow);
+    void CreatePublicationFile(const char* commandLine);
+    bool EndsSaverRun(const MSG& message) const;
+    void ShowPointer(bool shown);
+    static VRSPalette* MakePreviewPalette(const BITMAPINFOHEADER* header);
+    void PaintCover(bool locked);
     void MessageLoop();
     bool Pass(bool mayWait);
     void HandleMessage(MSG& message);
@@ -160,4 +189,10 @@ private:
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
+    bool screenSaver = false;
+    bool pointerHidden = false;
+    HWND__* saverWindow = nullptr;
+    // The preview's, for one paint each.
+    KTAutoPtr<VRSPalette> previewPalette;
+    KTAutoPtr<VRSInternalImage> previewImage;
 };

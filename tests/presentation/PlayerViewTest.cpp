@@ -29,6 +29,12 @@ public:
         AddView(view);
         return view;
     }
+    // A player view {0,3,instance} over an outside window, owned by the player.
+    VRSPlayerView* AdoptPlayerView(int32_t instance, HWND window) {
+        auto* view = new VRSPlayerView(instance, window);
+        AddView(view);
+        return view;
+    }
     using VRSPlayer::FirstView;
 
     void CloseView(HWND__* window) override {
@@ -175,16 +181,21 @@ TEST(PlayerView, AnEmbeddedViewAdoptsTheWindowAndLeavesIt) {
 struct FirstPageCase {
     const char* name;
     bool chapterWindow;
+    bool adopted;
 };
 
 class PlayerViewFirstPage : public testing::TestWithParam<FirstPageCase> {};
 
 // The first page shows the window, placed as its chapter's window when the
-// chapter has one, else as the publication's.
+// chapter has one, else as the publication's; an adopted window (the screen
+// saver's) is placed as one of the view's own.
 TEST_P(PlayerViewFirstPage, SizesAndShowsTheWindow) {
     Scene scene;
     VRSPlayerPage* page = GetParam().chapterWindow ? scene.chapterPage : scene.mainPage;
-    VRSPlayerView* view = scene.player.OpenPlayerView(GetParam().chapterWindow ? 5 : 1);
+    const int32_t instance = GetParam().chapterWindow ? 5 : 1;
+    HWND outside = CreateWindowExA(0, "STATIC", "outside", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, Module(), nullptr);
+    VRSPlayerView* view = GetParam().adopted ? scene.player.AdoptPlayerView(instance, outside)
+                                             : scene.player.OpenPlayerView(instance);
     view->SetPageInstance(page);
 
     int32_t x = 0, y = 0, width = 0, height = 0;
@@ -199,11 +210,13 @@ TEST_P(PlayerViewFirstPage, SizesAndShowsTheWindow) {
     EXPECT_EQ(r.bottom - r.top, height);
     EXPECT_TRUE(IsWindowVisible(view->GetWindow()));
     EXPECT_NE(view->GetScreenBuffer(), nullptr);
+    DestroyWindow(outside);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerViewFirstPage,
-                         testing::Values(FirstPageCase{"publication_window", false},
-                                         FirstPageCase{"chapter_window", true}),
+                         testing::Values(FirstPageCase{"publication_window", false, false},
+                                         FirstPageCase{"chapter_window", true, false},
+                                         FirstPageCase{"adopted_window", false, true}),
                          [](const testing::TestParamInfo<FirstPageCase>& info) { return info.param.name; });
 
 TEST(PlayerView, TheFirstPageKeepsTheWindowInPlaceForLaterPages) {
@@ -432,5 +445,52 @@ TEST(PlayerViewChildWindows, DestroyingAChildRemovesItAndItsWindowOnly) {
     EXPECT_TRUE(scene.view->GetChildWindows().empty());
     EXPECT_FALSE(IsWindow(scene.child));
 }
+
+} // namespace
+
+namespace {
+
+struct DispatchCase {
+    const char* name;
+    UINT message;
+    VRSPlayerView::Dispatch dispatch;
+    bool handled;
+};
+
+class PlayerViewDispatch : public testing::TestWithParam<DispatchCase> {};
+
+// The saver's view leaves its close, keys and the mouse to the saver's
+// default processing, and takes what draws it.
+TEST_P(PlayerViewDispatch, TheSaversViewTakesNoInputAndNoClose) {
+    ViewPlayer player;
+    player.closes = false;
+    VRSPlayerView* view = player.OpenPlayerView(1);
+    view->SetDispatch(GetParam().dispatch);
+    bool handled = !GetParam().handled;
+    view->HandleMessage(view->GetWindow(), GetParam().message, 0, 0, handled);
+    EXPECT_EQ(handled, GetParam().handled);
+}
+
+constexpr auto Saver = VRSPlayerView::Dispatch::SaverOnly;
+constexpr auto Player = VRSPlayerView::Dispatch::Everything;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerViewDispatch,
+    testing::Values(DispatchCase{"SaverClose", WM_CLOSE, Saver, false},
+                    DispatchCase{"SaverKeyDown", WM_KEYDOWN, Saver, false},
+                    DispatchCase{"SaverKeyUp", WM_KEYUP, Saver, false}, DispatchCase{"SaverChar", WM_CHAR, Saver, false},
+                    DispatchCase{"SaverMouseMove", WM_MOUSEMOVE, Saver, false},
+                    DispatchCase{"SaverLeftDown", WM_LBUTTONDOWN, Saver, false},
+                    DispatchCase{"SaverLeftUp", WM_LBUTTONUP, Saver, false},
+                    DispatchCase{"SaverLeftDouble", WM_LBUTTONDBLCLK, Saver, false},
+                    DispatchCase{"SaverRightDown", WM_RBUTTONDOWN, Saver, false},
+                    DispatchCase{"SaverRightUp", WM_RBUTTONUP, Saver, false},
+                    DispatchCase{"SaverRightDouble", WM_RBUTTONDBLCLK, Saver, false},
+                    DispatchCase{"SaverSetFocus", WM_SETFOCUS, Saver, true},
+                    DispatchCase{"SaverPaletteChanged", WM_PALETTECHANGED, Saver, true},
+                    DispatchCase{"PlayerClose", WM_CLOSE, Player, true},
+                    DispatchCase{"PlayerKeyDown", WM_KEYDOWN, Player, true},
+                    DispatchCase{"PlayerLeftDown", WM_LBUTTONDOWN, Player, true}),
+    [](const testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
 
 } // namespace

@@ -19,10 +19,12 @@ E2E_TMP=$(mktemp -d)
 trap e2e_cleanup EXIT
 
 # The players still running are this shell's running jobs: the ids of those
-# that ended may belong to other processes by now.
+# that ended may belong to other processes by now. A program started by one
+# of them from the temporary folder (the saver that a preview host runs)
+# is found by that folder's name in its command line.
 e2e_cleanup() {
     local pid
-    for pid in $(jobs -pr); do
+    for pid in $(jobs -pr) $(pgrep -f -- "$(basename "$E2E_TMP")"); do
         kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
@@ -140,6 +142,17 @@ expect_no_publication() {
     wait_for_box VRS "Cannot find publication file!!"
     press_key "$BOX" Return
     wait_for_exit
+}
+
+# Copies the screen saver $1 and the publication $2 into a folder of their
+# own as VRSPLAY.scr and VRSPLAY.vrs (the saver plays the publication named
+# after it); PLAYER_EXE becomes the copy.
+install_saver() {
+    local folder="$E2E_TMP/saver"
+    mkdir -p "$folder"
+    cp "$1" "$folder/VRSPLAY.scr" 2>/dev/null || fail "no saver $1"
+    cp "$2" "$folder/VRSPLAY.vrs" || fail "no publication $2"
+    PLAYER_EXE="$folder/VRSPLAY.scr"
 }
 
 # Gives window $1 the keyboard and presses the keys $2 (xdotool's names).

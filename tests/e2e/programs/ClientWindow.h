@@ -4,9 +4,10 @@
 // message loop that runs until WM_QUIT.
 #include <windows.h>
 
-// Null when the class or the window cannot be made.
+// Null when the class or the window cannot be made. `extraStyle` adds to an
+// overlapped window's style.
 inline HWND ShowClientWindow(HINSTANCE instance, WNDPROC procedure, HBRUSH background, const char* title, int width,
-                             int height) {
+                             int height, DWORD extraStyle = 0) {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
@@ -15,7 +16,7 @@ inline HWND ShowClientWindow(HINSTANCE instance, WNDPROC procedure, HBRUSH backg
     windowClass.lpszClassName = "TestClientWindow";
     if (!RegisterClassA(&windowClass))
         return nullptr;
-    const DWORD style = WS_OVERLAPPEDWINDOW;
+    const DWORD style = WS_OVERLAPPEDWINDOW | extraStyle;
     RECT frame = {0, 0, width, height};
     AdjustWindowRect(&frame, style, FALSE);
     HWND window = CreateWindowA("TestClientWindow", title, style, 100, 100, frame.right - frame.left,

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Every driver of tests/e2e must fail when the program it is given in place of
-# player.exe does not do the player's job: each one runs with each stand-in
-# given (a program that ends at once, one that faults, one whose message box
-# says something else, one whose window is titled and sized as the player's
-# but shows no page and ignores Escape and the close box, a path to nothing)
-# and must fail one of its checks.
+# player.exe (or VRSPLAY.scr, for the saver's drivers) does not do that
+# program's job: each one runs with each stand-in given (a program that ends
+# at once, one that faults, one whose message box says something else, one
+# whose window is titled and sized as the player's but shows no page and
+# ignores Escape and the close box, a path to nothing) and must fail one of
+# its checks.
 set -u
 shopt -s nullglob
 drivers=("$(dirname "$0")"/../*.sh)

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "programs/VRSPlayerClasses.h"
+#include "screensaver/VRSSaverCommandLine.h"
+#include "screensaver/VRSScreenSaverFramework.h"
+#include "screensaver/VRSScreenSaverShell.h"
+#include "tests/support/fixtures/Fixtures.h"
+
+namespace {
+
+constexpr int WindowSize = 40;
+// Posted to the helper window: it destroys the saver window.
+constexpr UINT DestroySaverMessage = WM_USER + 7;
+
+HINSTANCE Module() { return GetModuleHandleA(nullptr); }
+
+VRSScreenSaverShell& Shell() { return VRSScreenSaverShell::Instance(); }
+
+bool Refuse(HWND) { return false; }
+
+// Takes the message of that number waiting for the window, if one is.
+bool TakePosted(HWND window, UINT message) {
+    MSG taken;
+    return PeekMessageA(&taken, window, message, message, PM_REMOVE);
+}
+
+// A saver window of the framework's class in the mode given, made as the
+// framework makes it; the start message its creation posts is taken away,
+// so that each test starts the player itself, or never.
+class SaverWindowTest : public testing::Test {
+protected:
+    void Open(char mode) {
+        VRSScreenSaverFramework::SetMode(Module(), mode);
+        ASSERT_TRUE(VRSScreenSaverFramework::RegisterWindowClass());
+        window = CreateWindowExA(0, VRSScreenSaverFramework::ClassName, "saver", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 WindowSize, WindowSize, nullptr, nullptr, Module(), nullptr);
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(TakePosted(window, VRSScreenSaverShell::StartPlayerMessage)) << "WM_CREATE posts the start";
+    }
+    void TearDown() override {
+        VRSScreenSaverFramework::SetPasswordCheck(nullptr);
+        if (IsWindow(window))
+            DestroyWindow(window);
+        TakePosted(nullptr, WM_QUIT);
+    }
+    COLORREF PixelAt(int x, int y) {
+        HDC dc = GetDC(window);
+        const COLORREF colour = GetPixel(dc, x, y);
+        ReleaseDC(window, dc);
+        return colour;
+    }
+
+    HWND window = nullptr;
+};
+
+TEST_F(SaverWindowTest, APreviewPaintedBeforeTheStartIsBlack) {
+    Open(VRSSaverCommandLine::Preview);
+    HDC dc = GetDC(window);
+    RECT all = {0, 0, WindowSize, WindowSize};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(window, dc);
+    InvalidateRect(window, nullptr, FALSE);
+    SendMessageA(window, WM_PAINT, 0, 0);
+    EXPECT_EQ(Shell().GetApp(), nullptr);
+    EXPECT_EQ(PixelAt(WindowSize / 2, WindowSize / 2), RGB(0, 0, 0));
+}
+
+TEST_F(SaverWindowTest, ASecondStartKeepsTheApplication) {
+    Open(VRSSaverCommandLine::Preview);
+    SendMessageA(window, VRSScreenSaverShell::StartPlayerMessage, 0, 0);
+    VRSPlayerApp* first = Shell().GetApp();
+    ASSERT_NE(first, nullptr);
+    SendMessageA(window, VRSScreenSaverShell::StartPlayerMessage, 0, 0);
+    EXPECT_EQ(Shell().GetApp(), first);
+    DestroyWindow(window);
+    EXPECT_EQ(Shell().GetApp(), nullptr) << "the destruction deletes the application";
+}
+
+struct CloseCase {
+    const char* name;
+    char mode;
+    bool closes;
+};
+
+class SaverClose : public SaverWindowTest, public testing::WithParamInterface<CloseCase> {};
+
+// Full screen the close is the player loop's to take, not the window's.
+TEST_P(SaverClose, ClosesOnlyThePreview) {
+    Open(GetParam().mode);
+    EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(IsWindow(window) == FALSE, GetParam().closes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaverClose,
+                         testing::Values(CloseCase{"FullScreen", VRSSaverCommandLine::FullScreen, false},
+                                         CloseCase{"Preview", VRSSaverCommandLine::Preview, true}),
+                         [](const testing::TestParamInfo<CloseCase>& info) { return info.param.name; });
+
+// A refused password starts the player again, and the mouse is ignored anew
+// until the pointer leaves its first place: only then does a move reach the
+// framework, which closes the saver.
+TEST_F(SaverWindowTest, ARefusedPasswordStartsAgainAndIgnoresTheMouse) {
+    Open(VRSSaverCommandLine::FullScreen);
+    VRSScreenSaverFramework::SetPasswordCheck(Refuse);
+    EXPECT_EQ(SendMessageA(window, VRSScreenSaverFramework::VerifyPasswordMessage, 0, 0), 0);
+    EXPECT_TRUE(TakePosted(window, VRSScreenSaverShell::StartPlayerMessage));
+    for (LPARAM place : {MAKELPARAM(5, 5), MAKELPARAM(5, 5), MAKELPARAM(9, 9)}) {
+        SendMessageA(window, WM_MOUSEMOVE, 0, place);
+        EXPECT_FALSE(TakePosted(window, WM_CLOSE)) << "eaten";
+    }
+    SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(9, 9));
+    EXPECT_TRUE(TakePosted(window, WM_CLOSE));
+}
+
+TEST_F(SaverWindowTest, AnAcceptedPasswordLetsTheSaverClose) {
+    Open(VRSSaverCommandLine::FullScreen);
+    EXPECT_EQ(SendMessageA(window, VRSScreenSaverFramework::VerifyPasswordMessage, 0, 0), 1);
+    EXPECT_FALSE(TakePosted(window, VRSScreenSaverShell::StartPlayerMessage));
+}
+
+// The helper destroys the saver window from inside the player's loop.
+LRESULT CALLBACK HelperProcedure(HWND helper, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == DestroySaverMessage) {
+        DestroyWindow(reinterpret_cast<HWND>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(helper, message, wParam, lParam);
+}
+
+// The publication named after this test program, beside it, as the saver's.
+class OwnPublication {
+public:
+    explicit OwnPublication(const char* fixture) {
+        char module[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, module, MAX_PATH);
+        path = module;
+        path.replace(path.size() - 3, 3, "vrs");
+        const std::vector<uint8_t> bytes = FindFixture(fixture).Bytes();
+        FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    ~OwnPublication() { std::remove(path.c_str()); }
+
+private:
+    std::string path;
+};
+
+// The application lives until the player's run returns, though the window
+// goes while it runs; the framework is then told to end.
+TEST_F(SaverWindowTest, AWindowDestroyedDuringTheRunEndsItBeforeTheApplicationGoes) {
+    RegisterPlayerClasses();
+    OwnPublication publication("saver_page.vrs");
+    Open(VRSSaverCommandLine::FullScreen);
+    WNDCLASSA helperClass{};
+    helperClass.lpfnWndProc = HelperProcedure;
+    helperClass.hInstance = Module();
+    helperClass.lpszClassName = "SaverTestHelper";
+    RegisterClassA(&helperClass);
+    HWND helper = CreateWindowExA(0, "SaverTestHelper", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Module(), nullptr);
+    PostMessageA(helper, DestroySaverMessage, reinterpret_cast<WPARAM>(window), 0);
+    SendMessageA(window, VRSScreenSaverShell::StartPlayerMessage, 0, 0);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Shell().GetApp(), nullptr);
+    EXPECT_TRUE(TakePosted(nullptr, WM_QUIT)) << "the framework's loop ends too";
+    DestroyWindow(helper);
+}
+
+struct PreviewCase {
+    const char* name;
+    const char* fixture;
+    COLORREF left;
+    COLORREF right;
+};
+
+class SaverPreview : public SaverWindowTest, public testing::WithParamInterface<PreviewCase> {};
+
+// The cover's two pixels, red and blue, stretched over the window; black
+// without a cover. Every paint paints it anew.
+TEST_P(SaverPreview, PaintsTheCoverStretchedOverTheWindow) {
+    OwnPublication publication(GetParam().fixture);
+    Open(VRSSaverCommandLine::Preview);
+    SendMessageA(window, VRSScreenSaverShell::StartPlayerMessage, 0, 0);
+    for (int paint = 0; paint < 2; ++paint) {
+        InvalidateRect(window, nullptr, TRUE);
+        UpdateWindow(window);
+        EXPECT_EQ(PixelAt(WindowSize / 4, WindowSize / 2), GetParam().left);
+        EXPECT_EQ(PixelAt(WindowSize * 3 / 4, WindowSize / 2), GetParam().right);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaverPreview,
+                         testing::Values(PreviewCase{"Cover", "saver_cover.vrs", RGB(255, 0, 0), RGB(0, 0, 255)},
+                                         PreviewCase{"NoCover", "saver_page.vrs", RGB(0, 0, 0), RGB(0, 0, 0)}),
+                         [](const testing::TestParamInfo<PreviewCase>& info) { return info.param.name; });
+
+struct InputCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    bool ends;
+};
+
+class SaverInput : public testing::TestWithParam<InputCase> {};
+
+TEST_P(SaverInput, EndsTheSaverOnInputAndDeactivation) {
+    EXPECT_EQ(VRSScreenSaverFramework::EndsTheSaver(GetParam().message, GetParam().wParam), GetParam().ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaverInput,
+                         testing::Values(InputCase{"Key", WM_KEYDOWN, 'A', true},
+                                         InputCase{"SystemKey", WM_SYSKEYDOWN, VK_MENU, true},
+                                         InputCase{"LeftButton", WM_LBUTTONDOWN, 0, true},
+                                         InputCase{"MiddleButton", WM_MBUTTONDOWN, 0, true},
+                                         InputCase{"RightButton", WM_RBUTTONDOWN, 0, true},
+                                         InputCase{"Move", WM_MOUSEMOVE, 0, true},
+                                         InputCase{"Deactivated", WM_ACTIVATE, WA_INACTIVE, true},
+                                         InputCase{"Activated", WM_ACTIVATE, WA_ACTIVE, false},
+                                         InputCase{"OtherApplication", WM_ACTIVATEAPP, FALSE, true},
+                                         InputCase{"ThisApplication", WM_ACTIVATEAPP, TRUE, false},
+                                         InputCase{"KeyUp", WM_KEYUP, 'A', false},
+                                         InputCase{"Paint", WM_PAINT, 0, false}),
+                         [](const testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+} // namespace
