@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/ColourBetween.h"
 #include "tests/support/SceneCase.h"
 #include "tests/support/fixtures/Fixtures.h"
 
@@ -69,16 +70,6 @@ std::vector<SceneCheck> DemoPageAt(uint32_t time, COLORREF colour) {
         {time, SceneCheck::Window, 639, 479, colour},
         {time, SceneCheck::Buffer, 600, 20, colour},
     };
-}
-
-// Colour 1 plus step / steps of the way to colour 2, channel by channel.
-COLORREF Between(COLORREF from, COLORREF to, int32_t step, int32_t steps) {
-    auto channel = [&](int shift) {
-        const int32_t a = int32_t(from >> shift & 0xFF);
-        const int32_t b = int32_t(to >> shift & 0xFF);
-        return uint32_t(a + (b - a) * step / steps) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
 }
 
 // The gradient page's rows: row y is y / (height - 1) of the way down.
