@@ -19,6 +19,7 @@
 #include "graphics/VRSPalette.h"
 #include "objects/VRSPlayerBackground.h"
 #include "presentation/VRSScreenBuffer.h"
+#include "tests/support/ColourBetween.h"
 #include "tests/support/GraphicalRecordWriter.h"
 #include "tests/support/TestBitmapDC.h"
 #include "tests/support/TestDrawnObject.h"
@@ -36,16 +37,6 @@ std::string ColourText(COLORREF colour) {
     char text[16];
     std::snprintf(text, sizeof text, "%06lx", colour);
     return text;
-}
-
-// Colour 1 plus step / steps of the way to colour 2, channel by channel.
-COLORREF Between(COLORREF from, COLORREF to, int32_t step, int32_t steps) {
-    auto channel = [&](int shift) {
-        const int32_t a = int32_t(from >> shift & 0xFF);
-        const int32_t b = int32_t(to >> shift & 0xFF);
-        return uint32_t(a + (b - a) * step / steps) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
 }
 
 VRSPlayerBackground* AddBackground(VRSRecursiveObjectContainer& parent, const VRSRect& rect, uint32_t kind,

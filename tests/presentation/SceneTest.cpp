@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "tests/support/ColourBetween.h"
 #include "tests/support/SceneCase.h"
 #include "tests/support/fixtures/Fixtures.h"
 
@@ -39,10 +40,11 @@ std::vector<SceneCheck> Joined(std::vector<SceneCheck> first, const std::vector<
 
 TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
     const SceneCase cases[] = {
-        {"the demo's page fills its window: no margin shows", "demo.vrs", {},
-         {{0, SceneCheck::Window, 0, 0, White},
-          {0, SceneCheck::Window, 639, 479, White},
-          {0, SceneCheck::Buffer, 639, 479, White}}},
+        {"the demo's menu fills its window with its background: no margin shows", "demo.vrs", {},
+         {{0, SceneCheck::Window, 0, 0, DemoMenuColour},
+          {0, SceneCheck::Window, 320, 240, DemoMenuColour},
+          {0, SceneCheck::Window, 639, 479, DemoMenuColour},
+          {0, SceneCheck::Buffer, 639, 479, DemoMenuColour}}},
         {"a small page is centred, with margins in its colour", "centred_page.vrs", {},
          CentredPageAt(0, CentredPageColour)},
         {"clicks on a page without objects change nothing", "centred_page.vrs",
@@ -51,6 +53,53 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
         // At the tick before the change and at the tick of the change.
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},
          Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// The centre of a rect of the demo's menu.
+int32_t CentreX(const DemoRect& r) { return (r.left + r.right) / 2; }
+int32_t CentreY(const DemoRect& r) { return (r.top + r.bottom) / 2; }
+
+// The demo's page at points away from the menu's controls, all of one colour.
+std::vector<SceneCheck> DemoPageAt(uint32_t time, COLORREF colour) {
+    return {
+        {time, SceneCheck::Window, 0, 0, colour},
+        {time, SceneCheck::Window, 320, 240, colour},
+        {time, SceneCheck::Window, 639, 479, colour},
+        {time, SceneCheck::Buffer, 600, 20, colour},
+    };
+}
+
+// The gradient page's rows: row y is y / (height - 1) of the way down.
+std::vector<SceneCheck> GradientPageAt(uint32_t time) {
+    std::vector<SceneCheck> checks;
+    for (int32_t y : {0, 1, 240, 478, 479})
+        for (int32_t x : {0, 639})
+            checks.push_back({time, SceneCheck::Window, x, y,
+                              Between(DemoGradientFrom, DemoGradientTo, y, DemoHeight - 1)});
+    return checks;
+}
+
+// Clicks at 500 ms: the page shown at the next tick or the one after it.
+TEST(Scene, TheDemosMenuGoesWhereItsControlsSay) {
+    const SceneCase cases[] = {
+        {"a click on a button goes to its page", "demo.vrs",
+         {{500, SceneInput::Click, CentreX(DemoRedButton), CentreY(DemoRedButton)}},
+         Joined(DemoPageAt(400, DemoMenuColour), DemoPageAt(700, DemoRedColour))},
+        {"a click on the other button goes to the gradient page", "demo.vrs",
+         {{500, SceneInput::Click, CentreX(DemoGradientButton), CentreY(DemoGradientButton)}},
+         GradientPageAt(700)},
+        {"a click on the hot spot whose condition is false changes nothing", "demo.vrs",
+         {{500, SceneInput::Click, CentreX(DemoLockedHotSpot), CentreY(DemoLockedHotSpot)}},
+         Joined(DemoPageAt(700, DemoMenuColour), DemoPageAt(1000, DemoMenuColour))},
+        {"a click beside the controls changes nothing", "demo.vrs",
+         {{500, SceneInput::Click, 320, 240}},
+         DemoPageAt(700, DemoMenuColour)},
+        {"the hot spot's key goes to its page", "demo.vrs",
+         {{500, SceneInput::Key, DemoKey}},
+         DemoPageAt(700, DemoBlueColour)},
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSEventCondition.h"
 #include "foundation/VRSFileException.h"
 #include "foundation/VRSFolderScope.h"
 #include "tests/support/TestPublication.h"
@@ -52,8 +54,14 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
     FolderWriter& events = object.Keyless();
     for (const StoredTrigger& trigger : triggers) {
         FolderWriter& event = events.Record(3, 0);
-        event.Record(3, 1).Data().Code(receiver.category, receiver.classIndex, receiver.instance)
-            .I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+        if (const std::optional<StoredCode>& page = trigger.page)
+            event.Record(3, 3).Data().Code(0, 0, 1).I32(VRSActionCode::GotoPage).Code(0, 0, 0).Code(0, 0, 0)
+                .Code(0, 0, 0).Code(page->category, page->classIndex, page->instance);
+        else
+            event.Record(3, 1).Data().Code(receiver.category, receiver.classIndex, receiver.instance)
+                .I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+        if (!trigger.variable.empty())
+            event.Record(3, 23).Data().U8(VRSEventCondition::Equal).String(trigger.variable).String("1");
         event.Data().U32(0);
     }
     FolderWriter& map = object.Keyless();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "objects/VRSGraphicalObject.h"
@@ -22,15 +23,23 @@
 #include "tests/support/PublicationWriter.h"
 
 // An entry of the record's event map with an event of its own, which sends
-// one action of the code given, at once, to the receiver EventReceiver.
+// one action of the code given, at once, to the receiver EventReceiver; with
+// a page, a go-to-page action of that target to the player instead. With a
+// variable, the event's condition is that the variable's value equals "1".
 struct StoredTrigger {
     static constexpr StoredCode EventReceiver{1, 90, 1};
     static constexpr uint16_t Mouse = 14; // the class index of the trigger
     static constexpr uint16_t Keyboard = 15;
 
+    StoredTrigger(uint16_t classIndex, uint16_t value, int32_t actionCode, std::optional<StoredCode> page = {},
+                  std::string variable = {})
+        : classIndex(classIndex), value(value), actionCode(actionCode), page(page), variable(std::move(variable)) {}
+
     uint16_t classIndex;
     uint16_t value; // the mouse code or the key
     int32_t actionCode;
+    std::optional<StoredCode> page;
+    std::string variable;
 };
 
 struct GraphicalFields {
