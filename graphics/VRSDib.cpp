@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graphics/VRSPaletteColour.h"
+#include "vrsfile/KTPackedDib.h"
 
 namespace {
 
@@ -208,8 +209,7 @@ uint8_t* VRSDib::PackedBits(BITMAPINFOHEADER* packed) {
 bool VRSDib::Measure(const BITMAPINFOHEADER* dibHeader, Layout& layout) {
     if (!dibHeader || dibHeader->biWidth < 0)
         return false;
-    const int64_t rowBits = int64_t(dibHeader->biWidth) * dibHeader->biBitCount;
-    const int64_t rowBytes = (rowBits + 31) / 32 * 4;
+    const int64_t rowBytes = KTPackedDib::Stride(dibHeader->biWidth, dibHeader->biBitCount);
     const int64_t rowCount = dibHeader->biHeight < 0 ? -int64_t(dibHeader->biHeight) : dibHeader->biHeight;
     const int64_t tableSize = int64_t(ColourCount(*dibHeader)) * int64_t(sizeof(RGBQUAD));
     // Each size is then a plain int32, and so is the whole packed block.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vrsfile/KTPackedDib.h"
+
 // The formulas are the same on every processor; SSE2 only does sixteen bytes
 // at a time of what the plain loops do one by one. Every row is worked on
 // within its own bytes, so nothing before or after a row's pixels is read or
@@ -260,10 +262,6 @@ struct Offsets {
     int32_t Count() const { return static_cast<int32_t>(std::max<int64_t>(end - first, 0)); }
 };
 
-int64_t RowStride(int32_t width, int32_t bitsPerPixel) {
-    return (int64_t(width) * bitsPerPixel + 31) / 32 * 4;
-}
-
 // A one-bit mask and where the area's corner lies in it; null bits: no mask.
 struct AreaMask {
     const uint8_t* bits;
@@ -282,8 +280,8 @@ void TintArea(uint8_t* bits, int32_t bitmapWidth, int32_t bitmapHeight, int32_t 
         columns.CutTo(mask.x, mask.width);
         rows.CutTo(mask.y, mask.height);
     }
-    const int64_t stride = RowStride(bitmapWidth, 24);
-    const int64_t maskStride = RowStride(mask.width, 1);
+    const int64_t stride = KTPackedDib::Stride(bitmapWidth, 24);
+    const int64_t maskStride = KTPackedDib::Stride(mask.width, 1);
     for (int64_t j = rows.first; j < rows.end; ++j) {
         uint8_t* row = bits + (y + j) * stride + 3 * (x + columns.first);
         const VRSMaskRow maskRow = mask.bits ? VRSMaskRow{mask.bits + (mask.y + j) * maskStride,
