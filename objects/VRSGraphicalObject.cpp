@@ -17,11 +17,6 @@ namespace {
 
 using namespace VRSObjectFlags;
 
-bool Contains(const VRSRect& outer, const VRSRect& inner) {
-    return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
-}
-
 bool IsZero(const VRSObjectCode& code) {
     return code == VRSObjectCode(0, 0, 0);
 }
@@ -29,17 +24,6 @@ bool IsZero(const VRSObjectCode& code) {
 bool IsMetafileKind(int32_t kind) {
     return kind == VRSResourceBlocks::WindowsMetafile || kind == VRSResourceBlocks::EnhancedMetafile ||
            kind == VRSResourceBlocks::CdrDrawing;
-}
-
-// The front-most direct child that covers the whole rect opaquely, with the
-// walk left on it; null when none does.
-VRSRecursiveObjectContainer* FindCover(VRSContainerCursor& walk, const VRSRect& area) {
-    for (VRSRecursiveObjectContainer* node = walk.Last(false); node; node = walk.Prev(false)) {
-        const auto* child = dynamic_cast<VRSGraphicalObject*>(node);
-        if (child && !child->IsTransparent() && Contains(child->GetDrawnBounds(), area))
-            return node;
-    }
-    return nullptr;
 }
 
 // Calls visit(child) for every direct child of the node that is a graphical object.

@@ -8,16 +8,6 @@
 
 namespace {
 
-// The corner pixels of the rect all lie inside the drawn bounds; two
-// opposite corners decide it for all four.
-bool Covers(const VRSGraphicalObjectInterface& object, const VRSRect& rect) {
-    const VRSRect& bounds = object.GetDrawnBounds();
-    const auto inside = [&bounds](int32_t x, int32_t y) {
-        return bounds.left <= x && x < bounds.right && bounds.top <= y && y < bounds.bottom;
-    };
-    return inside(rect.left, rect.top) && inside(rect.right - 1, rect.bottom - 1);
-}
-
 void FillWhite(VRSDrawContext& canvas, const VRSRect& rect) {
     canvas.SetPenRGB(255, 255, 255);
     canvas.SetBrushRGB(255, 255, 255);
@@ -50,7 +40,7 @@ void VRSScreenBuffer::RedrawRect(const VRSRect& rect) {
         return;
     VRSContainerCursor walk(instance);
     walk.Begin();
-    VRSRecursiveObjectContainer* child = FindCover(walk, rect);
+    VRSRecursiveObjectContainer* child = VRSGraphicalObjectInterface::FindCover(walk, rect);
     VRSDrawContext& canvas = *GetCanvas();
     if (!child) {
         // Not the page colour: that belongs to the margins around the page.
@@ -61,13 +51,4 @@ void VRSScreenBuffer::RedrawRect(const VRSRect& rect) {
         if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(child))
             object->Paint(rect, canvas);
     }
-}
-
-VRSRecursiveObjectContainer* VRSScreenBuffer::FindCover(VRSContainerCursor& walk, const VRSRect& rect) {
-    for (auto* child = walk.Last(false); child; child = walk.Prev(false)) {
-        const VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(child);
-        if (object && !object->IsTransparent() && Covers(*object, rect))
-            return child;
-    }
-    return nullptr;
 }

@@ -3,9 +3,7 @@
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "presentation/VRSViewBuffer.h"
 
-class VRSContainerCursor;
 class VRSDrawContext;
-class VRSRecursiveObjectContainer;
 class VRSView;
 
 // The off-screen image of the page a view shows. The page's objects are
@@ -36,7 +34,6 @@ public:
 private:
     // The first direct child, from the front, that covers the whole rect
     // opaquely, with the walk left on it; null when none does.
-    static VRSRecursiveObjectContainer* FindCover(VRSContainerCursor& walk, const VRSRect& rect);
 
     VRSView& owner;
 };

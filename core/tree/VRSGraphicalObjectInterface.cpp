@@ -47,3 +47,16 @@ void VRSGraphicalObjectInterface::RebuildChildSurfaces(VRSRecursiveObjectContain
         object.RebuildSurfaces();
     });
 }
+
+VRSRecursiveObjectContainer* VRSGraphicalObjectInterface::FindCover(VRSContainerCursor& walk, const VRSRect& rect) {
+    for (VRSRecursiveObjectContainer* node = walk.Last(false); node; node = walk.Prev(false)) {
+        const VRSGraphicalObjectInterface* object = Of(node);
+        if (!object || object->IsTransparent())
+            continue;
+        const VRSRect& bounds = object->GetDrawnBounds();
+        if (bounds.left <= rect.left && bounds.top <= rect.top && rect.right <= bounds.right &&
+            rect.bottom <= bounds.bottom)
+            return node;
+    }
+    return nullptr;
+}

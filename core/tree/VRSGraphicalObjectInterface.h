@@ -3,6 +3,7 @@
 
 #include "foundation/VRSRect.h"
 
+class VRSContainerCursor;
 class VRSDrawContext;
 class VRSRecursiveObjectContainer;
 
@@ -20,6 +21,11 @@ public:
 
     // The node as a graphical object, or null when it is none.
     static VRSGraphicalObjectInterface* Of(VRSRecursiveObjectContainer* node);
+
+    // The front-most direct child of the walk's container that covers the
+    // whole rect opaquely, with the walk left on it; null when none does.
+    // Painting can start there: what lies behind it is hidden.
+    static VRSRecursiveObjectContainer* FindCover(VRSContainerCursor& walk, const VRSRect& rect);
 
     // Before a page is first drawn: every graphical object below the
     // container computes its drawing flags, a parent before its children;
