@@ -161,6 +161,10 @@ press_key() {
     xdotool key --clearmodifiers "$2"
 }
 
+# Moves the pointer to the client point ($2, $3) of window $1 and clicks
+# the left button there, as a user would.
+click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+
 # Asks window $1 to close as a user would: with no window manager
 # `xdotool windowclose` destroys the X window instead, so the window gets
 # Alt+F4, which the default window procedure turns into SC_CLOSE.
