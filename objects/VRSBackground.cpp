@@ -22,62 +22,99 @@ Channels ChannelsOf(COLORREF colour) {
     return {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
 }
 
-// The line colours: colour 1 plus step / steps of the way to colour 2.
-COLORREF LineColour(const Channels& from, const Channels& span, int32_t step, int32_t steps) {
+// The line colours: colour 1 plus step / steps of the way to colour 2, in
+// 64 bits: a diagonal of a huge rect has more steps than 32 bits multiply.
+COLORREF LineColour(const Channels& from, const Channels& span, int64_t step, int64_t steps) {
     Channels colour;
     for (size_t c = 0; c < colour.size(); ++c)
-        colour[c] = from[c] + span[c] * step / steps;
+        colour[c] = int32_t(from[c] + span[c] * step / steps);
     return RGB(colour[0], colour[1], colour[2]);
 }
 
-void DrawGradientLines(VRSDrawContext& canvas, const VRSRect& rect, const Channels& from, const Channels& span,
-                       uint32_t direction) {
-    const int32_t w = rect.GetWidth();
-    const int32_t h = rect.GetHeight();
-    const int32_t diagonalSteps = 2 * std::max(w, h);
+// The gradient's lines i = first .. end - 1 of `count`, line i in the
+// colour of step i of `steps`.
+struct GradientLines {
+    int64_t first;
+    int64_t end;
+    int64_t count;
+    int64_t steps;
+};
+
+// Only the lines that can meet the repaint rect are drawn: the others are
+// clipped away, and a rect far larger than the window would otherwise take
+// minutes a paint. A row or column is its own line; along a diagonal line x
+// + y (or, from the top right, y - x) moves by at most one from its index.
+GradientLines LinesToDraw(const VRSRect& rect, const VRSRect& repaint, uint32_t direction) {
+    const int64_t w = rect.GetWidth();
+    const int64_t h = rect.GetHeight();
+    const int64_t diagonal = 2 * std::max(w, h);
+    const int64_t left = int64_t(repaint.left) - rect.left, right = int64_t(repaint.right) - rect.left;
+    const int64_t top = int64_t(repaint.top) - rect.top, bottom = int64_t(repaint.bottom) - rect.top;
+    const int64_t fromRight = int64_t(rect.right) - repaint.right;
+    GradientLines lines{0, 0, 0, 1};
     switch (direction) {
     case VRSBackground::TopToBottom:
-        for (int32_t i = 0; i < h; ++i) {
-            canvas.SetPen(LineColour(from, span, i, std::max(h - 1, 1)));
-            canvas.Line(rect.left, rect.top + i, rect.right, rect.top + i);
-        }
+        lines = {top, bottom, h, std::max<int64_t>(h - 1, 1)};
         break;
     case VRSBackground::LeftToRight:
-        for (int32_t i = 0; i < w; ++i) {
-            canvas.SetPen(LineColour(from, span, i, w));
-            canvas.Line(rect.left + i, rect.top, rect.left + i, rect.bottom);
-        }
+        lines = {left, right, w, w};
         break;
     case VRSBackground::FromTopLeft:
-        for (int32_t i = 0; i < diagonalSteps; ++i) {
-            canvas.SetPen(LineColour(from, span, i, diagonalSteps));
-            canvas.Line(rect.left, rect.top + i, rect.left + i, rect.top - 1);
-        }
+        lines = {left + top - 1, right + bottom + 1, diagonal, diagonal};
         break;
     case VRSBackground::FromTopRight:
-        for (int32_t i = 0; i < diagonalSteps; ++i) {
-            canvas.SetPen(LineColour(from, span, i, diagonalSteps));
-            canvas.Line(rect.right - i, rect.top, rect.right, rect.top + i);
-        }
+        lines = {fromRight + top - 1, fromRight + (right - left) + bottom + 1, diagonal, diagonal};
         break;
     default:
-        break;
+        return lines;
+    }
+    lines.first = std::max<int64_t>(lines.first, 0);
+    lines.end = std::min(lines.end, lines.count);
+    return lines;
+}
+
+// Points are worked out in 64 bits; those of a line that meets the repaint
+// rect fit the drawing context's 32.
+void DrawLine(VRSDrawContext& canvas, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    canvas.Line(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2));
+}
+
+void DrawGradientLines(VRSDrawContext& canvas, const VRSRect& rect, const VRSRect& repaint, const Channels& from,
+                       const Channels& span, uint32_t direction) {
+    const GradientLines lines = LinesToDraw(rect, repaint, direction);
+    for (int64_t i = lines.first; i < lines.end; ++i) {
+        canvas.SetPen(LineColour(from, span, i, lines.steps));
+        const int64_t l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+        switch (direction) {
+        case VRSBackground::TopToBottom:
+            DrawLine(canvas, l, t + i, r, t + i);
+            break;
+        case VRSBackground::LeftToRight:
+            DrawLine(canvas, l + i, t, l + i, b);
+            break;
+        case VRSBackground::FromTopLeft:
+            DrawLine(canvas, l, t + i, l + i, t - 1);
+            break;
+        default:
+            DrawLine(canvas, r - i, t, r, t + i);
+            break;
+        }
     }
 }
 
 // What a channel of pixel (x, y) adds to colour 1, by the direction.
-int32_t Addition(int32_t span, const VRSRect& rect, int32_t x, int32_t y, uint32_t direction) {
-    const int32_t w = rect.GetWidth();
-    const int32_t h = rect.GetHeight();
+int32_t Addition(int64_t span, const VRSRect& rect, int64_t x, int64_t y, uint32_t direction) {
+    const int64_t w = rect.GetWidth();
+    const int64_t h = rect.GetHeight();
     switch (direction) {
     case VRSBackground::TopToBottom:
-        return span * (y - rect.top) / h;
+        return int32_t(span * (y - rect.top) / h);
     case VRSBackground::LeftToRight:
-        return span * (x - rect.left) / w;
+        return int32_t(span * (x - rect.left) / w);
     case VRSBackground::FromTopLeft:
-        return span / 2 * (y - rect.top) / h + span / 2 * (x - rect.left) / w;
+        return int32_t(span / 2 * (y - rect.top) / h + span / 2 * (x - rect.left) / w);
     case VRSBackground::FromTopRight:
-        return span / 2 * (y - rect.top) / h + span / 2 * (rect.right - x) / w;
+        return int32_t(span / 2 * (y - rect.top) / h + span / 2 * (rect.right - x) / w);
     default:
         return 0;
     }
@@ -193,7 +230,7 @@ void VRSBackground::FillBackground(VRSDrawContext& canvas, uint32_t kind, const 
     }
     const VRSClipScope scope(canvas);
     canvas.SetClipRect(repaintRect);
-    DrawGradientLines(canvas, objectRect, from, span, direction);
+    DrawGradientLines(canvas, objectRect, repaintRect, from, span, direction);
 }
 
 void VRSBackground::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
@@ -233,18 +270,19 @@ VRSObjectProperties* VRSBackground::VRSBackgroundProperties::Clone() const {
     return copy;
 }
 
+// The fill fields are not optional: a record that ends among them is
+// incomplete, and its object is not made.
 void VRSBackground::VRSBackgroundProperties::Read(VRSCompiledFile& file) {
     VRSGraphicalObjectProperties::Read(file);
     uint8_t stored = FillNone;
-    ReadOptionalField(file, stored, FillNone);
+    ReadField(file, stored);
     fillKind = stored;
     if (fillKind == FillSolid || fillKind == FillGradient)
-        ReadOptionalField(file, colour1, RGB(255, 255, 255));
+        ReadField(file, colour1);
     if (fillKind != FillGradient)
         return;
-    ReadOptionalField(file, colour2, RGB(255, 255, 255));
-    stored = FromTopLeft;
-    ReadOptionalField(file, stored, FromTopLeft);
+    ReadField(file, colour2);
+    ReadField(file, stored);
     direction = stored;
 }
 

@@ -99,7 +99,9 @@ void VRSGraphicalObject::ShowWithTransition(bool asChild) {
                                   record.showAnimation == VRSObjectCode(0, 0, 0);
         if (!asChild || showsAtStart) {
             Show(0);
-            showRunning = StartEffect(record.showTransition, false);
+            // A show animation takes the place of the show effect.
+            if (record.showAnimation == VRSObjectCode(0, 0, 0))
+                showRunning = StartEffect(record.showTransition, false);
         }
     }
     if (!showRunning && visible)

@@ -111,6 +111,11 @@ const LineCase lineCases[] = {
     {"FromTopRight", 3, Object},
     {"TopToBottomInsideTheRepaintRect", 0, {3, 2, 6, 5}},
     {"FromTopRightInsideTheRepaintRect", 3, {0, 0, 5, 4}},
+    {"LeftToRightInsideTheRepaintRect", 1, {4, 0, 7, 9}},
+    {"FromTopLeftInsideTheRepaintRect", 2, {4, 3, 8, 6}},
+    {"FromTopLeftAtItsStart", 2, {0, 0, 3, 3}},
+    {"FromTopLeftAtItsEnd", 2, {7, 4, 12, 9}},
+    {"FromTopRightAtItsEnd", 3, {0, 4, 4, 9}},
 };
 
 class GradientLines : public testing::TestWithParam<LineCase> {};
@@ -137,6 +142,36 @@ TEST_P(GradientLines, AreTheDirectionsLines) {
 
 INSTANTIATE_TEST_SUITE_P(Table, GradientLines, testing::ValuesIn(lineCases),
                          [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// A background far larger than the canvas draws the lines that cross the
+// repaint rect, in their colours: row y is (y - top) / (h - 1) of the way,
+// column x (x - left) / w, and from the top right pixel (x, y) lies on line
+// (right - x) + (y - top) of 2 max(w, h).
+TEST(GradientLines, AHugeRectDrawsTheLinesOfTheRepaintRect) {
+    const int64_t half = 10'000'000;
+    const VRSRect huge{int32_t(-half), int32_t(-half), int32_t(half), int32_t(half)};
+    const VRSRect repaint{2, 3, 9, 8};
+    const struct {
+        uint32_t direction;
+        COLORREF (*colourAt)(int64_t x, int64_t y);
+    } cases[] = {
+        {0, [](int64_t, int64_t y) { return Between(From, To, y + half, 2 * half - 1); }},
+        {1, [](int64_t x, int64_t) { return Between(From, To, x + half, 2 * half); }},
+        {3, [](int64_t x, int64_t y) { return Between(From, To, (half - x) + (y + half), 4 * half); }},
+    };
+    for (const auto& c : cases) {
+        TestBitmapDC drawn(TestBitmapDC::Colour, 12, 9);
+        {
+            VRSDrawContext canvas(drawn.Get());
+            VRSBackground::FillBackground(canvas, VRSBackground::FillGradient, huge, repaint, From, To, c.direction);
+        }
+        for (int y = repaint.top; y < repaint.bottom; ++y)
+            for (int x = repaint.left; x < repaint.right; ++x)
+                ASSERT_EQ(ColourText(drawn.Pixel(x, y)), ColourText(c.colourAt(x, y)))
+                    << "direction " << c.direction << " at " << x << "," << y;
+        EXPECT_EQ(drawn.Pixel(0, 0), Black) << "direction " << c.direction;
+    }
+}
 
 // Top to bottom reaches colour 2 on its last row; left to right stops one
 // step short of it; a gradient one pixel high is colour 1.
@@ -433,17 +468,19 @@ const RecordCase recordCases[] = {
     {"Gradient", 2, 4, true, 2, From, To, 1},
     {"SolidStoresOneColour", 1, 4, true, 1, From, RGB(255, 255, 255), 2},
     {"NoneStoresNoColour", 0, 4, true, 0, RGB(255, 255, 255), RGB(255, 255, 255), 2},
-    {"GradientWithoutDirection", 2, 3, true, 2, From, To, 2},
-    {"GradientWithOneColour", 2, 2, true, 2, From, RGB(255, 255, 255), 2},
-    {"SolidWithoutColour", 1, 1, true, 1, RGB(255, 255, 255), RGB(255, 255, 255), 2},
-    {"NoFillFields", 2, 0, true, 0, RGB(255, 255, 255), RGB(255, 255, 255), 2},
+    // A record that ends among the fill fields is incomplete: what was read
+    // stays, the rest keep their defaults.
+    {"GradientWithoutDirection", 2, 3, false, 2, From, To, 2},
+    {"GradientWithOneColour", 2, 2, false, 2, From, RGB(255, 255, 255), 2},
+    {"SolidWithoutColour", 1, 1, false, 1, RGB(255, 255, 255), RGB(255, 255, 255), 2},
+    {"NoFillFields", 2, 0, false, 0, RGB(255, 255, 255), RGB(255, 255, 255), 2},
 };
 
 class BackgroundRecord : public testing::TestWithParam<RecordCase> {};
 
 } // namespace
 
-TEST_P(BackgroundRecord, ReadsTheFillWithItsDefaults) {
+TEST_P(BackgroundRecord, ReadsTheFillOrFailsWhenItEnds) {
     const RecordCase& c = GetParam();
     const VRSObjectCode code(1, 0, 1);
     PublicationWriter writer;

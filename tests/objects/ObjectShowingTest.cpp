@@ -280,6 +280,21 @@ TEST_F(ObjectShowing, AnUnknownEffectShowsAtOnceAndStartsOnce) {
     EXPECT_EQ(Started(), std::vector<int32_t>{502});
 }
 
+// A show animation takes the place of the show effect: with no animation
+// to run, the object shows at once and starts.
+TEST_F(ObjectShowing, AShowAnimationTakesThePlaceOfTheEffect) {
+    TestDrawnObject* object = Add(view.instance, "object", {0, 0, 10, 10});
+    SetTransitions(*object, "Test", "");
+    object->record.showAnimation = VRSObjectCode(1, 30, 1);
+    GiveAutoStartEvent(*object, 503);
+    StartPage();
+    EXPECT_EQ(player.madeCount, 0);
+    EXPECT_TRUE(object->IsVisible());
+    EXPECT_FALSE(object->IsShowRunning());
+    Deliver(55);
+    EXPECT_EQ(Started(), std::vector<int32_t>{503});
+}
+
 // A child visible at start is shown and started with its parent; the
 // parent's activation after its effect does not start it again, and a
 // child with an effect of its own shows only then.

@@ -7,10 +7,10 @@
 
 #include <windows.h>
 
-inline COLORREF Between(COLORREF from, COLORREF to, int32_t step, int32_t steps) {
+inline COLORREF Between(COLORREF from, COLORREF to, int64_t step, int64_t steps) {
     auto channel = [&](int shift) {
-        const int32_t a = int32_t(from >> shift & 0xFF);
-        const int32_t b = int32_t(to >> shift & 0xFF);
+        const int64_t a = from >> shift & 0xFF;
+        const int64_t b = to >> shift & 0xFF;
         return uint32_t(a + (b - a) * step / steps) << shift;
     };
     return channel(0) | channel(8) | channel(16);
