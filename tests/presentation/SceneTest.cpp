@@ -157,41 +157,49 @@ std::vector<SceneCheck> ShadowAt(uint32_t time) {
     };
 }
 
-// The translucent object blended over the contrasting area and, past that
-// area's right edge, over the page; what lies around it stays as it was.
-std::vector<SceneCheck> TranslucencyAt(uint32_t time) {
+// The translucent object blended over the contrasting area, past that
+// area's right edge over the page, and over the corner of the delayed
+// object once that is shown; what lies around it stays as it was.
+std::vector<SceneCheck> TranslucencyAt(uint32_t time, bool delayedShown) {
     const DemoRect& r = EffectsTranslucent;
     const DemoRect& area = EffectsContrast;
-    const int32_t weight = ObjectWeight(EffectsTranslucentOpacity);
-    const COLORREF overArea = Blended(EffectsTranslucentColour, EffectsContrastColour, weight, ProcessorBlendForm());
-    const COLORREF overPage = Blended(EffectsTranslucentColour, EffectsPageColour, weight, ProcessorBlendForm());
-    const int32_t inArea = (r.left + area.right) / 2, pastArea = (area.right + r.right) / 2;
-    const int32_t midY = (r.top + r.bottom) / 2;
+    const DemoRect& delayed = EffectsDelayed;
+    auto over = [](COLORREF behind) {
+        return Blended(EffectsTranslucentColour, behind, ObjectWeight(EffectsTranslucentOpacity),
+                       ProcessorBlendForm());
+    };
+    const COLORREF overCorner = over(delayedShown ? EffectsDelayedColour : EffectsPageColour);
+    const int32_t inArea = (r.left + area.right) / 2, midY = (r.top + r.bottom) / 2;
     return {
         EffectsPixel(time, r.left - 1, midY, EffectsContrastColour),
-        EffectsPixel(time, r.left, r.top, overArea),
+        EffectsPixel(time, r.left, r.top, over(EffectsContrastColour)),
         EffectsPixel(time, inArea, r.top - 1, EffectsContrastColour),
-        EffectsPixel(time, inArea, r.bottom - 1, overArea),
+        EffectsPixel(time, inArea, r.bottom - 1, over(EffectsContrastColour)),
         EffectsPixel(time, inArea, r.bottom, EffectsContrastColour),
-        EffectsPixel(time, area.right - 1, midY, overArea),
-        EffectsPixel(time, area.right, midY, overPage),
-        EffectsPixel(time, pastArea, r.top - 1, EffectsPageColour),
-        EffectsPixel(time, r.right - 1, r.bottom - 1, overPage),
-        EffectsPixel(time, r.right, midY, EffectsPageColour),
+        EffectsPixel(time, area.right - 1, midY, over(EffectsContrastColour)),
+        EffectsPixel(time, area.right, midY, over(EffectsPageColour)),
+        EffectsPixel(time, area.right, r.top - 1, EffectsPageColour),
+        EffectsPixel(time, r.right - 1, r.top, over(EffectsPageColour)),
+        EffectsPixel(time, r.right, r.top, EffectsPageColour),
+        EffectsPixel(time, delayed.left - 1, delayed.top, over(EffectsPageColour)),
+        EffectsPixel(time, delayed.left, delayed.top, overCorner),
+        EffectsPixel(time, r.right - 1, r.bottom - 1, overCorner),
     };
 }
 
-// The delayed object's corners and the page beside them, in its colour or
-// not there at all.
+// The delayed object where the translucent one does not cover it, and the
+// page beside it: in its colour or not there at all.
 std::vector<SceneCheck> DelayedAt(uint32_t time, bool shown) {
     const DemoRect& r = EffectsDelayed;
     const COLORREF inside = shown ? EffectsDelayedColour : EffectsPageColour;
     return {
-        EffectsPixel(time, r.left, r.top, inside),
+        EffectsPixel(time, r.left, EffectsTranslucent.bottom, inside),
+        EffectsPixel(time, EffectsTranslucent.right, r.top, inside),
         EffectsPixel(time, r.right - 1, r.bottom - 1, inside),
-        EffectsPixel(time, r.left - 1, r.top, EffectsPageColour),
-        EffectsPixel(time, r.right, r.bottom - 1, EffectsPageColour),
-        {time, SceneCheck::Buffer, r.left, r.top, inside},
+        EffectsPixel(time, r.left - 1, r.bottom - 1, EffectsPageColour),
+        EffectsPixel(time, r.right, r.top, EffectsPageColour),
+        EffectsPixel(time, r.right - 1, r.bottom, EffectsPageColour),
+        {time, SceneCheck::Buffer, r.right - 1, r.bottom - 1, inside},
     };
 }
 
@@ -200,8 +208,9 @@ TEST(Scene, ShadowsTranslucencyAndDelayedShowsDrawAsTheirRecordsSay) {
     const SceneCase cases[] = {
         {"a drop shadow is the page tinted at the offset, below the object", "effects.vrs", {},
          Joined(ShadowAt(0), ShadowAt(EffectsShowDelay))},
-        {"a translucent object blends with what lies behind it", "effects.vrs", {},
-         Joined(TranslucencyAt(0), TranslucencyAt(EffectsShowDelay))},
+        {"a translucent object blends with what lies behind it, also when that changes", "effects.vrs", {},
+         Joined(Joined(TranslucencyAt(0, false), TranslucencyAt(tickBefore, false)),
+                TranslucencyAt(EffectsShowDelay, true))},
         {"an object hidden at start shows itself after its delay", "effects.vrs", {},
          Joined(Joined(DelayedAt(0, false), DelayedAt(tickBefore, false)), DelayedAt(EffectsShowDelay, true))},
     };
