@@ -112,6 +112,15 @@ const PixelCase pixelCases[] = {
          Shadowed(view, log, 256, Black)->record.opacity = 128;
      },
      {{3, 2, Blend(Red, White, 126)}, {5, 4, Blend(Red, Black, 126)}, {7, 5, Black}, {3, 6, White}}},
+    // A tinted shadow is tinted once, under the object too, which blends over it.
+    {"TranslucentWithTintedShadow",
+     [](TestObjectView& view, std::vector<std::string>& log) {
+         Shadowed(view, log, 128, Black)->record.opacity = 128;
+     },
+     {{3, 2, Blend(Red, White, 126)},
+      {5, 4, Blend(Red, Tinted(White, Black, 128), 126)},
+      {7, 5, Tinted(White, Black, 128)},
+      {3, 6, White}}},
     {"OpacityZeroDrawsNothingOfItself",
      [](TestObjectView& view, std::vector<std::string>& log) {
          TestDrawnObject::Add(view.instance, "clear", {2, 2, 8, 8}, log, Red)->record.opacity = 0;
