@@ -528,7 +528,9 @@ void VRSGraphicalObject::BlitSurface(const VRSRect& source, const VRSRect& desti
     {
         const VRSClipScope scope(canvas);
         const VRSGraphicalObjectProperties& record = Record();
-        if (flags & DropShadow) {
+        // A running effect draws the object alone; the shadow follows once it is done.
+        const bool effectRuns = effect && !effect->IsDone();
+        if ((flags & DropShadow) && !effectRuns) {
             const auto weight = int16_t(record.shadowOpacity);
             if (source.GetWidth() == destination.GetWidth() && source.GetHeight() == destination.GetHeight())
                 canvas.PaintThroughMask(target, extraMask, destination, rect, record.shadowX, record.shadowY,

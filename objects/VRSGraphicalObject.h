@@ -196,8 +196,9 @@ public:
     void FreeImage();
 
     // Copies a rect of one of the object's surfaces into the target: first
-    // the shadow of its mask, then the object, blended when it is
-    // translucent or the caller asks for a transparency (0 to 255).
+    // the shadow of its mask (none while an effect runs), then the object,
+    // blended when it is translucent or the caller asks for a transparency
+    // (0 to 255).
     void BlitSurface(const VRSRect& source, const VRSRect& destination, VRSBitmapObjectSurface& surface,
                      VRSDrawContext& target, VRSDrawContext* extraMask, int32_t transparency);
     // Grows the rect by the shadow offset on the side the shadow falls.

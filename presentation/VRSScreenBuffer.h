@@ -32,8 +32,5 @@ public:
     void RedrawRect(const VRSRect& rect) override;
 
 private:
-    // The first direct child, from the front, that covers the whole rect
-    // opaquely, with the walk left on it; null when none does.
-
     VRSView& owner;
 };

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "presentation/VRSScreenBuffer.h"
+#include "tests/support/ColourMixing.h"
 #include "tests/support/TestDrawnObject.h"
 #include "tests/support/TestObjectView.h"
 
@@ -19,31 +20,9 @@ constexpr COLORREF Red = RGB(255, 0, 0);
 constexpr COLORREF Green = RGB(0, 255, 0);
 constexpr COLORREF Blue = RGB(0, 0, 255);
 
-// The 24-bit blend of one channel without MMX: the target's share, then the
-// source's, each rounded down.
-int Blend(int source, int target, int weight) {
-    return ((target * (256 - weight)) >> 8) + ((source * weight) >> 8);
-}
-
+// Unit tests run without the player's start-up, which would set MMX.
 COLORREF Blend(COLORREF source, COLORREF target, int weight) {
-    return RGB(Blend(GetRValue(source), GetRValue(target), weight), Blend(GetGValue(source), GetGValue(target), weight),
-               Blend(GetBValue(source), GetBValue(target), weight));
-}
-
-// The 24-bit tint of one channel: the pixel keeps 255 - w of 256, the
-// colour adds w of 256.
-int Tint(int pixel, int colour, int weight) {
-    return (((255 - weight) * pixel) >> 8) + weight * colour / 256;
-}
-
-COLORREF Tint(COLORREF pixel, COLORREF colour, int weight) {
-    return RGB(Tint(GetRValue(pixel), GetRValue(colour), weight), Tint(GetGValue(pixel), GetGValue(colour), weight),
-               Tint(GetBValue(pixel), GetBValue(colour), weight));
-}
-
-// The weight of an object of the opacity copied with no extra transparency.
-int ObjectWeight(int opacity) {
-    return (255 - (256 - opacity)) * 255 / 256;
+    return Blended(source, target, weight, BlendForm::Plain);
 }
 
 struct Probe {
@@ -78,7 +57,7 @@ const PixelCase pixelCases[] = {
       {5, 7, White}}},
     {"TintedShadowAsStrips",
      [](TestObjectView& view, std::vector<std::string>& log) { Shadowed(view, log, 128, Black); },
-     {{5, 5, Red}, {6, 4, Tint(White, Black, 128)}, {4, 6, Tint(White, Black, 128)}, {3, 6, White}}},
+     {{5, 5, Red}, {6, 4, Tinted(White, Black, 128)}, {4, 6, Tinted(White, Black, 128)}, {3, 6, White}}},
     {"ShadowUpAndLeft",
      [](TestObjectView& view, std::vector<std::string>& log) {
          TestDrawnObject* object = Shadowed(view, log, 256, Blue);
@@ -133,6 +112,15 @@ const PixelCase pixelCases[] = {
          Shadowed(view, log, 256, Black)->record.opacity = 128;
      },
      {{3, 2, Blend(Red, White, 126)}, {5, 4, Blend(Red, Black, 126)}, {7, 5, Black}, {3, 6, White}}},
+    // A tinted shadow is tinted once, under the object too, which blends over it.
+    {"TranslucentWithTintedShadow",
+     [](TestObjectView& view, std::vector<std::string>& log) {
+         Shadowed(view, log, 128, Black)->record.opacity = 128;
+     },
+     {{3, 2, Blend(Red, White, 126)},
+      {5, 4, Blend(Red, Tinted(White, Black, 128), 126)},
+      {7, 5, Tinted(White, Black, 128)},
+      {3, 6, White}}},
     {"OpacityZeroDrawsNothingOfItself",
      [](TestObjectView& view, std::vector<std::string>& log) {
          TestDrawnObject::Add(view.instance, "clear", {2, 2, 8, 8}, log, Red)->record.opacity = 0;

@@ -25,16 +25,23 @@
 
 namespace {
 
+constexpr COLORREF White = RGB(255, 255, 255);
 constexpr COLORREF Red = RGB(255, 0, 0);
 constexpr COLORREF Blue = RGB(0, 0, 255);
 const VRSObjectCode StartedReceiver(0, 0, 9);
 
-// An effect that draws nothing and ends when the test says so.
+// An effect that ends when the test says so. It draws nothing, or, given
+// the object's surface, the object through that surface, as an effect that
+// has reached its new picture does.
 class TestFX : public VRSFX {
 public:
-    explicit TestFX(std::vector<std::string>& log) : log(log) {}
+    TestFX(std::vector<std::string>& log, VRSBitmapObjectSurface* newImage) : log(log), newImage(newImage) {}
     void OnUpdate(uint32_t&) override {}
-    void Draw(const VRSRect&, const VRSRect&) override { log.push_back("effect"); }
+    void Draw(const VRSRect& source, const VRSRect& destination) override {
+        log.push_back("effect");
+        if (newImage)
+            newImage->DrawTo(source, destination, nullptr, nullptr, 0);
+    }
     void Start(bool reverse) override {
         log.push_back(reverse ? "effect backward" : "effect forward");
         VRSFX::Start(reverse);
@@ -43,25 +50,34 @@ public:
 
 private:
     std::vector<std::string>& log;
+    VRSBitmapObjectSurface* newImage;
 };
 
-// The player with one transition, "Test": it keeps the last effect made and counts them.
+// The player with two transitions, "Test", which draws nothing, and "Drawn",
+// which draws the object: it keeps the last effect made and counts them.
 class EffectPlayer : public TestPlayer {
 public:
     explicit EffectPlayer(std::vector<std::string>& log) {
-        effects.Register("Test", [this, &log](const VRSStoredTransition&, VRSBitmapObjectSurface*,
-                                              VRSBitmapObjectSurface*, VRSDrawingSurface*) {
-            auto made = std::make_unique<TestFX>(log);
-            last = made.get();
-            ++madeCount;
-            return std::unique_ptr<VRSFX>(std::move(made));
-        });
+        Register("Test", log, false);
+        Register("Drawn", log, true);
     }
     VRSFXManager* GetFXManager() override { return &effects; }
 
     VRSFXManager effects;
     TestFX* last = nullptr;
     int32_t madeCount = 0;
+
+private:
+    void Register(const char* name, std::vector<std::string>& log, bool drawsTheObject) {
+        effects.Register(name, [this, &log, drawsTheObject](const VRSStoredTransition&,
+                                                            VRSBitmapObjectSurface* newImage,
+                                                            VRSBitmapObjectSurface*, VRSDrawingSurface*) {
+            auto made = std::make_unique<TestFX>(log, drawsTheObject ? newImage : nullptr);
+            last = made.get();
+            ++madeCount;
+            return std::unique_ptr<VRSFX>(std::move(made));
+        });
+    }
 };
 
 void RegisterOnce(uint16_t category, uint16_t classIndex, VRSClassRegistry::Factory factory) {
@@ -240,6 +256,27 @@ TEST_F(ObjectShowing, HideNowEndsAShow) {
     EXPECT_FALSE(object->IsVisible());
     EXPECT_FALSE(object->IsShowRunning());
     EXPECT_TRUE(object->IsTransparent());
+}
+
+// While its show effect runs, the object is drawn without its shadow: the
+// shadow comes in once the effect has ended.
+TEST_F(ObjectShowing, NoShadowWhileAnEffectRuns) {
+    TestDrawnObject* object = Add(view.instance, "object", {2, 2, 6, 6});
+    SetTransitions(*object, "Drawn", "");
+    object->record.shadowX = 2;
+    object->record.shadowY = 1;
+    object->record.shadowColour = Blue;
+    StartPage();
+    ASSERT_TRUE(object->IsShowRunning());
+    // The object, and its shadow beside it and below it.
+    const auto seen = [this] { return std::vector<COLORREF>{view.Pixel(3, 3), view.Pixel(6, 3), view.Pixel(4, 6)}; };
+    view.Present();
+    EXPECT_EQ(seen(), (std::vector<COLORREF>{Red, White, White})) << "the effect draws the object alone";
+
+    player.last->End();
+    view.Buffer().InvalidateAll();
+    view.Present();
+    EXPECT_EQ(seen(), (std::vector<COLORREF>{Red, Blue, Blue}));
 }
 
 // A stepped hide keeps the object until its effect ends and it is painted.

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "tests/support/ColourBetween.h"
+#include "tests/support/ColourMixing.h"
 #include "tests/support/SceneCase.h"
+#include "tests/support/ScenePlayer.h"
 #include "tests/support/fixtures/Fixtures.h"
 
 namespace {
@@ -115,6 +117,102 @@ TEST(Scene, EscapeAndTheCloseBoxQuitOnlyWhenThePublicationSaysSo) {
         {"Escape without its flag", "centred_page.vrs", {{500, SceneInput::Key, VK_ESCAPE}}, runsOn},
         {"the close box quits", "close_quits.vrs", {{500, SceneInput::CloseBox}}, shown, 500},
         {"the close box without its flag", "centred_page.vrs", {{500, SceneInput::CloseBox}}, runsOn},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// The effects page fills the client area: page and client coordinates agree.
+SceneCheck EffectsPixel(uint32_t time, int32_t x, int32_t y, COLORREF colour) {
+    return {time, SceneCheck::Window, x, y, colour};
+}
+
+// The object, then its shadow: the rect moved by the offset, less the rect
+// itself, the page tinted toward the shadow colour by the shadow opacity.
+// One pixel either side of each edge of the object and of the shadow.
+std::vector<SceneCheck> ShadowAt(uint32_t time) {
+    const DemoRect& r = EffectsShadowed;
+    const int32_t dx = EffectsShadowX, dy = EffectsShadowY;
+    const COLORREF object = EffectsShadowedColour, page = EffectsPageColour;
+    const COLORREF shadow = Tinted(page, EffectsShadowColour, EffectsShadowOpacity);
+    const int32_t midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    return {
+        EffectsPixel(time, r.left, r.top, object),
+        EffectsPixel(time, r.left - 1, midY, page),
+        EffectsPixel(time, midX, r.top - 1, page),
+        EffectsPixel(time, r.right - 1, r.bottom - 1, object),
+        // Beside the object: from the shadow's top edge to its bottom edge.
+        EffectsPixel(time, r.right, midY, shadow),
+        EffectsPixel(time, r.right, r.top + dy - 1, page),
+        EffectsPixel(time, r.right, r.top + dy, shadow),
+        EffectsPixel(time, r.right + dx - 1, r.bottom + dy - 1, shadow),
+        EffectsPixel(time, r.right + dx, midY, page),
+        // Below it: from the shadow's left edge to the object's right edge.
+        EffectsPixel(time, midX, r.bottom, shadow),
+        EffectsPixel(time, r.left + dx - 1, r.bottom, page),
+        EffectsPixel(time, r.left + dx, r.bottom, shadow),
+        EffectsPixel(time, midX, r.bottom + dy - 1, shadow),
+        EffectsPixel(time, midX, r.bottom + dy, page),
+        EffectsPixel(time, r.right + dx, r.bottom + dy, page),
+    };
+}
+
+// The translucent object blended over the contrasting area, past that
+// area's right edge over the page, and over the corner of the delayed
+// object once that is shown; what lies around it stays as it was.
+std::vector<SceneCheck> TranslucencyAt(uint32_t time, bool delayedShown) {
+    const DemoRect& r = EffectsTranslucent;
+    const DemoRect& area = EffectsContrast;
+    const DemoRect& delayed = EffectsDelayed;
+    auto over = [](COLORREF behind) {
+        return Blended(EffectsTranslucentColour, behind, ObjectWeight(EffectsTranslucentOpacity),
+                       ProcessorBlendForm());
+    };
+    const COLORREF overCorner = over(delayedShown ? EffectsDelayedColour : EffectsPageColour);
+    const int32_t inArea = (r.left + area.right) / 2, midY = (r.top + r.bottom) / 2;
+    return {
+        EffectsPixel(time, r.left - 1, midY, EffectsContrastColour),
+        EffectsPixel(time, r.left, r.top, over(EffectsContrastColour)),
+        EffectsPixel(time, inArea, r.top - 1, EffectsContrastColour),
+        EffectsPixel(time, inArea, r.bottom - 1, over(EffectsContrastColour)),
+        EffectsPixel(time, inArea, r.bottom, EffectsContrastColour),
+        EffectsPixel(time, area.right - 1, midY, over(EffectsContrastColour)),
+        EffectsPixel(time, area.right, midY, over(EffectsPageColour)),
+        EffectsPixel(time, area.right, r.top - 1, EffectsPageColour),
+        EffectsPixel(time, r.right - 1, r.top, over(EffectsPageColour)),
+        EffectsPixel(time, r.right, r.top, EffectsPageColour),
+        EffectsPixel(time, delayed.left - 1, delayed.top, over(EffectsPageColour)),
+        EffectsPixel(time, delayed.left, delayed.top, overCorner),
+        EffectsPixel(time, r.right - 1, r.bottom - 1, overCorner),
+    };
+}
+
+// The delayed object where the translucent one does not cover it, and the
+// page beside it: in its colour or not there at all.
+std::vector<SceneCheck> DelayedAt(uint32_t time, bool shown) {
+    const DemoRect& r = EffectsDelayed;
+    const COLORREF inside = shown ? EffectsDelayedColour : EffectsPageColour;
+    return {
+        EffectsPixel(time, r.left, EffectsTranslucent.bottom, inside),
+        EffectsPixel(time, EffectsTranslucent.right, r.top, inside),
+        EffectsPixel(time, r.right - 1, r.bottom - 1, inside),
+        EffectsPixel(time, r.left - 1, r.bottom - 1, EffectsPageColour),
+        EffectsPixel(time, r.right, r.top, EffectsPageColour),
+        EffectsPixel(time, r.right - 1, r.bottom, EffectsPageColour),
+        {time, SceneCheck::Buffer, r.right - 1, r.bottom - 1, inside},
+    };
+}
+
+TEST(Scene, ShadowsTranslucencyAndDelayedShowsDrawAsTheirRecordsSay) {
+    const uint32_t tickBefore = EffectsShowDelay - ScenePlayer::Tick;
+    const SceneCase cases[] = {
+        {"a drop shadow is the page tinted at the offset, below the object", "effects.vrs", {},
+         Joined(ShadowAt(0), ShadowAt(EffectsShowDelay))},
+        {"a translucent object blends with what lies behind it, also when that changes", "effects.vrs", {},
+         Joined(Joined(TranslucencyAt(0, false), TranslucencyAt(tickBefore, false)),
+                TranslucencyAt(EffectsShowDelay, true))},
+        {"an object hidden at start shows itself after its delay", "effects.vrs", {},
+         Joined(Joined(DelayedAt(0, false), DelayedAt(tickBefore, false)), DelayedAt(EffectsShowDelay, true))},
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
