@@ -2,6 +2,7 @@
 
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/tree/VRSObjectFlags.h"
+#include "core/tree/VRSResourceObject.h"
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDrawContext.h"
 
@@ -21,14 +22,42 @@ bool VRSButton::ReceiveAction(VRSObjectAction& action, VRSActionContext& context
     return VRSHotSpot::ReceiveAction(action, context);
 }
 
+// The resource children register their resources as they are attached,
+// so the pictures are made after them.
 void VRSButton::BeginPageInstance(VRSPageInstance& instance, bool active) {
     look = Up;
     VRSHotSpot::BeginPageInstance(instance, active);
+    if (active)
+        LoadImages();
 }
 
+// The pictures let go of their resources before the resource children do.
+void VRSButton::EndPageInstance(bool active) {
+    FreeImages();
+    VRSHotSpot::EndPageInstance(active);
+}
+
+// The pictures come first, so that the surfaces the show makes know their
+// depth.
 void VRSButton::Show(int32_t depth) {
+    LoadImages();
     VRSHotSpot::Show(depth);
     SetLook(Up);
+}
+
+void VRSButton::Hide(int32_t depth) {
+    VRSHotSpot::Hide(depth);
+    FreeImages();
+}
+
+bool VRSButton::HitTest(int32_t x, int32_t y) {
+    if (!VRSHotSpot::HitTest(x, y))
+        return false;
+    const uint16_t flags = GetButtonProperties().buttonFlags;
+    const uint16_t byPicture = VRSButtonProperties::Pictures | VRSButtonProperties::HitTestUpPicture;
+    if ((flags & byPicture) != byPicture || !pictures[UpPicture])
+        return true;
+    return pictures[UpPicture]->HitTest(x, y, GetRect());
 }
 
 void VRSButton::SetLook(Look newLook) {
@@ -103,6 +132,22 @@ void VRSButton::ComputeFlags() {
     VRSHotSpot::ComputeFlags();
 }
 
+// Only a picture that is present counts; a button without pictures draws at
+// any depth.
+bool VRSButton::CanDrawAtDepth(int32_t bits) {
+    if (bits != 8)
+        return true;
+    for (const std::unique_ptr<VRSGfxImage>& picture : pictures) {
+        if (!picture)
+            continue;
+        int32_t width = 0, height = 0, pictureBits = 0;
+        picture->GetSize(width, height, pictureBits);
+        if (pictureBits > 8 || (pictureBits == 8 && !picture->MatchesPalette()))
+            return false;
+    }
+    return true;
+}
+
 // The record's own image is not drawn: the button draws its looks instead.
 void VRSButton::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
     const VRSClipScope scope(canvas);
@@ -110,8 +155,8 @@ void VRSButton::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
     const uint16_t flags = GetButtonProperties().buttonFlags;
     if (flags & VRSButtonProperties::Bevel)
         DrawBevel(canvas);
-    else if ((flags & VRSButtonProperties::Pictures) && (flags & VRSButtonProperties::OffsetPicture))
-        PlaceOffsetContent(canvas);
+    if (flags & VRSButtonProperties::Pictures)
+        DrawPicture(area, canvas);
     DrawChildren(area, canvas);
 }
 
@@ -152,10 +197,26 @@ void VRSButton::DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, COLORREF
     }
 }
 
-void VRSButton::PlaceOffsetContent(VRSDrawContext& canvas) {
-    canvas.SetClipRect(GetRect());
-    if (look == Pressed)
-        ShiftContent(canvas);
+// Without a bevel, an offset picture lies up and left of the rect until a
+// press brings it, and the content, down and right into it.
+void VRSButton::DrawPicture(const VRSRect& area, VRSDrawContext& canvas) {
+    const VRSRect& rect = GetRect();
+    VRSRect destination = rect;
+    if (HasOffsetPicture()) {
+        canvas.SetClipRect(rect);
+        const int32_t n = GetButtonProperties().bevelWidth;
+        if (look == Pressed)
+            ShiftContent(canvas);
+        else
+            destination = VRSRect(rect.left + 1 - n, rect.top - 1 - n, rect.right, rect.bottom);
+    }
+    if (VRSGfxImage* picture = ChosenPicture())
+        picture->Draw(canvas, destination, area);
+}
+
+bool VRSButton::HasOffsetPicture() {
+    const uint16_t flags = GetButtonProperties().buttonFlags;
+    return (flags & VRSButtonProperties::OffsetPicture) && !(flags & VRSButtonProperties::Bevel);
 }
 
 // The origin moves up and left, so what follows lands down and right.
@@ -163,4 +224,33 @@ void VRSButton::ShiftContent(VRSDrawContext& canvas) {
     const int32_t n = GetButtonProperties().bevelWidth;
     const POINT origin = canvas.GetOrigin();
     canvas.SetOrigin(origin.x - n, origin.y - n);
+}
+
+// Pictures
+
+// Only a button that draws pictures holds them.
+void VRSButton::LoadImages() {
+    FreeImages();
+    VRSButtonProperties& record = GetButtonProperties();
+    if (!(record.buttonFlags & VRSButtonProperties::Pictures))
+        return;
+    const VRSObjectCode* codes[PictureCount] = {&record.upPicture, &record.pressedPicture, &record.hoverPicture};
+    for (int32_t i = 0; i < PictureCount; ++i)
+        if (VRSResourceObject* resource = FindLoadedResource(*codes[i]))
+            pictures[i] = CreateObjectImage(*resource, record.imageParameters, GetRect());
+}
+
+VRSResourceObject* VRSButton::FindLoadedResource(const VRSObjectCode& code) {
+    auto* resource = dynamic_cast<VRSResourceObject*>(FindChild(code.GetClassCode(), code.instance, true));
+    return resource && resource->GetResourceId() ? resource : nullptr;
+}
+
+void VRSButton::FreeImages() {
+    for (std::unique_ptr<VRSGfxImage>& picture : pictures)
+        picture.reset();
+}
+
+VRSGfxImage* VRSButton::ChosenPicture() const {
+    const PictureIndex own = look == Pressed ? PressedPicture : look == Hover ? HoverPicture : UpPicture;
+    return pictures[own] ? pictures[own].get() : pictures[UpPicture].get();
 }

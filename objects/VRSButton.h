@@ -1,15 +1,19 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include <windows.h>
 
+#include "graphics/VRSGfxImage.h"
 #include "objects/VRSHotSpot.h"
 
 // A hot spot drawn as a push button: a bevel in a face colour with light
-// and dark edges and an optional black outline. It looks pressed while a
-// mouse button, or a key that its events answer, is held on it (the edges
-// swap and its content moves down and right by the bevel width), and
-// hovered while the pointer is over it.
+// and dark edges and an optional black outline, and a picture for each of
+// its looks. It looks pressed while a mouse button, or a key that its events
+// answer, is held on it (the edges swap and its content moves down and right
+// by the bevel width), and hovered while the pointer is over it. Its
+// pictures are made from resource objects of its subtree while it is shown.
 class VRSButton : public VRSHotSpot {
 public:
     // A keyless entry of its own that holds the hot-spot record as its
@@ -52,14 +56,24 @@ public:
     virtual VRSButtonProperties& GetButtonProperties() = 0;
 
     bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
+    // The pictures exist from the page start (or the show) of the button to
+    // its hide (or the end of the page instance).
     void BeginPageInstance(VRSPageInstance& instance, bool active) override;
+    void EndPageInstance(bool active) override;
     void Show(int32_t depth) override;
+    void Hide(int32_t depth) override;
 
     void DrawContent(const VRSRect& area, VRSDrawContext& canvas) override;
     bool IsEmpty(bool withChildren) override;
     // Pictures that leave parts of the rect uncovered need a mask.
     void ComputeFlags() override;
+    // An 8-bit surface refuses a deeper picture, or an 8-bit one in other
+    // colours than the player's palette.
+    bool CanDrawAtDepth(int32_t bits) override;
     bool IsEnabled() override { return look >= Up && look <= Hover; }
+    // With its record's say, the transparent parts of the up picture let
+    // the pointer through.
+    bool HitTest(int32_t x, int32_t y) override;
 
     Look GetLook() const { return look; }
 
@@ -80,9 +94,24 @@ private:
     // moves when pressed.
     void DrawBevel(VRSDrawContext& canvas);
     void DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, COLORREF topLeft, COLORREF bottomRight);
-    // A picture drawn offset without a bevel takes the content with it.
-    void PlaceOffsetContent(VRSDrawContext& canvas);
+    // The picture of the look; an offset picture drawn without a bevel
+    // takes the content with it when pressed.
+    void DrawPicture(const VRSRect& area, VRSDrawContext& canvas);
+    bool HasOffsetPicture();
     void ShiftContent(VRSDrawContext& canvas);
+    // The picture of each look whose resource object holds a loaded
+    // resource, in place of any earlier ones.
+    void LoadImages();
+    void FreeImages();
+    // The resource object of the code anywhere in the subtree, when it holds
+    // a registered resource; else null.
+    VRSResourceObject* FindLoadedResource(const VRSObjectCode& code);
+    // The picture the look shows: the up picture for a look without its own.
+    VRSGfxImage* ChosenPicture() const;
+
+    // Pictures by index: up, pressed, hover.
+    enum PictureIndex { UpPicture, PressedPicture, HoverPicture, PictureCount };
 
     Look look = Up;
+    std::array<std::unique_ptr<VRSGfxImage>, PictureCount> pictures;
 };

@@ -7,8 +7,13 @@
 #include <windows.h>
 
 #include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSKeyboardObjectAction.h"
 #include "core/tree/VRSObjectFlags.h"
+#include "core/tree/VRSResourceObject.h"
 #include "tests/objects/HotSpotTestBase.h"
+#include "tests/support/MissingPictures.h"
+#include "tests/support/ResourceWriter.h"
+#include "tests/support/TempFile.h"
 #include "tests/support/TestDrawnObject.h"
 
 namespace {
@@ -92,6 +97,12 @@ struct Probe {
     COLORREF colour;
 };
 
+void ExpectProbes(const TestObjectView& view, const std::vector<Probe>& probes) {
+    for (const Probe& probe : probes)
+        EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour)
+            << "at (" << probe.x << ", " << probe.y << ") got " << std::hex << view.Pixel(probe.x, probe.y);
+}
+
 struct BevelCase {
     const char* name;
     uint16_t flags;
@@ -132,9 +143,7 @@ TEST_P(ButtonPixels, OfTheBevel) {
     if (c.pressed)
         Deliver(*button, VRSActionCode::LeftButtonDown, 12, 4);
     view.Present();
-    for (const Probe& probe : c.probes)
-        EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour)
-            << "at (" << probe.x << ", " << probe.y << ") got " << std::hex << view.Pixel(probe.x, probe.y);
+    ExpectProbes(view, c.probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ButtonPixels, testing::ValuesIn(bevelCases),
@@ -196,4 +205,295 @@ TEST_F(ButtonTest, ReadsItsRecord) {
     EXPECT_EQ(made.lightColour, White);
     EXPECT_EQ(made.darkColour, Black);
     EXPECT_EQ(made.bevelWidth, 2);
+}
+
+namespace {
+
+constexpr COLORREF Green = RGB(0, 255, 0);
+constexpr COLORREF Blue = RGB(0, 0, 255);
+constexpr COLORREF Magenta = RGB(255, 0, 255);
+
+// The slots of the pictures' publication; 0 stands for no picture.
+constexpr int32_t NoSlot = 0, RedSlot = 1, GreenSlot = 2, BlueSlot = 3, CutSlot = 4, UnusedSlot = 5, KeyedSlot = 6;
+constexpr int32_t FirstPictureInstance = 10;
+
+std::vector<uint8_t> PictureSlots() {
+    PublicationWriter pub;
+    ResourceSlot(pub, RedSlot, SolidDib(4, 4, Red));
+    ResourceSlot(pub, GreenSlot, SolidDib(4, 4, Green));
+    ResourceSlot(pub, BlueSlot, SolidDib(4, 4, Blue));
+    const std::vector<uint8_t> picture = SolidDib(4, 4, Red);
+    ResourceSlot(pub, CutSlot, std::vector<uint8_t>(picture.begin(), picture.end() - 1));
+    // Red, then the colour key.
+    ResourceSlot(pub, KeyedSlot, PackedDib(2, 1, 24, {0, 0, 255, 255, 0, 255}));
+    return pub.Build();
+}
+
+// The slots of the up, pressed and hover pictures.
+struct LookSlots {
+    int32_t up = NoSlot, pressed = NoSlot, hover = NoSlot;
+};
+
+// Buttons whose pictures are stored resources of a publication that the
+// player reads its resources from.
+class ButtonPictureTest : public ButtonTest {
+protected:
+    ButtonPictureTest() : slots(PictureSlots()) {
+        player.UsePublication(slots.Path());
+        resources = &player.InstallResourceManager(100000);
+    }
+
+    // The button of the fields, with a stored resource object of the slot
+    // and type for each look that has a slot, the pressed one inside a child
+    // hot spot; its pictures tiled unless the fields say otherwise.
+    VRSPlayerButton* AddPictured(ButtonFields fields, const LookSlots& looks,
+                                 int32_t type = VRSResourceManager::PictureFile, int32_t instance = 1) {
+        StoredCode* codes[] = {&fields.upPicture, &fields.pressedPicture, &fields.hoverPicture};
+        const int32_t slotOf[] = {looks.up, looks.pressed, looks.hover};
+        for (int32_t i = 0; i < 3; ++i)
+            if (slotOf[i] != NoSlot)
+                *codes[i] = {4, 1, FirstPictureInstance + i};
+        return Read<VRSPlayerButton>(2, instance, [&](FolderWriter& folder) {
+            WriteButtonRecord(folder, fields);
+            HotSpotFields inner;
+            inner.graphical.right = 1, inner.graphical.bottom = 1;
+            FolderWriter& child = folder.Object(1, 7, 1);
+            WriteHotSpotRecord(child, inner);
+            for (int32_t i = 0; i < 3; ++i)
+                if (slotOf[i] != NoSlot)
+                    (i == 1 ? child : folder).Object(4, 1, FirstPictureInstance + i).Data().I32(slotOf[i]).U8(type);
+        });
+    }
+
+    static ButtonFields Tiled(uint16_t flags) {
+        ButtonFields fields = Button(flags);
+        fields.hotSpot.graphical.layout = VRSLayoutTile;
+        return fields;
+    }
+
+    // How many locks the resource of the look's picture object holds.
+    int32_t OpenCount(VRSButton& button, int32_t look) {
+        auto* object = static_cast<VRSResourceObject*>(
+            button.FindChild(MakeClassCode(4, 1), FirstPictureInstance + look, true));
+        VRSResource* resource = object ? resources->GetResource(object->GetResourceId()) : nullptr;
+        return resource ? resource->GetOpenCount() : 0;
+    }
+
+    // Hands the button the step's action as the view would. The view is not
+    // given the page for input, as a window-less view then lays it out to
+    // nothing and draws nothing.
+    void DeliverStep(VRSButton& button, const Step& step) {
+        switch (step.input) {
+        case H::Move:
+            Deliver(button, VRSActionCode::MouseMoved, step.x, step.y);
+            break;
+        case H::LeftDown:
+            Deliver(button, VRSActionCode::LeftButtonDown, step.x, step.y);
+            break;
+        case H::LeftUp:
+            Deliver(button, VRSActionCode::LeftButtonUp, step.x, step.y);
+            break;
+        case H::KeyDown:
+        case H::KeyUp: {
+            VRSKeyboardObjectAction action;
+            action.SetActionCode(step.input == H::KeyDown ? VRSActionCode::KeyDown : VRSActionCode::KeyUp);
+            action.SetReceiverCode(button.GetCode());
+            action.SetKey(uint16_t(step.x));
+            VRSActionContext context(player, &view);
+            button.ReceiveAction(action, context);
+            break;
+        }
+        default:
+            FAIL() << "no such step for a button's pictures";
+        }
+    }
+
+    TempFile slots;
+    TestResourceManager* resources = nullptr;
+};
+
+const LookSlots AllLooks{RedSlot, GreenSlot, BlueSlot};
+
+struct PictureCase {
+    const char* name;
+    LookSlots looks;
+    std::vector<HotSpotTestBase::Step> steps;
+    COLORREF shown;
+};
+
+// Red is up, green pressed and blue hover; white is the page. A tiled
+// picture covers the button, so what is behind it is not drawn again: each
+// case for a look without a picture of its own comes from another look.
+const PictureCase pictureCases[] = {
+    {"UpAtStart", AllLooks, {}, Red},
+    {"HoverUnderThePointer", AllLooks, {{H::Move, 5, 5}}, Blue},
+    {"PressedWhileHeld", AllLooks, {{H::Move, 5, 5}, {H::LeftDown, 5, 5}}, Green},
+    {"HoverAgainAfterTheRelease", AllLooks, {{H::Move, 5, 5}, {H::LeftDown, 5, 5}, {H::LeftUp, 5, 5}}, Blue},
+    {"UpAgainWhenThePointerLeaves", AllLooks, {{H::Move, 5, 5}, {H::Move, 20, 5}}, Red},
+    {"PressedWhileAnAnsweredKeyIsHeld", AllLooks, {{H::KeyDown, KeyF1}}, Green},
+    {"UpAgainWhenTheKeyIsLetGo", AllLooks, {{H::KeyDown, KeyF1}, {H::KeyUp, KeyF1}}, Red},
+    {"PressedWithoutAPressedPictureShowsTheUpOne",
+     {RedSlot, NoSlot, BlueSlot},
+     {{H::Move, 5, 5}, {H::LeftDown, 5, 5}},
+     Red},
+    {"PressedWithADamagedPressedPictureShowsTheUpOne",
+     {RedSlot, CutSlot, BlueSlot},
+     {{H::Move, 5, 5}, {H::LeftDown, 5, 5}},
+     Red},
+    {"HoverWithoutAHoverPictureShowsTheUpOne",
+     {RedSlot, GreenSlot, NoSlot},
+     {{H::LeftDown, 5, 5}, {H::LeftUp, 5, 5}},
+     Red},
+    {"UpWithoutAnUpPictureShowsNothing", {NoSlot, GreenSlot, BlueSlot}, {}, White},
+    {"HoverWithoutAnUpPictureStillShowsItsOwn", {NoSlot, GreenSlot, BlueSlot}, {{H::Move, 5, 5}}, Blue},
+};
+
+class ButtonPictures : public ButtonPictureTest, public testing::WithParamInterface<PictureCase> {};
+
+} // namespace
+
+// The page is drawn before each step and again after it: a change of look
+// redraws the button.
+TEST_P(ButtonPictures, ShowThePictureOfTheLook) {
+    VRSPlayerButton* button = AddPictured(Tiled(0x02), GetParam().looks);
+    view.Show();
+    view.Present();
+    for (const Step& step : GetParam().steps) {
+        DeliverStep(*button, step);
+        view.Present();
+    }
+    ExpectProbes(view, {{2, 2, GetParam().shown}, {13, 9, GetParam().shown}, {14, 9, White}, {1, 2, White}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ButtonPictures, testing::ValuesIn(pictureCases),
+                         [](const testing::TestParamInfo<PictureCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct PlacementCase {
+    const char* name;
+    uint16_t flags;
+    VRSImageLayout layout;
+    bool pressed;
+    std::vector<Probe> probes;
+};
+
+// A 4 x 4 picture, red up and green pressed, in the button over (2, 2, 14,
+// 10) with a bevel width of 2: the edges inside the outline are two pixels
+// wide, the face lies over (5, 5, 11, 7). A centred picture covers (6, 4, 10, 8).
+const PlacementCase placementCases[] = {
+    {"CentredOnTheBevel", 0x13, VRSLayoutCentre, false,
+     {{2, 2, Black}, {3, 3, Light}, {6, 4, Red}, {9, 7, Red}, {10, 8, Dark}, {5, 5, Grey}}},
+    {"PressedMovesWithTheContentAndTheEdgesSwap", 0x13, VRSLayoutCentre, true,
+     {{2, 2, Black}, {3, 3, Dark}, {6, 5, Grey}, {7, 5, Grey}, {8, 6, Green}, {11, 8, Green}, {12, 8, Light}}},
+    // Up and left of the rect, from (1, -1), cut by the rect.
+    {"OffsetWithoutABevel", 0x0A, VRSLayoutOrigin, false,
+     {{2, 2, Red}, {4, 2, Red}, {5, 2, White}, {2, 3, White}, {1, 2, White}}},
+    {"OffsetPressedMovesIntoTheRect", 0x0A, VRSLayoutOrigin, true,
+     {{4, 4, Green}, {7, 7, Green}, {3, 3, White}, {8, 8, White}, {2, 2, White}}},
+    {"OffsetIgnoredWithABevel", 0x0B, VRSLayoutOrigin, false, {{2, 2, Red}, {5, 5, Red}, {6, 6, Grey}}},
+};
+
+class ButtonPicturePlacement : public ButtonPictureTest, public testing::WithParamInterface<PlacementCase> {};
+
+} // namespace
+
+TEST_P(ButtonPicturePlacement, FollowsTheFlags) {
+    const PlacementCase& c = GetParam();
+    ButtonFields fields = Button(c.flags);
+    fields.hotSpot.graphical.layout = uint8_t(c.layout);
+    VRSPlayerButton* button = AddPictured(fields, {RedSlot, GreenSlot, NoSlot});
+    view.Show();
+    if (c.pressed)
+        Deliver(*button, VRSActionCode::LeftButtonDown, 12, 4);
+    view.Present();
+    ExpectProbes(view, c.probes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ButtonPicturePlacement, testing::ValuesIn(placementCases),
+                         [](const testing::TestParamInfo<PlacementCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+class ButtonPictureMissing : public ButtonPictureTest, public testing::WithParamInterface<MissingPictureCase> {};
+
+} // namespace
+
+// A picture that cannot be had leaves the bevel and its face, in every look.
+TEST_P(ButtonPictureMissing, LeavesTheBevelAndItsFace) {
+    VRSPlayerButton* button = AddPictured(Tiled(0x13), {GetParam().slot, NoSlot, NoSlot}, GetParam().type);
+    if (!GetParam().namesAChild)
+        button->GetButtonProperties().upPicture = VRSObjectCode(4, 1, 99);
+    view.Show();
+    view.Present();
+    ExpectProbes(view, {{2, 2, Black}, {5, 5, Grey}, {8, 6, Grey}});
+    for (const Step& step : {Step{H::Move, 5, 5}, Step{H::LeftDown, 5, 5}}) {
+        DeliverStep(*button, step);
+        view.Present();
+        const COLORREF topLeft = step.input == H::LeftDown ? Dark : Light;
+        ExpectProbes(view, {{2, 2, Black}, {3, 3, topLeft}, {5, 5, Grey}, {8, 6, Grey}});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ButtonPictureMissing,
+                         testing::ValuesIn(MissingPictureCases(RedSlot, CutSlot, UnusedSlot)),
+                         [](const testing::TestParamInfo<MissingPictureCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Only with both flags do the transparent pixels of the up picture let the
+// press through: the keyed picture's even columns are red, its odd ones the key.
+TEST_F(ButtonPictureTest, TheUpPictureCanDecideWhatIsHit) {
+    const struct {
+        uint16_t flags;
+        int32_t x;
+        bool hit;
+    } cases[] = {{0x06, 2, true}, {0x06, 3, false}, {0x02, 3, true}, {0x04, 3, true}, {0x06, 20, false}};
+    std::vector<VRSPlayerButton*> buttons;
+    int32_t instance = 1;
+    for (const auto& c : cases) {
+        ButtonFields fields = Tiled(c.flags);
+        fields.hotSpot.graphical.transparency = VRSTransparencyColourKey;
+        fields.hotSpot.graphical.colourKey = Magenta;
+        buttons.push_back(AddPictured(fields, {KeyedSlot, NoSlot, NoSlot}, VRSResourceManager::PictureFile,
+                                      instance++));
+    }
+    Show();
+    for (size_t i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i]->HitTest(cases[i].x, 5), cases[i].hit)
+            << "flags " << cases[i].flags << " at x " << cases[i].x;
+}
+
+// The pictures hold their resources from the page start, or the show, to
+// the hide or the end of the page instance.
+TEST_F(ButtonPictureTest, ThePicturesHoldTheirResourcesOnlyWhileShown) {
+    VRSPlayerButton* button = AddPictured(Tiled(0x02), AllLooks);
+    Show();
+    const auto expectLocks = [&](int32_t count, const char* when) {
+        for (int32_t look = 0; look < 3; ++look)
+            EXPECT_EQ(OpenCount(*button, look), count) << when << ", picture " << look;
+    };
+    expectLocks(1, "shown");
+    EXPECT_FALSE(button->CanDrawAtDepth(8)) << "24-bit pictures at 8 bits";
+    EXPECT_TRUE(button->CanDrawAtDepth(24));
+    button->Hide(0);
+    expectLocks(0, "hidden");
+    EXPECT_TRUE(button->CanDrawAtDepth(8)) << "hidden, it has no pictures";
+    button->Show(0);
+    expectLocks(1, "shown again");
+    button->EndPageInstance(false);
+    expectLocks(0, "after the page instance");
+}
+
+// Without the pictures flag the button makes no pictures, whatever its codes.
+TEST_F(ButtonPictureTest, WithoutThePicturesFlagItHoldsNone) {
+    VRSPlayerButton* button = AddPictured(Tiled(0x11), AllLooks);
+    view.Show();
+    for (int32_t look = 0; look < 3; ++look)
+        EXPECT_EQ(OpenCount(*button, look), 0) << "picture " << look;
+    EXPECT_TRUE(button->CanDrawAtDepth(8));
+    view.Present();
+    ExpectProbes(view, {{5, 5, Grey}});
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A page of 40 x 30 shown in a window-less run view on a test player, with
-// hot spots and buttons read from their stored records. The events of the
+// A page of 40 x 30 shown in a window-less run view on a test player (one
+// that can read resources from a publication file, once a test names one),
+// with hot spots and buttons read from their stored records. The events of the
 // records send their actions to one receiver, which keeps the codes it gets
 // (see StoredTrigger); input goes through the view as the window's messages
 // would bring it, with the modifier keys the test holds.
@@ -23,6 +24,7 @@
 #include "tests/support/TestObjectView.h"
 #include "tests/support/TestPlayer.h"
 #include "tests/support/TestPublication.h"
+#include "tests/support/TestResources.h"
 
 // The run view with modifier keys of the test's choosing.
 class HeldKeysView : public TestObjectView {
@@ -134,7 +136,7 @@ protected:
     }
 
     TestClock clock{0};
-    TestPlayer player;
+    TestResourcePlayer player;
     HeldKeysView view{{.page = {0, 0, 40, 30}}};
     const VRSObjectCode pageCode{0, 4, 7};
     TestReceiver events{VRSObjectCode(StoredTrigger::EventReceiver.category, StoredTrigger::EventReceiver.classIndex,

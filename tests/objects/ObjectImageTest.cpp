@@ -12,6 +12,7 @@
 #include "core/tree/VRSObjectFlags.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "tests/support/MissingPictures.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/ResourceWriter.h"
 #include "tests/support/TempFile.h"
@@ -168,21 +169,7 @@ TEST_F(ObjectImageTest, TheImageHoldsItsResourceOnlyWhileAnInteractiveViewShowsI
     }
 }
 
-struct MissingCase {
-    const char* name;
-    int32_t slot;
-    int32_t type;
-    bool namesAChild;
-};
-
-const MissingCase missingCases[] = {
-    {"NoSuchChild", PictureSlot, VRSResourceManager::PictureFile, false},
-    {"PictureCutShort", CutPictureSlot, VRSResourceManager::PictureFile, true},
-    {"SlotNotStored", UnusedSlot, VRSResourceManager::PictureFile, true},
-    {"TypeWithoutPicture", PictureSlot, VRSResourceManager::WaveSound, true},
-};
-
-class ObjectImageMissing : public ObjectImageTest, public testing::WithParamInterface<MissingCase> {};
+class ObjectImageMissing : public ObjectImageTest, public testing::WithParamInterface<MissingPictureCase> {};
 
 // Without a picture the object draws only what its children draw.
 TEST_P(ObjectImageMissing, DrawsNothingOfItsOwn) {
@@ -199,8 +186,11 @@ TEST_P(ObjectImageMissing, DrawsNothingOfItsOwn) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ObjectImageMissing, testing::ValuesIn(missingCases),
-                         [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ObjectImageMissing,
+                         testing::ValuesIn(MissingPictureCases(PictureSlot, CutPictureSlot, UnusedSlot)),
+                         [](const testing::TestParamInfo<MissingPictureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ObjectImageTest, AnObjectIsEmptyWithoutAnImageResourceItCanFind) {
     TestObjectView view({});

@@ -107,6 +107,44 @@ TEST(Scene, TheDemosMenuGoesWhereItsControlsSay) {
         PlayScene(scene);
 }
 
+// The picture button's look at a time: the picture at its centre; its top
+// left corner, which a press uncovers; the corner a press moves it to; and
+// the edge inside the outline, white up and black pressed.
+std::vector<SceneCheck> PictureButtonAt(uint32_t time, COLORREF picture, bool pressed) {
+    constexpr COLORREF Black = RGB(0, 0, 0);
+    const int32_t x = CentreX(DemoPicture), y = CentreY(DemoPicture);
+    const int32_t movedRight = DemoPicture.right + DemoPictureBevel - 1;
+    const int32_t movedBottom = DemoPicture.bottom + DemoPictureBevel - 1;
+    return {
+        {time, SceneCheck::Window, x, y, picture},
+        {time, SceneCheck::Buffer, x, y, picture},
+        {time, SceneCheck::Window, DemoPicture.left, DemoPicture.top, pressed ? DemoButtonFace : picture},
+        {time, SceneCheck::Window, movedRight, movedBottom, pressed ? picture : DemoButtonFace},
+        {time, SceneCheck::Window, DemoPictureButton.left + 1, DemoPictureButton.top + 1, pressed ? Black : White},
+    };
+}
+
+// The pointer moves over the button at 500 ms.
+TEST(Scene, TheDemosPictureButtonShowsThePictureOfItsLook) {
+    const int32_t x = CentreX(DemoPictureButton), y = CentreY(DemoPictureButton);
+    const SceneCase cases[] = {
+        {"its up picture, its hover picture under the pointer, its up picture again when the pointer leaves",
+         "demo.vrs",
+         {{500, SceneInput::Move, x, y}, {800, SceneInput::Move, 320, 240}},
+         Joined(Joined(PictureButtonAt(400, DemoPictureUpColour, false),
+                       PictureButtonAt(600, DemoPictureHoverColour, false)),
+                PictureButtonAt(1000, DemoPictureUpColour, false))},
+        {"held, its pressed picture moved by the bevel with the edges swapped; let go, it goes to its page",
+         "demo.vrs",
+         {{500, SceneInput::Move, x, y}, {700, SceneInput::Press, x, y}, {1100, SceneInput::Release, x, y}},
+         Joined(Joined(PictureButtonAt(600, DemoPictureHoverColour, false),
+                       PictureButtonAt(800, DemoPicturePressedColour, true)),
+                Joined(PictureButtonAt(1000, DemoPicturePressedColour, true), DemoPageAt(1300, DemoBlueColour)))},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
 // Each case first shows its page, so that a run that never started cannot
 // pass for one that quit.
 TEST(Scene, EscapeAndTheCloseBoxQuitOnlyWhenThePublicationSaysSo) {

@@ -22,6 +22,13 @@ std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, con
     return bytes;
 }
 
+std::vector<uint8_t> SolidDib(int32_t width, int32_t height, COLORREF colour) {
+    std::vector<uint8_t> pixels;
+    for (int64_t i = 0; i < int64_t(width) * height; ++i)
+        pixels.insert(pixels.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour)});
+    return PackedDib(width, height, 24, pixels);
+}
+
 void ResourceSlot(PublicationWriter& pub, uint32_t slot, const std::vector<uint8_t>& bytes) {
     pub.Slot(slot).Data().Bytes(bytes.data(), bytes.size());
 }

@@ -8,6 +8,7 @@
 //   PublicationWriter pub;
 //   ResourceSlot(pub, 7, {1, 2, 3});                          // any bytes: a sound, a text
 //   ResourceSlot(pub, 8, PackedDib(2, 1, 8, {0, 1}, {black, white}));
+//   ResourceSlot(pub, 9, SolidDib(4, 4, RGB(255, 0, 0)));
 //   WriteBeside(publicationPath, "snd\\a.wav", bytes);         // into the publication's folder
 #include <cstdint>
 #include <string>
@@ -20,6 +21,8 @@
 // `pixels` holds the rows without padding, bottom row first.
 std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, const std::vector<uint8_t>& pixels,
                                const std::vector<RGBQUAD>& colours = {});
+// A 24-bit packed DIB of one colour.
+std::vector<uint8_t> SolidDib(int32_t width, int32_t height, COLORREF colour);
 void ResourceSlot(PublicationWriter& pub, uint32_t slot, const std::vector<uint8_t>& bytes);
 // The file `name` (which may hold folders that exist) in the folder of the
 // publication file; its full path.

@@ -24,6 +24,14 @@ std::string ColourText(std::optional<COLORREF> colour) {
     return text;
 }
 
+void PressLeft(ScenePlayer& player, const SceneInput& input) {
+    player.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(input.a, input.b));
+}
+
+void ReleaseLeft(ScenePlayer& player, const SceneInput& input) {
+    player.Post(WM_LBUTTONUP, 0, MAKELPARAM(input.a, input.b));
+}
+
 void Give(ScenePlayer& player, const SceneInput& input) {
     switch (input.kind) {
     case SceneInput::Key:
@@ -31,8 +39,17 @@ void Give(ScenePlayer& player, const SceneInput& input) {
         player.Post(WM_KEYUP, input.a, KeyReleased);
         break;
     case SceneInput::Click:
-        player.Post(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(input.a, input.b));
-        player.Post(WM_LBUTTONUP, 0, MAKELPARAM(input.a, input.b));
+        PressLeft(player, input);
+        ReleaseLeft(player, input);
+        break;
+    case SceneInput::Move:
+        player.Post(WM_MOUSEMOVE, 0, MAKELPARAM(input.a, input.b));
+        break;
+    case SceneInput::Press:
+        PressLeft(player, input);
+        break;
+    case SceneInput::Release:
+        ReleaseLeft(player, input);
         break;
     case SceneInput::CloseBox:
         player.Post(WM_SYSCOMMAND, SC_CLOSE, 0);

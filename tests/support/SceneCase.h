@@ -23,6 +23,9 @@ struct SceneInput {
     enum Kind {
         Key,      // a: the virtual key, pressed and let go
         Click,    // a, b: the client point, left button pressed and let go
+        Move,     // a, b: the client point the pointer moves to, no button held
+        Press,    // a, b: the client point, left button pressed and held
+        Release,  // a, b: the client point, left button let go
         CloseBox, // the window's close command (Alt+F4, the close box)
     };
     uint32_t time;

@@ -23,8 +23,12 @@ const std::vector<uint8_t>& WithClassesRegistered(const std::vector<uint8_t>& pu
 
 } // namespace
 
+// The display's pointer is put in its far corner, away from the windows, so
+// that wherever a driver or an earlier scene left it, it hovers over nothing
+// and only the case's own moves reach the page.
 ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     app.SetViewFactory(views);
     running = app.BeginRun(file.Path().c_str(), nullptr);
     RunPasses();
