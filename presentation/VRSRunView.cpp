@@ -164,7 +164,14 @@ void VRSRunView::StartPage() {
 
 // Without an exit transition the page that goes simply stays on screen until
 // the next one replaces it.
-void VRSRunView::LeavePage(VRSPageInstance*) { pageInstance = nullptr; }
+// The page's objects let go of focus and capture as their instance ends,
+// before it leaves; one that did not may be deleted with its page, so the
+// view forgets both without telling it.
+void VRSRunView::LeavePage(VRSPageInstance*) {
+    pageInstance = nullptr;
+    focusObject = nullptr;
+    captureObject = nullptr;
+}
 
 bool VRSRunView::Update() {
     if (updateDepth)

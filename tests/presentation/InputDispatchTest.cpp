@@ -439,6 +439,21 @@ TEST_F(InputDispatch, AnExceptionFromAnObjectLeavesTheWalkAndReachesTheCaller) {
     }
 }
 
+// A page that leaves the view takes its focus and capture objects along;
+// they are not told, as they may be gone.
+TEST_F(InputDispatch, APageThatLeavesTakesItsFocusAndCaptureAlong) {
+    TestGraphicalObject* focus = Add("focus", PageRect);
+    TestGraphicalObject* captor = Add("captor", PageRect);
+    view.SetPageInstance(&instance);
+    Show();
+    view.SetFocusObject(focus);
+    view.SetCaptureObject(captor);
+    view.LeavePage(&instance);
+    EXPECT_EQ(view.GetFocusObject(), nullptr);
+    EXPECT_EQ(view.GetCaptureObject(), nullptr);
+    EXPECT_TRUE(log.empty());
+}
+
 // The objects still to come belong to a page no longer shown.
 TEST_F(InputDispatch, AnObjectThatLeavesThePageEndsTheWalk) {
     const struct {
