@@ -14,7 +14,7 @@ expect_page() {
     local point colour
     for point in "0 0" "320 240" "639 479" "600 20"; do
         read -r x y <<<"$point"
-        colour=$(convert "$1" -crop "1x1+$x+$y" -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p')
+        colour=$(screenshot_colour "$1" "$x" "$y")
         [ "$colour" = "$2" ] || fail "pixel ($x, $y) of the screenshot is '$colour', not $2"
     done
 }

@@ -183,9 +183,13 @@ client_geometry() {
 screenshot() { import -window "$1" "$2"; }
 
 # Prints the colour of the client pixel ($2, $3) of window $1 as #RRGGBB.
-pixel_colour() {
-    import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p'
-}
+pixel_colour() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | txt_colour; }
+
+# Prints the colour of the pixel ($2, $3) of the screenshot file $1 as #RRGGBB.
+screenshot_colour() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | txt_colour; }
+
+# The #RRGGBB of ImageMagick's text form of one pixel.
+txt_colour() { sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p'; }
 
 # Waits up to $5 seconds (default 10) for the client pixel ($2, $3) of window
 # $1 to show the colour $4 (#RRGGBB): a window is painted after it appears.
