@@ -63,6 +63,18 @@ struct SourceRows {
 
 } // namespace
 
+bool VRSDIBImage::Lock() {
+    if (lockCount == 0 && !Load())
+        return false;
+    return VRSGfxImage::Lock();
+}
+
+int32_t VRSDIBImage::Unlock() {
+    if (lockCount > 0 && VRSGfxImage::Unlock() == 0)
+        Release();
+    return lockCount;
+}
+
 bool VRSDIBImage::Draw(VRSDrawContext& context, const VRSRect& destination, const VRSRect& clip) {
     const VRSRect& source = parameters.sourceRect;
     if (!GetDib() || IsEmpty(source) || IsEmpty(destination))

@@ -10,18 +10,6 @@ VRSDIBResourceImage::VRSDIBResourceImage(uint32_t resource, const VRSImageParame
 
 VRSDIBResourceImage::~VRSDIBResourceImage() { UnlockAll(); }
 
-bool VRSDIBResourceImage::Lock() {
-    if (lockCount == 0 && !Load())
-        return false;
-    return VRSDIBImage::Lock();
-}
-
-int32_t VRSDIBResourceImage::Unlock() {
-    if (lockCount > 0 && VRSDIBImage::Unlock() == 0)
-        Release();
-    return lockCount;
-}
-
 const VRSDib* VRSDIBResourceImage::GetDib() { return dib.GetHeader() ? &dib : nullptr; }
 
 const VRSDib* VRSDIBResourceImage::GetMask() { return mask.GetHeader() ? &mask : nullptr; }

@@ -22,12 +22,6 @@ int32_t VRSInternalImage::KeyFor(const VRSImageParameters& parameters) {
     }
 }
 
-bool VRSInternalImage::Lock() {
-    if (lockCount == 0 && !Load())
-        return false;
-    return VRSDIBImage::Lock();
-}
-
 bool VRSInternalImage::Load() {
     if (!reader)
         return false;
@@ -39,11 +33,7 @@ bool VRSInternalImage::Load() {
     return true;
 }
 
-int32_t VRSInternalImage::Unlock() {
-    if (lockCount > 0 && VRSDIBImage::Unlock() == 0)
-        reader->Free();
-    return lockCount;
-}
+void VRSInternalImage::Release() { reader->Free(); }
 
 const VRSDib* VRSInternalImage::GetDib() {
     return reader && reader->GetFrameDib().GetHeader() ? &reader->GetFrameDib() : nullptr;
