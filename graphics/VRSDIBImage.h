@@ -41,9 +41,15 @@ public:
     // the source rect and the picture, and set in the mask when there is one.
     bool IsOpaqueAt(int32_t x, int32_t y);
 
+    // Transparency 1: the colour key; 2: the palette index with the
+    // palette-index flag; otherwise -1.
+    static int32_t KeyFor(const VRSImageParameters& parameters);
+
 protected:
     // After a first lock: the source rect ends at the picture's right and bottom.
     void TakePictureSize(const VRSDib& picture);
+    // Whether the parameters make a key's pixels transparent (transparency 1 or 2).
+    static bool IsKeyed(const VRSImageParameters& parameters);
 
 private:
     // Takes the picture at the first lock; false when there is none to take.

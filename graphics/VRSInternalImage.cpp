@@ -1,7 +1,6 @@
 #include "graphics/VRSInternalImage.h"
 
 #include "graphics/VRSGraphicsHost.h"
-#include "graphics/VRSPaletteColour.h"
 
 VRSInternalImage::VRSInternalImage(uint32_t resource, const VRSImageParameters& parameters)
     : VRSDIBImage(parameters) {
@@ -10,17 +9,6 @@ VRSInternalImage::VRSInternalImage(uint32_t resource, const VRSImageParameters& 
 }
 
 VRSInternalImage::~VRSInternalImage() { UnlockAll(); }
-
-int32_t VRSInternalImage::KeyFor(const VRSImageParameters& parameters) {
-    switch (parameters.transparency) {
-    case VRSTransparencyColourKey:
-        return int32_t(parameters.colourKey);
-    case VRSTransparencyPaletteIndex:
-        return int32_t(MakePaletteIndexColour(parameters.paletteIndex));
-    default:
-        return -1;
-    }
-}
 
 bool VRSInternalImage::Load() {
     if (!reader)

@@ -18,10 +18,6 @@ public:
     const VRSDib* GetDib() override;
     const VRSDib* GetMask() override;
 
-    // Transparency 1: the colour key; 2: the palette index with the
-    // palette-index flag; otherwise -1.
-    static int32_t KeyFor(const VRSImageParameters& parameters);
-
 private:
     // Reads the whole sequence's header and decodes frame 0; when either
     // fails the reader's data is freed.
