@@ -96,12 +96,9 @@ bool KTBmpReader::Read(const char* path, KTGlobalBlock& dib) {
     const bool coded = header.info.biCompression != BI_RGB;
     const bool read = ReadColourTable(file, header, table) &&
                       (coded ? ReadCoded(file, header, measures, rows) : ReadRows(file, header, measures, rows));
-    if (!read) {
+    if (!read)
         dib.Free();
-        return false;
-    }
-    KTPackedDib::FlipToBottomUp(*packed, measures);
-    return true;
+    return read;
 }
 
 bool KTBmpReader::ReadHeader(KTWin32File& file, Header& header) {
