@@ -14,23 +14,6 @@ constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t WindowsHeaderSize = 40;
 constexpr uint32_t Os2HeaderSize = 12;
 
-// Opens the file for the length of a read and closes it on every way out.
-class OpenedFile {
-public:
-    explicit OpenedFile(KTWin32File& file) : file(file), opened(file.Open(KTFile::OpenRead)) {}
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    ~OpenedFile() {
-        if (opened)
-            file.Close();
-    }
-    bool IsOpen() const { return opened; }
-
-private:
-    KTWin32File& file;
-    bool opened;
-};
-
 bool ReadExactly(KTWin32File& file, void* buffer, uint32_t count) {
     uint32_t got = 0;
     return file.Read(buffer, count, got) && got == count;
@@ -73,10 +56,10 @@ struct KTBmpReader::Header {
 
 bool KTBmpReader::Read(const char* path, KTGlobalBlock& dib) {
     dib.Free();
+    // The file closes itself on every way out.
     KTWin32File file(path);
-    OpenedFile opened(file);
     Header header;
-    if (!opened.IsOpen() || !ReadHeader(file, header))
+    if (!file.Open(KTFile::OpenRead) || !ReadHeader(file, header))
         return false;
 
     BITMAPINFOHEADER result = header.info;
