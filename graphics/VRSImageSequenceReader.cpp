@@ -213,7 +213,7 @@ bool VRSImageSequenceReader::ReadHeader(bool whole) {
     BITMAPINFOHEADER stored;
     std::memcpy(&stored, bytes + BitmapHeaderAt, sizeof stored);
     // Checked against the bytes read before the count sizes anything.
-    const uint32_t colours = VRSDib::ColourCount(stored);
+    const uint32_t colours = KTPackedDib::ColourCount(stored);
     const uint64_t indexAt = 16 + uint64_t(headerSize);
     // The colour table and the index's chunk head must lie in what was read.
     if (headerSize < LeastHeaderSize || colours > 256 || 4 * colours + 48 >= count - 16 || indexAt + 8 > count ||

@@ -77,7 +77,7 @@ bool KTBmpReader::Read(const char* path, KTGlobalBlock& dib) {
     auto* table = reinterpret_cast<RGBQUAD*>(packed + 1);
     uint8_t* rows = reinterpret_cast<uint8_t*>(table + measures.colours);
     const bool coded = header.info.biCompression != BI_RGB;
-    const bool read = ReadColourTable(file, header, table) &&
+    const bool read = ReadColourTable(file, header, measures, table) &&
                       (coded ? ReadCoded(file, header, measures, rows) : ReadRows(file, header, measures, rows));
     if (!read)
         dib.Free();
@@ -118,15 +118,15 @@ bool KTBmpReader::ReadHeader(KTWin32File& file, Header& header) {
                             (compression == BI_RLE4 && depth == 4 && stored.biHeight > 0);
     if (!ValidDepth(depth, header.os2) || !codingFits)
         return false;
-    const uint32_t fullTable = depth <= 8 ? 1u << depth : 0;
-    header.storedColours = stored.biClrUsed != 0 && depth <= 8 ? stored.biClrUsed : fullTable;
+    header.storedColours = KTPackedDib::ColourCount(stored);
     return true;
 }
 
 // The table of the packed DIB has 2^bpp entries; a file that claims more
 // colours gives only those, and one that stores fewer leaves the rest black.
-bool KTBmpReader::ReadColourTable(KTWin32File& file, const Header& header, RGBQUAD* table) {
-    const uint32_t count = std::min(header.storedColours, header.info.biBitCount <= 8 ? 1u << header.info.biBitCount : 0);
+bool KTBmpReader::ReadColourTable(KTWin32File& file, const Header& header, const KTPackedDib& measures,
+                                  RGBQUAD* table) {
+    const uint32_t count = std::min(header.storedColours, uint32_t(measures.colours));
     if (!header.os2)
         return ReadExactly(file, table, count * sizeof(RGBQUAD));
     uint8_t entries[256 * 3];

@@ -28,7 +28,8 @@ private:
     static bool FitsInFile(const Header& header, const KTPackedDib& measures);
     // The coded bytes: biSizeImage, or all that follow the data offset.
     static int64_t CodedSize(const Header& header);
-    static bool ReadColourTable(KTWin32File& file, const Header& header, RGBQUAD* table);
+    static bool ReadColourTable(KTWin32File& file, const Header& header, const KTPackedDib& measures,
+                                RGBQUAD* table);
     static bool ReadRows(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows);
     static bool ReadCoded(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows);
     static void DecodeRuns(const uint8_t* coded, size_t count, int depth, const KTPackedDib& measures, int32_t width,
