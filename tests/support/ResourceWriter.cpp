@@ -22,11 +22,16 @@ std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, con
     return bytes;
 }
 
-std::vector<uint8_t> SolidDib(int32_t width, int32_t height, COLORREF colour) {
+std::vector<uint8_t> Picture24(const std::vector<std::vector<COLORREF>>& rows) {
     std::vector<uint8_t> pixels;
-    for (int64_t i = 0; i < int64_t(width) * height; ++i)
-        pixels.insert(pixels.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour)});
-    return PackedDib(width, height, 24, pixels);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        for (COLORREF colour : *row)
+            pixels.insert(pixels.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour)});
+    return PackedDib(rows.empty() ? 0 : int32_t(rows[0].size()), int32_t(rows.size()), 24, pixels);
+}
+
+std::vector<uint8_t> SolidDib(int32_t width, int32_t height, COLORREF colour) {
+    return Picture24(std::vector<std::vector<COLORREF>>(size_t(height), std::vector<COLORREF>(size_t(width), colour)));
 }
 
 void ResourceSlot(PublicationWriter& pub, uint32_t slot, const std::vector<uint8_t>& bytes) {
