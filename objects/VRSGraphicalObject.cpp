@@ -463,15 +463,7 @@ void VRSGraphicalObject::FreeImage() {
 void VRSGraphicalObject::DrawChildren(const VRSRect& area, VRSDrawContext& canvas) {
     const VRSClipScope scope(canvas);
     canvas.SetClipRect(area);
-    VRSContainerCursor walk(this);
-    walk.Begin();
-    VRSRecursiveObjectContainer* node = FindCover(walk, area);
-    if (!node)
-        node = walk.First(false);
-    for (; node; node = walk.Next(false)) {
-        if (auto* child = dynamic_cast<VRSGraphicalObject*>(node))
-            child->Paint(area, canvas);
-    }
+    PaintChildren(*this, area, canvas);
 }
 
 void VRSGraphicalObject::DrawRectShadow(const VRSRect& area, VRSDrawContext& canvas) {
