@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "core/app/VRSApp.h"
 #include "core/behaviour/VRSActionCodes.h"
@@ -197,12 +198,17 @@ void VRSGraphicalObject::PostRestoreZOrder() {
 }
 
 void VRSGraphicalObject::Post(const VRSObjectCode& receiver, int32_t actionCode, uint32_t delay) const {
+    auto action = std::make_unique<VRSObjectAction>();
+    action->SetActionCode(actionCode);
+    PostAction(std::move(action), receiver, delay);
+}
+
+void VRSGraphicalObject::PostAction(std::unique_ptr<VRSObjectAction> action, const VRSObjectCode& receiver,
+                                    uint32_t delay) const {
     VRSApp* app = VRSGetApp();
     if (!app)
         return;
-    auto action = std::make_unique<VRSObjectAction>();
     action->SetReceiverCode(receiver);
-    action->SetActionCode(actionCode);
     action->SetViewCode(GetViewCode());
     action->SetPageCode(GetPageCode());
     app->PostAction(delay, action.release(), nullptr);

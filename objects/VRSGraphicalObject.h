@@ -237,6 +237,10 @@ protected:
     // Copies what the parent's surface shows over the rect into the own
     // surface, for children that blend over it.
     void RefreshFromParent(const VRSRect& area);
+    // Posts the action to the receiver after the delay (in milliseconds),
+    // carrying this object's view and page codes; dropped without an
+    // application.
+    void PostAction(std::unique_ptr<VRSObjectAction> action, const VRSObjectCode& receiver, uint32_t delay) const;
 
 private:
     // One set of surfaces: the object's own (the inner one when there is an
