@@ -47,19 +47,13 @@ bool VRSGraphicalObject::ReceiveAction(VRSObjectAction& action, VRSActionContext
 }
 
 void VRSGraphicalObject::PageShown() {
-    const VRSGraphicalObjectProperties& record = Record();
-    if (IsInteractive() && active && !visible) {
-        if (record.visibleAtStart)
-            ShowWithTransition(false);
-        else if (record.autoShowDelay != -1)
-            Post(GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
-    }
+    if (IsInteractive() && active && !visible)
+        ShowOrPostAutoShow(*this);
     // An object shown just now, or as the child of one, was activated by its
     // show; its automatic start must not fire twice.
     if (visible && IsInteractive() && !showRunning && !activated) {
         activated = true;
-        if (record.autoHideDelay != -1)
-            Post(GetCode(), VRSActionCode::Hide, uint32_t(record.autoHideDelay));
+        PostAutoHide();
         FireTrigger(VRSAutoStartTrigger());
     }
     VRSObject::PageShown();
@@ -123,18 +117,22 @@ void VRSGraphicalObject::Activate() {
         return;
     activated = true;
     FireTrigger(VRSAutoStartTrigger());
-    ForEachObjectIn(*this, [this](VRSObject& node) {
-        auto* child = dynamic_cast<VRSGraphicalObject*>(&node);
-        if (!child)
-            return;
-        const VRSGraphicalObjectProperties& record = child->Record();
-        if (record.visibleAtStart)
-            child->ShowWithTransition(false);
-        else if (record.autoShowDelay != -1)
-            Post(child->GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
-    });
-    if (Record().autoHideDelay != -1)
-        Post(GetCode(), VRSActionCode::Hide, uint32_t(Record().autoHideDelay));
+    ForEachGraphicalChild(*this, [this](VRSGraphicalObject& child) { ShowOrPostAutoShow(child); });
+    PostAutoHide();
+}
+
+void VRSGraphicalObject::ShowOrPostAutoShow(VRSGraphicalObject& object) {
+    const VRSGraphicalObjectProperties& record = object.Record();
+    if (record.visibleAtStart)
+        object.ShowWithTransition(false);
+    else if (record.autoShowDelay != -1)
+        Post(object.GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
+}
+
+void VRSGraphicalObject::PostAutoHide() const {
+    const int32_t delay = Record().autoHideDelay;
+    if (delay != -1)
+        Post(GetCode(), VRSActionCode::Hide, uint32_t(delay));
 }
 
 void VRSGraphicalObject::PostEndOfEffect() {

@@ -26,15 +26,6 @@ bool IsMetafileKind(int32_t kind) {
            kind == VRSResourceBlocks::CdrDrawing;
 }
 
-// Calls visit(child) for every direct child of the node that is a graphical object.
-template <class Visit>
-void ForEachGraphicalChild(VRSRecursiveObjectContainer& node, Visit&& visit) {
-    VRSObject::ForEachObjectIn(node, [&](VRSObject& child) {
-        if (auto* graphical = dynamic_cast<VRSGraphicalObject*>(&child))
-            visit(*graphical);
-    });
-}
-
 } // namespace
 
 VRSDrawingSurface* VRSGraphicalObject::SurfaceSet::Current() const {

@@ -222,6 +222,15 @@ public:
     VRSBitmapGraphicalObjectSurface* GetOuterSurface() const { return sets[currentSet].outer.get(); }
 
 protected:
+    // Calls visit(child) for every direct child of the node that is a
+    // graphical object, in child order.
+    template <class Visit>
+    static void ForEachGraphicalChild(VRSRecursiveObjectContainer& node, Visit&& visit) {
+        ForEachObjectIn(node, [&visit](VRSObject& child) {
+            if (auto* graphical = dynamic_cast<VRSGraphicalObject*>(&child))
+                visit(*graphical);
+        });
+    }
     // The run view showing the object, or null (the printer's view and no view).
     VRSRunView* GetRunView() const;
     // A hidden or departed object lets go of the mouse capture and the
@@ -284,6 +293,11 @@ private:
     // Showing and hiding.
     // Posts the action code to the receiver, carrying this object's view and page codes.
     void Post(const VRSObjectCode& receiver, int32_t actionCode, uint32_t delay) const;
+    // The object (this one or a child) shown when it is visible at start,
+    // else its auto-show delay posted, when it has one.
+    void ShowOrPostAutoShow(VRSGraphicalObject& object);
+    // The object's own auto-hide delay posted, when it has one.
+    void PostAutoHide() const;
     // The show or hide effect over the shown surface, started; false when
     // none could be made.
     bool StartEffect(const VRSStoredTransition& transition, bool reverse);
