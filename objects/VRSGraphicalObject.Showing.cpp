@@ -91,11 +91,11 @@ void VRSGraphicalObject::ShowWithTransition(bool asChild) {
         const VRSGraphicalObjectProperties& record = Record();
         PlaceInParent();
         const bool showsAtStart = record.visibleAtStart && record.showTransition.IsNone() &&
-                                  record.showAnimation == VRSObjectCode(0, 0, 0);
+                                  IsZero(record.showAnimation);
         if (!asChild || showsAtStart) {
             Show(0);
             // A show animation takes the place of the show effect.
-            if (record.showAnimation == VRSObjectCode(0, 0, 0))
+            if (IsZero(record.showAnimation))
                 showRunning = StartEffect(record.showTransition, false);
         }
     }

@@ -17,10 +17,6 @@ namespace {
 
 using namespace VRSObjectFlags;
 
-bool IsZero(const VRSObjectCode& code) {
-    return code == VRSObjectCode(0, 0, 0);
-}
-
 bool IsMetafileKind(int32_t kind) {
     return kind == VRSResourceBlocks::WindowsMetafile || kind == VRSResourceBlocks::EnhancedMetafile ||
            kind == VRSResourceBlocks::CdrDrawing;
@@ -47,6 +43,10 @@ VRSGraphicalObject::VRSGraphicalObject(const VRSGraphicalObject& other)
     : VRSObject(other), VRSGraphicalObjectInterface(), flags(Reset), rect(other.rect), guides(other.guides) {}
 
 VRSGraphicalObject::~VRSGraphicalObject() = default;
+
+bool VRSGraphicalObject::IsZero(const VRSObjectCode& code) {
+    return code == VRSObjectCode(0, 0, 0);
+}
 
 const VRSGraphicalObject::VRSGraphicalObjectProperties& VRSGraphicalObject::Record() const {
     // Reading the record changes nothing; the object base only offers it

@@ -263,6 +263,8 @@ private:
         void Clear();
     };
 
+    // Whether a code field of the record names no object.
+    static bool IsZero(const VRSObjectCode& code);
     // The record as the const questions read it.
     const VRSGraphicalObjectProperties& Record() const;
     VRSGraphicalObject* GraphicalParent() const;
