@@ -22,6 +22,14 @@ bool IsMetafileKind(int32_t kind) {
            kind == VRSResourceBlocks::CdrDrawing;
 }
 
+// Where the rect lies on the surface: less the surface's origin.
+VRSRect OnSurface(const VRSRect& rect, const VRSDrawingSurface& surface) {
+    const POINT origin = surface.GetOrigin();
+    VRSRect moved = rect;
+    moved.SubtractPoint(origin.x, origin.y);
+    return moved;
+}
+
 } // namespace
 
 VRSDrawingSurface* VRSGraphicalObject::SurfaceSet::Current() const {
@@ -225,11 +233,8 @@ void VRSGraphicalObject::SetRect(const VRSRect& newRect) {
         if (MoveSurfaces(newRect)) {
             // The bitmaps moved; the shadow lies outside them.
             redraw = flags & DropShadow;
-        } else if (VRSDrawingSurface* surface = GetSurface()) {
-            const POINT origin = surface->GetOrigin();
-            VRSRect onSurface = newRect;
-            onSurface.SubtractPoint(origin.x, origin.y);
-            redraw = onSurface != surfaceRect;
+        } else if (const VRSDrawingSurface* surface = GetSurface()) {
+            redraw = OnSurface(newRect, *surface) != surfaceRect;
         }
     }
     if (redraw)
@@ -296,11 +301,8 @@ void VRSGraphicalObject::SetSurfaceBounds() {
 }
 
 void VRSGraphicalObject::UpdateSurfaceRect() {
-    if (VRSDrawingSurface* surface = GetSurface()) {
-        const POINT origin = surface->GetOrigin();
-        surfaceRect = rect;
-        surfaceRect.SubtractPoint(origin.x, origin.y);
-    }
+    if (const VRSDrawingSurface* surface = GetSurface())
+        surfaceRect = OnSurface(rect, *surface);
 }
 
 void VRSGraphicalObject::Invalidate() {
