@@ -262,12 +262,6 @@ bool VRSBackground::HasImageChildToDraw() {
     return found;
 }
 
-VRSObjectProperties* VRSBackground::VRSBackgroundProperties::Clone() const {
-    auto* copy = new VRSBackgroundProperties;
-    copy->CopyFrom(*this);
-    return copy;
-}
-
 // The fill fields are not optional: a record that ends among them is
 // incomplete, and its object is not made.
 void VRSBackground::VRSBackgroundProperties::Read(VRSCompiledFile& file) {
