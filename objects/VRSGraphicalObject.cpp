@@ -192,13 +192,17 @@ bool VRSGraphicalObject::CanDrawAtDepth(int32_t bits) {
         MakeImage();
     if (!image)
         return true;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t imageBits = 0;
-    image->GetSize(width, height, imageBits);
-    const bool fits = imageBits < 8 || (imageBits == 8 && image->MatchesPalette());
+    const bool fits = FitsEightBits(*image);
     FreeImageUnlessShown(madeNow);
     return fits;
+}
+
+bool VRSGraphicalObject::FitsEightBits(VRSGfxImage& image) {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+    image.GetSize(width, height, bits);
+    return bits < 8 || (bits == 8 && image.MatchesPalette());
 }
 
 // Layout

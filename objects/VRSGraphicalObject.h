@@ -231,6 +231,9 @@ protected:
                 visit(*graphical);
         });
     }
+    // Whether the image draws on an 8-bit surface as it is: it has fewer
+    // bits per pixel, or 8 in the player's palette.
+    static bool FitsEightBits(VRSGfxImage& image);
     // The run view showing the object, or null (the printer's view and no view).
     VRSRunView* GetRunView() const;
     // A hidden or departed object lets go of the mouse capture and the
