@@ -60,3 +60,19 @@ VRSRecursiveObjectContainer* VRSGraphicalObjectInterface::FindCover(VRSContainer
     }
     return nullptr;
 }
+
+void VRSGraphicalObjectInterface::PaintChildren(VRSRecursiveObjectContainer& container, const VRSRect& rect,
+                                                VRSDrawContext& canvas, Backdrop backdrop) {
+    VRSContainerCursor walk(&container);
+    walk.Begin();
+    VRSRecursiveObjectContainer* child = FindCover(walk, rect);
+    if (!child) {
+        if (backdrop)
+            backdrop(canvas, rect);
+        child = walk.First(false);
+    }
+    for (; child; child = walk.Next(false)) {
+        if (VRSGraphicalObjectInterface* object = Of(child))
+            object->Paint(rect, canvas);
+    }
+}

@@ -26,6 +26,12 @@ public:
     // whole rect opaquely, with the walk left on it; null when none does.
     // Painting can start there: what lies behind it is hidden.
     static VRSRecursiveObjectContainer* FindCover(VRSContainerCursor& walk, const VRSRect& rect);
+    // Paints the container's direct graphical children over the rect, first
+    // to last, from the one FindCover finds on. When none covers the rect,
+    // the backdrop (if any) is drawn over it first and every child paints.
+    using Backdrop = void (*)(VRSDrawContext& canvas, const VRSRect& rect);
+    static void PaintChildren(VRSRecursiveObjectContainer& container, const VRSRect& rect, VRSDrawContext& canvas,
+                              Backdrop backdrop = nullptr);
 
     // Before a page is first drawn: every graphical object below the
     // container computes its drawing flags, a parent before its children;

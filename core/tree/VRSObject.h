@@ -47,6 +47,15 @@ public:
         VRSEventList& GetEvents() { return events; }
         VRSEventMap& GetEventMap() { return eventMap; }
 
+    protected:
+        // A new record of the kind's class with the values of this one.
+        template <class Record>
+        static VRSObjectProperties* CloneOf(const Record& record) {
+            auto* copy = new Record;
+            copy->CopyFrom(record);
+            return copy;
+        }
+
     private:
         VRSEventList events;
         VRSEventMap eventMap; // destroyed before the events it names

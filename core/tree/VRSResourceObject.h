@@ -25,15 +25,6 @@ public:
 
         int32_t preloadPriority = 0;
         uint16_t readFlag = 0;
-
-    protected:
-        // A new record of the kind's class with the values of this one.
-        template <class Record>
-        static VRSObjectProperties* CloneOf(const Record& record) {
-            auto* copy = new Record;
-            copy->CopyFrom(record);
-            return copy;
-        }
     };
 
     using VRSObject::VRSObject;
