@@ -60,12 +60,7 @@ VRSPlayer::~VRSPlayer() {
 
 VRSPlayerGotoPageAction* VRSPlayer::NewPlayerAction(int32_t actionCode, const VRSObjectCode& target,
                                                     const VRSObjectCode& viewSelector) {
-    auto* action = new VRSPlayerGotoPageAction();
-    action->SetReceiverCode(VRSObjectCode(0, 0, ReceiverInstance));
-    action->SetActionCode(actionCode);
-    action->SetTarget(target);
-    action->SetViewSelector(viewSelector);
-    return action;
+    return new VRSPlayerGotoPageAction(VRSPlayerGotoPageAction::ToPlayer(actionCode, target, viewSelector));
 }
 
 uint32_t VRSPlayer::DueTime(uint32_t now, uint32_t delay) {
