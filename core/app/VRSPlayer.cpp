@@ -436,8 +436,7 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
 VRSPageView* VRSPlayer::ChooseView(VRSPage& page, VRSPageView* source) {
     if (!source)
         return nullptr;
-    VRSChapter* chapter = page.GetChapter();
-    if (chapter && VRSPageView::HasViewOfItsOwn(*chapter)) {
+    if (VRSChapter* chapter = VRSPageView::ChapterWithViewOfItsOwn(page)) {
         const int32_t window = chapter->GetCode().instance;
         return source->GetCode().instance == window ? source : FindView(VRSObjectCode(0, 3, window));
     }
