@@ -9,7 +9,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
-#include "tests/support/PublicationFixture.h"
+#include "tests/support/PublicationReading.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPlayer.h"
 
@@ -39,12 +39,10 @@ public:
 };
 
 // One chapter of one page, in a window of the given style.
-std::vector<uint8_t> OnePagePublication() {
+std::vector<uint8_t> OnePageInAStyledWindow() {
     PublicationRoot root;
     root.fields.windowStyle = 0x00C80000;
-    PublicationWriter writer;
-    WritePage(WriteChapter(WritePublication(writer, root), 1, ChapterFields{}), 1, PageFields{});
-    return writer.Build();
+    return OnePagePublication(root);
 }
 
 // Whether the run reached its main loop: a thread timer that only a loop
@@ -57,7 +55,7 @@ void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR, DWORD) {
 
 bool RunReachesTheLoop(RecordingViewFactory* factory) {
     RegisterPlayerClasses();
-    const TempFile file(OnePagePublication());
+    const TempFile file(OnePageInAStyledWindow());
     loopRan = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 200, EndTheLoop);
     {

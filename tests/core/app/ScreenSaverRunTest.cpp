@@ -5,7 +5,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
-#include "tests/support/PublicationFixture.h"
+#include "tests/support/PublicationReading.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPlayer.h"
 
@@ -20,12 +20,6 @@ public:
 
     TestLog log;
 };
-
-std::vector<uint8_t> OnePagePublication() {
-    PublicationWriter writer;
-    WritePage(WriteChapter(WritePublication(writer, PublicationRoot{}), 1, ChapterFields{}), 1, PageFields{});
-    return writer.Build();
-}
 
 // The pointer's show count: ShowCursor answers the count it leaves.
 int PointerCount() {
