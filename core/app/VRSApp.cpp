@@ -7,9 +7,12 @@ VRSApp* theApp = nullptr;
 }
 
 VRSApp* VRSGetApp() { return theApp; }
+
 void VRSSetApp(VRSApp* app) {
     theApp = app;
     VRSSetGraphicsHost(app);
 }
+
+VRSResourceManager* VRSGetResourceManager() { return theApp ? theApp->GetResourceManager() : nullptr; }
 
 VRSResourceBlocks* VRSApp::GetResourceBlocks() { return GetResourceManager(); }

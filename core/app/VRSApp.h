@@ -102,3 +102,6 @@ public:
 // application is gone.
 VRSApp* VRSGetApp();
 void VRSSetApp(VRSApp* app);
+// The running application's resource manager; null without an application
+// or before it has made one.
+VRSResourceManager* VRSGetResourceManager();

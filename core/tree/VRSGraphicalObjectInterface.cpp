@@ -9,12 +9,7 @@ namespace {
 // a graphical object, in child order.
 template <class Visit>
 void ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit) {
-    VRSContainerCursor walk(&container);
-    walk.Begin();
-    for (VRSRecursiveObjectContainer* node = walk.First(false); node; node = walk.Next(false)) {
-        if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(node))
-            visit(*node, *object);
-    }
+    VRSForEachChildOfKind<VRSGraphicalObjectInterface>(container, visit);
 }
 
 } // namespace

@@ -70,8 +70,6 @@ protected:
     virtual uint32_t RegisterResource(VRSResourceManager& manager, uint32_t blockSize) = 0;
 
 private:
-    static VRSResourceManager* GetResourceManager();
-
     uint32_t resourceId = 0;
     int32_t lockCount = 0;
 };
