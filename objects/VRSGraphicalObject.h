@@ -226,10 +226,8 @@ protected:
     // graphical object, in child order.
     template <class Visit>
     static void ForEachGraphicalChild(VRSRecursiveObjectContainer& node, Visit&& visit) {
-        ForEachObjectIn(node, [&visit](VRSObject& child) {
-            if (auto* graphical = dynamic_cast<VRSGraphicalObject*>(&child))
-                visit(*graphical);
-        });
+        VRSForEachChildOfKind<VRSGraphicalObject>(
+            node, [&visit](VRSRecursiveObjectContainer&, VRSGraphicalObject& graphical) { visit(graphical); });
     }
     // Whether the image draws on an 8-bit surface as it is: it has fewer
     // bits per pixel, or 8 in the player's palette.
