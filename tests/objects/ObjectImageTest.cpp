@@ -86,11 +86,6 @@ protected:
     std::vector<std::string> log;
 };
 
-struct Probe {
-    int x, y;
-    COLORREF colour;
-};
-
 struct LayoutCase {
     const char* name;
     VRSRect rect;
@@ -111,11 +106,6 @@ const LayoutCase layoutCases[] = {
 };
 
 class ObjectImageLayouts : public ObjectImageTest, public testing::WithParamInterface<LayoutCase> {};
-
-void ExpectProbes(TestObjectView& view, const std::vector<Probe>& probes) {
-    for (const Probe& probe : probes)
-        EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour) << "at (" << probe.x << ", " << probe.y << ")";
-}
 
 // On the screen's view, straight or through a surface of its own (a
 // draggable object keeps one), and on the printer's, which makes the image
