@@ -12,7 +12,6 @@
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
-#include "foundation/VRSFolderScope.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSFXManager.h"
 #include "presentation/VRSScreenBuffer.h"
@@ -101,12 +100,8 @@ void GiveAutoStartEvent(TestDrawnObject& object, int32_t actionCode) {
     FolderWriter& map = folder.Keyless();
     map.Record(3, 22);
     map.Data().I16(0);
-    TestPublication publication(writer);
-    publication.Open(SlotKey(0));
-    VRSFolderScope scope(publication.File());
-    scope.Open(code, VRSObjectKeyLength, false, true);
     VRSGraphicalObject::VRSObjectObjectProperties events;
-    events.Read(publication.File());
+    ASSERT_TRUE(ReadObjectRecord(writer, code, events));
     object.record.VRSObjectObjectProperties::CopyFrom(events);
 }
 

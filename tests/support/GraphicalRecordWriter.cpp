@@ -5,8 +5,6 @@
 
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSEventCondition.h"
-#include "foundation/VRSFileException.h"
-#include "foundation/VRSFolderScope.h"
 #include "tests/support/TestPublication.h"
 
 namespace {
@@ -124,14 +122,5 @@ bool ReadGraphicalRecord(const GraphicalFields& fields, VRSGraphicalObject::VRSG
     const VRSObjectCode code(1, 41, 1);
     PublicationWriter writer;
     WriteGraphicalRecord(writer.Slot(0).Object(code.category, code.classIndex, code.instance), fields);
-    TestPublication publication(writer);
-    publication.Open(SlotKey(0));
-    VRSFolderScope folder(publication.File());
-    folder.Open(code, VRSObjectKeyLength, false, true);
-    try {
-        record.Read(publication.File());
-        return true;
-    } catch (const VRSFileIncompleteReadException&) {
-        return false;
-    }
+    return ReadObjectRecord(writer, code, record);
 }
