@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/app/VRSPlayerApp.h"
 #include "tests/support/DibHeader.h"
 
 std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, const std::vector<uint8_t>& pixels,
@@ -35,9 +36,7 @@ void ResourceSlot(PublicationWriter& pub, uint32_t slot, const std::vector<uint8
 
 std::string WriteBeside(const std::string& publicationPath, const std::string& name,
                         const std::vector<uint8_t>& bytes) {
-    const size_t separator = publicationPath.find_last_of("\\/:");
-    const std::string path =
-        (separator == std::string::npos ? std::string() : publicationPath.substr(0, separator + 1)) + name;
+    const std::string path = VRSPlayerApp::FolderOf(KTString(publicationPath.c_str())).GetText() + name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;

@@ -1,13 +1,14 @@
 #include "tests/support/TestResources.h"
 
+#include "core/app/VRSPlayerApp.h"
+
 TestResourcePlayer::TestResourcePlayer() = default;
 
 // The resources go before the publication file they read from.
 TestResourcePlayer::~TestResourcePlayer() { SetResourceManager(nullptr); }
 
 void TestResourcePlayer::UsePublication(const std::string& path) {
-    const size_t separator = path.find_last_of("\\/:");
-    fileManager.SetPublicationFolder(KTString(path.substr(0, separator + 1).c_str()));
+    fileManager.SetPublicationFolder(VRSPlayerApp::FolderOf(KTString(path.c_str())));
     publicationFile = std::make_unique<VRSPublicationFile>(
         VRSExternalResourceIdentifier(path.c_str(), VRSExternalResourceIdentifier::LocationAsIs), fileManager);
 }
