@@ -4,6 +4,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "tests/support/DibHeader.h"
+#include "vrsfile/KTPackedDib.h"
 
 std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, const std::vector<uint8_t>& pixels,
                                const std::vector<RGBQUAD>& colours) {
@@ -14,7 +15,7 @@ std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, con
         bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&colour),
                      reinterpret_cast<const uint8_t*>(&colour) + sizeof colour);
     const size_t rowBytes = (size_t(width) * depth + 7) / 8;
-    const size_t stride = (rowBytes + 3) & ~size_t(3);
+    const size_t stride = size_t(KTPackedDib::Stride(width, depth));
     for (int32_t row = 0; row < height; ++row) {
         const size_t start = row * rowBytes;
         for (size_t i = 0; i < stride; ++i)
