@@ -36,11 +36,8 @@ protected:
 
     static std::vector<uint8_t> Slots() {
         PublicationWriter pub;
-        std::vector<uint8_t> bytes(SlotSize);
-        for (uint32_t i = 0; i < SlotSize; ++i)
-            bytes[i] = uint8_t(i);
         for (uint32_t slot = 1; slot <= 4; ++slot)
-            ResourceSlot(pub, slot, bytes);
+            ResourceSlot(pub, slot, CountingBytes(SlotSize));
         return pub.Build();
     }
 

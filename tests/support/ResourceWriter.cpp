@@ -6,6 +6,13 @@
 #include "tests/support/DibHeader.h"
 #include "vrsfile/KTPackedDib.h"
 
+std::vector<uint8_t> CountingBytes(size_t count) {
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = uint8_t(i);
+    return bytes;
+}
+
 std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, const std::vector<uint8_t>& pixels,
                                const std::vector<RGBQUAD>& colours) {
     const BITMAPINFOHEADER header = DibHeader(width, height, depth, uint32_t(colours.size()));
