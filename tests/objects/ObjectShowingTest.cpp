@@ -11,10 +11,10 @@
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
-#include "foundation/KTAutoPtr.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSFXManager.h"
 #include "presentation/VRSScreenBuffer.h"
+#include "tests/support/ClassRegistration.h"
 #include "tests/support/GraphicalRecordWriter.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestDrawnObject.h"
@@ -78,12 +78,6 @@ private:
         });
     }
 };
-
-void RegisterOnce(uint16_t category, uint16_t classIndex, VRSClassRegistry::Factory factory) {
-    KTAutoPtr<VRSCodedObject> probe(VRSClassRegistry::Instance().Create(MakeClassCode(category, classIndex), 0));
-    if (!probe)
-        VRSClassRegistry::Instance().RegisterClassFactory(category, classIndex, factory);
-}
 
 // Events on the automatic start that post the action code to the receiver
 // that counts them.

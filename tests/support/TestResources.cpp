@@ -33,3 +33,21 @@ int32_t TestResourcePlayer::ReportMediaError(const char* path, int32_t, int32_t)
     mediaAnswers.erase(mediaAnswers.begin());
     return answer;
 }
+
+VRSPlayerInternalResourceObject* MakeStoredResource(int32_t slot, int32_t type, uint16_t readFlag) {
+    auto* object = new VRSPlayerInternalResourceObject(MakeClassCode(4, 1), slot);
+    auto& record =
+        static_cast<VRSInternalResourceObject::VRSInternalResourceObjectProperties&>(*object->GetProperties());
+    record.identifier = {slot, type};
+    record.readFlag = readFlag;
+    return object;
+}
+
+VRSPlayerExternalResourceObject* MakeOutsideResource(const std::string& path, int16_t location, uint16_t readFlag) {
+    auto* object = new VRSPlayerExternalResourceObject(MakeClassCode(4, 0), 1);
+    auto& record =
+        static_cast<VRSExternalResourceObject::VRSExternalResourceObjectProperties&>(*object->GetProperties());
+    record.identifier = VRSExternalResourceIdentifier(path.c_str(), location);
+    record.readFlag = readFlag;
+    return object;
+}
