@@ -18,6 +18,9 @@
 
 #include "tests/support/PublicationWriter.h"
 
+// `count` bytes, byte i being i (modulo 256): bytes whose every slice is
+// told apart from another.
+std::vector<uint8_t> CountingBytes(size_t count);
 // `pixels` holds the rows without padding, bottom row first.
 std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, const std::vector<uint8_t>& pixels,
                                const std::vector<RGBQUAD>& colours = {});
