@@ -21,14 +21,23 @@ const std::vector<uint8_t>& WithClassesRegistered(const std::vector<uint8_t>& pu
     return publication;
 }
 
+// The display is shared with the drivers, and a scene starts from a quiet
+// one: the pointer in its far corner, away from the windows, so that only
+// the case's own moves reach the page; and no modifier key held, which a
+// program that ended on a key's press (a saver quit by Alt) leaves behind
+// in the key state that the view reads for the clicks' modifiers.
+void QuietenTheDisplay() {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    for (BYTE key : {VK_MENU, VK_CONTROL, VK_SHIFT})
+        if (GetAsyncKeyState(key) & 0x8000)
+            keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+}
+
 } // namespace
 
-// The display's pointer is put in its far corner, away from the windows, so
-// that wherever a driver or an earlier scene left it, it hovers over nothing
-// and only the case's own moves reach the page.
 ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    QuietenTheDisplay();
     app.SetViewFactory(views);
     running = app.BeginRun(file.Path().c_str(), nullptr);
     RunPasses();
