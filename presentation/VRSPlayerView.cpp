@@ -252,7 +252,7 @@ VRSChapter* VRSPlayerView::ShownChapter() {
 bool VRSPlayerView::SetPageInstance(VRSPageInstance* instance) {
     if (!firstPageDone)
         SizeForFirstPage(*instance);
-    else if (PageSizesChange(*instance))
+    else if (SizesDiffer(*instance))
         ResetScrollRanges();
     return VRSRunView::SetPageInstance(instance);
 }
@@ -280,17 +280,6 @@ void VRSPlayerView::PlaceWindow(VRSChapter* chapter) {
     }
     MoveWindow(GetWindow(), x, y, width, height, TRUE);
     ShowWindow(GetWindow(), SW_SHOW);
-}
-
-bool VRSPlayerView::PageSizesChange(VRSPageInstance& instance) {
-    VRSRect maximum = GetMaximumRect();
-    bool keepAspect = KeepsAspect();
-    if (VRSChapter* chapter = instance.GetPage()->GetChapter()) {
-        chapter->GetWindowSize(maximum);
-        keepAspect = chapter->KeepAspectRatio();
-    }
-    return !(instance.GetPageRect() == GetMinimumRect() && maximum == GetMaximumRect() &&
-             keepAspect == KeepsAspect());
 }
 
 void VRSPlayerView::ResetScrollRanges() {
