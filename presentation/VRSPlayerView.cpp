@@ -236,11 +236,7 @@ void VRSPlayerView::OnSystemClose() {
         app->SendAction(close);
         return;
     }
-    VRSPublication* publication = app->GetPublication();
-    if (publication && publication->CloseQuits()) {
-        VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
-        app->SendAction(quit);
-    }
+    app->QuitIfPublicationAllows(&VRSPublication::CloseQuits);
 }
 
 VRSChapter* VRSPlayerView::ShownChapter() {

@@ -5,7 +5,6 @@
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardObjectAction.h"
-#include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPageInstance.h"
 #include "core/publication/VRSPublication.h"
 #include "core/tree/VRSContainerCursor.h"
@@ -141,12 +140,7 @@ bool VRSRunView::OnKillFocus(WPARAM, LPARAM) {
 
 bool VRSRunView::OnEscape(WPARAM key) {
     VRSApp* app = VRSGetApp();
-    VRSPublication* publication = app ? app->GetPublication() : nullptr;
-    if (key != VK_ESCAPE || !publication || !publication->EscapeQuits())
-        return false;
-    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
-    app->SendAction(quit);
-    return true;
+    return key == VK_ESCAPE && app && app->QuitIfPublicationAllows(&VRSPublication::EscapeQuits);
 }
 
 bool VRSRunView::MouseMoveToObjects(WPARAM, LPARAM lParam) {
