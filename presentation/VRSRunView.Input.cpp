@@ -7,7 +7,6 @@
 #include "core/behaviour/VRSKeyboardObjectAction.h"
 #include "core/publication/VRSPageInstance.h"
 #include "core/publication/VRSPublication.h"
-#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "core/tree/VRSObject.h"
 
@@ -16,26 +15,6 @@
 namespace {
 
 bool IsHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
-
-// Calls visit(object, graphic) for every graphical object of the page, the
-// whole tree in drawing order or in its reverse (front to back), until visit
-// answers true. A scoped walk: an exception leaves it with its cursor given back.
-template <class Visit>
-void VisitGraphicalObjects(VRSPageInstance& page, bool frontToBack, Visit&& visit) {
-    VRSContainerCursor walk(&page);
-    walk.Begin();
-    const auto step = [&walk, frontToBack](bool first) {
-        if (frontToBack)
-            return first ? walk.Last(true) : walk.Prev(true);
-        return first ? walk.First(true) : walk.Next(true);
-    };
-    for (VRSRecursiveObjectContainer* node = step(true); node; node = step(false)) {
-        auto* object = dynamic_cast<VRSObject*>(node);
-        VRSGraphicalObjectInterface* graphic = VRSGraphicalObjectInterface::Of(node);
-        if (object && graphic && visit(*object, *graphic))
-            return;
-    }
-}
 
 bool Contains(const VRSRect& rect, const POINT& point) {
     return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
@@ -228,13 +207,18 @@ template <class Wanted>
 bool VRSRunView::OfferToObjects(VRSObjectAction& action, bool frontToBack, bool untilConsumed, Wanted&& wanted) {
     VRSPageInstance* page = pageInstance;
     bool consumed = false;
-    VisitGraphicalObjects(*page, frontToBack, [&](VRSObject& object, VRSGraphicalObjectInterface& graphic) {
-        if (pageInstance != page)
-            return true;
-        if (wanted(object, graphic) && Deliver(object, action))
-            consumed = true;
-        return consumed && untilConsumed;
-    });
+    VRSGraphicalObjectInterface::VisitGraphicalObjects(
+        *page, VRSGraphicalObjectInterface::Reach::WholeTree, frontToBack,
+        [&](VRSRecursiveObjectContainer& node, VRSGraphicalObjectInterface& graphic) {
+            auto* object = dynamic_cast<VRSObject*>(&node);
+            if (!object)
+                return false;
+            if (pageInstance != page)
+                return true;
+            if (wanted(*object, graphic) && Deliver(*object, action))
+                consumed = true;
+            return consumed && untilConsumed;
+        });
     return consumed;
 }
 

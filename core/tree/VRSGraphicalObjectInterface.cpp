@@ -1,6 +1,5 @@
 #include "core/tree/VRSGraphicalObjectInterface.h"
 
-#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSObjectFlags.h"
 
 namespace {
@@ -9,12 +8,12 @@ namespace {
 // a graphical object, in child order.
 template <class Visit>
 void ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit) {
-    VRSContainerCursor walk(&container);
-    walk.Begin();
-    for (VRSRecursiveObjectContainer* node = walk.First(false); node; node = walk.Next(false)) {
-        if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(node))
-            visit(*node, *object);
-    }
+    VRSGraphicalObjectInterface::VisitGraphicalObjects(
+        container, VRSGraphicalObjectInterface::Reach::Children, false,
+        [&visit](VRSRecursiveObjectContainer& node, VRSGraphicalObjectInterface& object) {
+            visit(node, object);
+            return false;
+        });
 }
 
 } // namespace
