@@ -16,10 +16,6 @@ namespace {
 
 bool IsHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
-bool Contains(const VRSRect& rect, const POINT& point) {
-    return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
-}
-
 } // namespace
 
 uint32_t VRSRunView::GetHeldModifiers() const {
@@ -159,7 +155,7 @@ bool VRSRunView::MouseToObjects(int32_t code) {
     // Visible or not, every object under the point is offered the click.
     const POINT point = mousePoint;
     const bool consumed = OfferToObjects(action, true, true, [point](VRSObject&, VRSGraphicalObjectInterface& graphic) {
-        return Contains(graphic.GetRect(), point);
+        return graphic.GetRect().Contains(point.x, point.y);
     });
     Update();
     return consumed;
