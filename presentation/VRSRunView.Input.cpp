@@ -29,22 +29,22 @@ uint32_t VRSRunView::GetHeldModifiers() const {
     return bits;
 }
 
-void VRSRunView::StoreMousePoint(LPARAM lParam) {
-    mousePoint = {LOWORD(lParam), HIWORD(lParam)};
-    PointClientToPage(mousePoint);
+POINT VRSRunView::PagePoint(LPARAM lParam) const {
+    POINT point = {LOWORD(lParam), HIWORD(lParam)};
+    PointClientToPage(point);
+    return point;
 }
 
 bool VRSRunView::ClickToObjects(LPARAM lParam, int32_t code) {
-    StoreMousePoint(lParam);
+    mousePoint = PagePoint(lParam);
     return MouseToObjects(code);
 }
 
 bool VRSRunView::OnLButtonDown(WPARAM, LPARAM lParam) {
     leftButtonHeld = true;
-    StoreMousePoint(lParam);
     if (window)
         SetFocus(window);
-    return MouseToObjects(VRSActionCode::LeftButtonDown);
+    return ClickToObjects(lParam, VRSActionCode::LeftButtonDown);
 }
 
 bool VRSRunView::OnLButtonUp(WPARAM, LPARAM lParam) {
@@ -88,9 +88,8 @@ bool VRSRunView::OnChar(WPARAM wParam, LPARAM lParam) {
 }
 
 bool VRSRunView::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    const POINT last = mousePoint;
-    StoreMousePoint(lParam);
-    if (mousePoint.x == last.x && mousePoint.y == last.y)
+    const POINT point = PagePoint(lParam);
+    if (point.x == mousePoint.x && point.y == mousePoint.y)
         return true;
     return MouseMoveToObjects(wParam, lParam);
 }
@@ -119,7 +118,7 @@ bool VRSRunView::OnEscape(WPARAM key) {
 }
 
 bool VRSRunView::MouseMoveToObjects(WPARAM, LPARAM lParam) {
-    StoreMousePoint(lParam);
+    mousePoint = PagePoint(lParam);
     noInput = false;
     MoveToObjects();
     return true;

@@ -219,7 +219,8 @@ private:
     void PlacePage(int32_t w, int32_t h);
     void RebaseChildWindows();
     VRSScreenDC& HoldWindowDC();
-    void StoreMousePoint(LPARAM lParam);
+    // The client position in lParam, in page coordinates.
+    POINT PagePoint(LPARAM lParam) const;
     // A button action (VRSActionCode) at the client position in lParam.
     bool ClickToObjects(LPARAM lParam, int32_t code);
     // Actions 8 and 22 to every visible object at the last mouse point.
