@@ -33,10 +33,7 @@ VRSHotSpot::VRSHotSpot(const VRSHotSpot& other) : VRSGraphicalObject(other) {}
 
 VRSHotSpot::~VRSHotSpot() = default;
 
-bool VRSHotSpot::HitTest(int32_t x, int32_t y) {
-    const VRSRect& rect = GetRect();
-    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
-}
+bool VRSHotSpot::HitTest(int32_t x, int32_t y) { return GetRect().Contains(x, y); }
 
 bool VRSHotSpot::Consumes(uint8_t passFlag) {
     return (GetProperties()->passThrough & passFlag) == 0;

@@ -459,13 +459,7 @@ bool VRSPlayerApp::ChangesDisplayMode() {
 
 // With the Escape-quits flag the key quits, through the exit page when the
 // publication has one; otherwise it reaches the focused window like any key.
-bool VRSPlayerApp::OnEscape() {
-    if (!publication || !publication->EscapeQuits())
-        return false;
-    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
-    SendAction(quit);
-    return true;
-}
+bool VRSPlayerApp::OnEscape() { return QuitIfPublicationAllows(&VRSPublication::EscapeQuits); }
 
 // The clock and the earliest due time are read afresh on every turn: the
 // loop busy-waits for a target due soon, and a message ends the wait at once.

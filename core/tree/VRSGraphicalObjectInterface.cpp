@@ -1,6 +1,5 @@
 #include "core/tree/VRSGraphicalObjectInterface.h"
 
-#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSObjectFlags.h"
 
 namespace {
