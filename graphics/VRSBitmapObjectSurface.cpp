@@ -18,7 +18,13 @@ int32_t ScreenDepth() {
 VRSBitmapObjectSurface::VRSBitmapObjectSurface(const VRSRect& rect, bool withMask, bool forceDIB,
                                                VRSSurfaceView* view, VRSDrawingSurface* parent)
     : VRSBitmapObjectSurface(rect, parent) {
-    CreateBitmapsAtDepth(view, forceDIB, withMask, view ? view->GetColorDepth() : ScreenDepth());
+    const int32_t viewDepth = view ? view->GetColorDepth() : ScreenDepth();
+    const bool useDIB = ChoosesDIB(view, forceDIB);
+    Configure(view, useDIB, withMask, useDIB ? DIBDepth(viewDepth) : viewDepth);
+    if (dib)
+        CreateDibBitmaps();
+    else
+        CreateCompatibleBitmaps();
 }
 
 VRSBitmapObjectSurface::VRSBitmapObjectSurface(const VRSRect& rect, VRSDrawingSurface* parent)
@@ -26,20 +32,19 @@ VRSBitmapObjectSurface::VRSBitmapObjectSurface(const VRSRect& rect, VRSDrawingSu
     VRSDrawingSurface::SetBounds(Normalised(rect));
 }
 
-void VRSBitmapObjectSurface::CreateBitmapsAtDepth(VRSSurfaceView* newView, bool forceDIB, bool newWithMask,
-                                                  int32_t depth) {
-    view = newView;
-    dib = forceDIB || (view && view->ForceDIBSurfaces()) || depth != ScreenDepth();
-    withMask = newWithMask;
-    colourDepth = dib ? DIBDepth(depth) : depth;
-    if (dib)
-        CreateDibBitmaps();
-    else
-        CreateCompatibleBitmaps();
+bool VRSBitmapObjectSurface::ChoosesDIB(const VRSSurfaceView* view, bool forceDIB) {
+    return forceDIB || (view && (view->ForceDIBSurfaces() || view->GetColorDepth() != ScreenDepth()));
 }
 
-int32_t VRSBitmapObjectSurface::DIBDepth(int32_t depth) {
-    return depth > 8 ? 24 : 8;
+int32_t VRSBitmapObjectSurface::DIBDepth(int32_t viewDepth) {
+    return viewDepth > 8 ? 24 : 8;
+}
+
+void VRSBitmapObjectSurface::Configure(VRSSurfaceView* newView, bool newDIB, bool newWithMask, int32_t newDepth) {
+    view = newView;
+    dib = newDIB;
+    withMask = newWithMask;
+    colourDepth = newDepth;
 }
 
 VRSRect VRSBitmapObjectSurface::Normalised(const VRSRect& rect) {

@@ -1,6 +1,7 @@
 #include "graphics/VRSInternalImage.h"
 
 #include "graphics/VRSGraphicsHost.h"
+#include "graphics/VRSPaletteColour.h"
 
 VRSInternalImage::VRSInternalImage(uint32_t resource, const VRSImageParameters& parameters)
     : VRSDIBImage(parameters) {
@@ -9,6 +10,23 @@ VRSInternalImage::VRSInternalImage(uint32_t resource, const VRSImageParameters& 
 }
 
 VRSInternalImage::~VRSInternalImage() { UnlockAll(); }
+
+int32_t VRSInternalImage::KeyFor(const VRSImageParameters& parameters) {
+    switch (parameters.transparency) {
+    case VRSTransparencyColourKey:
+        return int32_t(parameters.colourKey);
+    case VRSTransparencyPaletteIndex:
+        return int32_t(MakePaletteIndexColour(parameters.paletteIndex));
+    default:
+        return -1;
+    }
+}
+
+bool VRSInternalImage::Lock() {
+    if (lockCount == 0 && !Load())
+        return false;
+    return VRSDIBImage::Lock();
+}
 
 bool VRSInternalImage::Load() {
     if (!reader)
@@ -21,7 +39,11 @@ bool VRSInternalImage::Load() {
     return true;
 }
 
-void VRSInternalImage::Release() { reader->Free(); }
+int32_t VRSInternalImage::Unlock() {
+    if (lockCount > 0 && VRSDIBImage::Unlock() == 0)
+        reader->Free();
+    return lockCount;
+}
 
 const VRSDib* VRSInternalImage::GetDib() {
     return reader && reader->GetFrameDib().GetHeader() ? &reader->GetFrameDib() : nullptr;

@@ -54,6 +54,7 @@ private:
 
     void SizeForFirstPage(VRSPageInstance& instance);
     void PlaceWindow(VRSChapter* chapter);
+    bool PageSizesChange(VRSPageInstance& instance);
     void ResetScrollRanges();
     // The close box and the system menu's Close.
     void OnSystemClose();

@@ -60,7 +60,12 @@ VRSPlayer::~VRSPlayer() {
 
 VRSPlayerGotoPageAction* VRSPlayer::NewPlayerAction(int32_t actionCode, const VRSObjectCode& target,
                                                     const VRSObjectCode& viewSelector) {
-    return new VRSPlayerGotoPageAction(VRSPlayerGotoPageAction::ToPlayer(actionCode, target, viewSelector));
+    auto* action = new VRSPlayerGotoPageAction();
+    action->SetReceiverCode(VRSObjectCode(0, 0, ReceiverInstance));
+    action->SetActionCode(actionCode);
+    action->SetTarget(target);
+    action->SetViewSelector(viewSelector);
+    return action;
 }
 
 uint32_t VRSPlayer::DueTime(uint32_t now, uint32_t delay) {
@@ -436,7 +441,8 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
 VRSPageView* VRSPlayer::ChooseView(VRSPage& page, VRSPageView* source) {
     if (!source)
         return nullptr;
-    if (VRSChapter* chapter = VRSPageView::ChapterWithViewOfItsOwn(page)) {
+    VRSChapter* chapter = page.GetChapter();
+    if (chapter && VRSPageView::HasViewOfItsOwn(*chapter)) {
         const int32_t window = chapter->GetCode().instance;
         return source->GetCode().instance == window ? source : FindView(VRSObjectCode(0, 3, window));
     }

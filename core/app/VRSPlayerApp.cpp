@@ -151,14 +151,10 @@ void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
 }
 
 bool VRSPlayerApp::BeginRun(const char* commandLine, HWND__* parentWindow) {
-    InstallProcessHandlers();
-    return AtTopLevel([&] { return StartUp(commandLine, parentWindow); });
-}
-
-void VRSPlayerApp::InstallProcessHandlers() {
     VRSInstallAllocationFailureHandler();
     InstallFaultFilter();
     VRSPlayer::DetectMMX();
+    return AtTopLevel([&] { return StartUp(commandLine, parentWindow); });
 }
 
 bool VRSPlayerApp::RunPass(bool mayWait) {
@@ -167,7 +163,11 @@ bool VRSPlayerApp::RunPass(bool mayWait) {
 
 bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     ShowCursorShape(IDC_WAIT);
-    StartUpToPublicationFile(commandLine);
+    DetectTrueColour();
+    GivePrinterItsClient();
+    CreateResourceManager();
+
+    CreatePublicationFile(commandLine);
     runScope.emplace(*publicationFile);
     if (!runScope->Get()) {
         ShowPublicationMissing();
@@ -209,13 +209,6 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     return true;
 }
 
-void VRSPlayerApp::StartUpToPublicationFile(const char* commandLine) {
-    DetectTrueColour();
-    GivePrinterItsClient();
-    CreateResourceManager();
-    CreatePublicationFile(commandLine);
-}
-
 void VRSPlayerApp::CreatePublicationFile(const char* commandLine) {
     const VRSExternalResourceIdentifier identifier(WorkOutPublicationPath(commandLine).CStr(),
                                                    VRSExternalResourceIdentifier::LocationAsIs,
@@ -224,8 +217,13 @@ void VRSPlayerApp::CreatePublicationFile(const char* commandLine) {
 }
 
 void VRSPlayerApp::OpenPreview() {
-    InstallProcessHandlers();
-    StartUpToPublicationFile(nullptr);
+    VRSInstallAllocationFailureHandler();
+    InstallFaultFilter();
+    VRSPlayer::DetectMMX();
+    DetectTrueColour();
+    GivePrinterItsClient();
+    CreateResourceManager();
+    CreatePublicationFile(nullptr);
 }
 
 void VRSPlayerApp::PaintBlack(HWND__* window) {
@@ -459,7 +457,13 @@ bool VRSPlayerApp::ChangesDisplayMode() {
 
 // With the Escape-quits flag the key quits, through the exit page when the
 // publication has one; otherwise it reaches the focused window like any key.
-bool VRSPlayerApp::OnEscape() { return QuitIfPublicationAllows(&VRSPublication::EscapeQuits); }
+bool VRSPlayerApp::OnEscape() {
+    if (!publication || !publication->EscapeQuits())
+        return false;
+    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
+    SendAction(quit);
+    return true;
+}
 
 // The clock and the earliest due time are read afresh on every turn: the
 // loop busy-waits for a target due soon, and a message ends the wait at once.

@@ -7,7 +7,8 @@
 
 VRSViewRequest VRSViewRequest::For(VRSPage& page, VRSPublication& publication) {
     VRSViewRequest request;
-    if (VRSChapter* chapter = VRSPageView::ChapterWithViewOfItsOwn(page)) {
+    VRSChapter* chapter = page.GetChapter();
+    if (chapter && VRSPageView::HasViewOfItsOwn(*chapter)) {
         request.instance = chapter->GetCode().instance;
         request.chapterWindow = true;
         chapter->GetWindowStyle(request.style);

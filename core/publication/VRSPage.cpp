@@ -126,7 +126,8 @@ void VRSPage::PreloadNext() {
     if (!next)
         return;
     next->PreloadResources(2);
-    if (VRSResourceManager* resources = VRSGetResourceManager()) {
+    VRSApp* app = VRSGetApp();
+    if (VRSResourceManager* resources = app ? app->GetResourceManager() : nullptr) {
         resources->MarkWanted(code, next->GetCode());
         resources->BuildPreloadOrder();
     }

@@ -30,8 +30,17 @@ VRSPageInstance::~VRSPageInstance() {
 
 bool VRSPageInstance::IsPageInstance() const { return GetPageCode().classIndex == VRSPage::ClassIndex; }
 
+namespace {
+
+VRSResourceManager* GetResourceManager() {
+    VRSApp* app = VRSGetApp();
+    return app ? app->GetResourceManager() : nullptr;
+}
+
+} // namespace
+
 void VRSPageInstance::Activate(VRSPageView& shownIn) {
-    if (VRSResourceManager* resources = VRSGetResourceManager())
+    if (VRSResourceManager* resources = GetResourceManager())
         resources->AddActivePage(GetPageCode());
     view = &shownIn;
     try {
@@ -46,7 +55,7 @@ void VRSPageInstance::Activate(VRSPageView& shownIn) {
 
 // The flag carries no meaning when objects are detached.
 void VRSPageInstance::Deactivate() {
-    if (VRSResourceManager* resources = VRSGetResourceManager()) {
+    if (VRSResourceManager* resources = GetResourceManager()) {
         resources->RemoveActivePage(GetPageCode());
         resources->ClearPreloadOrder();
     }

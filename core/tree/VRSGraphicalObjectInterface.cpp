@@ -1,5 +1,6 @@
 #include "core/tree/VRSGraphicalObjectInterface.h"
 
+#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSObjectFlags.h"
 
 namespace {
@@ -8,7 +9,12 @@ namespace {
 // a graphical object, in child order.
 template <class Visit>
 void ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit) {
-    VRSForEachChildOfKind<VRSGraphicalObjectInterface>(container, visit);
+    VRSContainerCursor walk(&container);
+    walk.Begin();
+    for (VRSRecursiveObjectContainer* node = walk.First(false); node; node = walk.Next(false)) {
+        if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(node))
+            visit(*node, *object);
+    }
 }
 
 } // namespace
@@ -53,20 +59,4 @@ VRSRecursiveObjectContainer* VRSGraphicalObjectInterface::FindCover(VRSContainer
             return node;
     }
     return nullptr;
-}
-
-void VRSGraphicalObjectInterface::PaintChildren(VRSRecursiveObjectContainer& container, const VRSRect& rect,
-                                                VRSDrawContext& canvas, Backdrop backdrop) {
-    VRSContainerCursor walk(&container);
-    walk.Begin();
-    VRSRecursiveObjectContainer* child = FindCover(walk, rect);
-    if (!child) {
-        if (backdrop)
-            backdrop(canvas, rect);
-        child = walk.First(false);
-    }
-    for (; child; child = walk.Next(false)) {
-        if (VRSGraphicalObjectInterface* object = Of(child))
-            object->Paint(rect, canvas);
-    }
 }

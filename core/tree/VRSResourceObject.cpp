@@ -12,6 +12,11 @@ void VRSResourceObject::VRSResourceObjectProperties::CopyFrom(const VRSObjectPro
 
 VRSResourceObject::~VRSResourceObject() { UnlockAll(); }
 
+VRSResourceManager* VRSResourceObject::GetResourceManager() {
+    VRSApp* app = VRSGetApp();
+    return app ? app->GetResourceManager() : nullptr;
+}
+
 void VRSResourceObject::BeginPageInstance(VRSPageInstance& instance, bool active) {
     VRSObject::BeginPageInstance(instance, active);
     Load(0);
@@ -25,7 +30,7 @@ void VRSResourceObject::EndPageInstance(bool active) {
 
 uint32_t VRSResourceObject::Load(uint32_t blockSize) {
     UnlockAll();
-    VRSResourceManager* manager = VRSGetResourceManager();
+    VRSResourceManager* manager = GetResourceManager();
     resourceId = manager ? RegisterResource(*manager, blockSize) : 0;
     if (resourceId)
         manager->AddUser(resourceId, GetPageCode());
@@ -33,7 +38,7 @@ uint32_t VRSResourceObject::Load(uint32_t blockSize) {
 }
 
 void VRSResourceObject::LoadFor(const VRSObjectCode& pageCode) {
-    VRSResourceManager* manager = VRSGetResourceManager();
+    VRSResourceManager* manager = GetResourceManager();
     if (!manager)
         return;
     if (const uint32_t id = RegisterResource(*manager, 0))
@@ -41,7 +46,7 @@ void VRSResourceObject::LoadFor(const VRSObjectCode& pageCode) {
 }
 
 bool VRSResourceObject::Lock() {
-    VRSResourceManager* manager = VRSGetResourceManager();
+    VRSResourceManager* manager = GetResourceManager();
     if (!manager || !manager->OpenResource(resourceId))
         return false;
     ++lockCount;
@@ -51,7 +56,7 @@ bool VRSResourceObject::Lock() {
 void VRSResourceObject::Unlock() {
     if (lockCount <= 0)
         return;
-    if (VRSResourceManager* manager = VRSGetResourceManager())
+    if (VRSResourceManager* manager = GetResourceManager())
         manager->CloseResource(resourceId);
     --lockCount;
 }
@@ -62,7 +67,7 @@ void VRSResourceObject::UnlockAll() {
 }
 
 bool VRSResourceObject::GetData(const uint8_t*& data, uint32_t& size) const {
-    VRSResourceManager* manager = VRSGetResourceManager();
+    VRSResourceManager* manager = GetResourceManager();
     data = nullptr;
     size = 0;
     return lockCount > 0 && manager && manager->GetResourceData(resourceId, data, size);

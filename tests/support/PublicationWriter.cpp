@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "tests/support/ByteEdits.h"
-
 namespace {
 
 constexpr uint32_t DataBlockBit = 0x80000000;
 constexpr uint32_t KeylessBit = 0x40000000;
 constexpr uint32_t EmptySlot = 0xFFFFFFFF;
+
+void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(uint8_t(value >> shift));
+}
 
 void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
@@ -24,7 +27,7 @@ void Mark(std::vector<size_t>* boundaries, size_t offset) {
 
 PublicationKey SlotKey(uint32_t index) {
     PublicationKey key;
-    Append32(key, index);
+    AppendU32(key, index);
     return key;
 }
 
@@ -34,8 +37,13 @@ PublicationKey ClassKey(uint16_t category, uint16_t classIndex) {
 
 PublicationKey ObjectKey(uint16_t category, uint16_t classIndex, int32_t instance) {
     PublicationKey key = ClassKey(category, classIndex);
-    Append32(key, uint32_t(instance));
+    AppendU32(key, uint32_t(instance));
     return key;
+}
+
+void PatchU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.at(offset + i) = uint8_t(value >> (8 * i));
 }
 
 // ---- RecordWriter
@@ -60,7 +68,7 @@ RecordWriter& RecordWriter::I32(int32_t value) { return U32(uint32_t(value)); }
 
 RecordWriter& RecordWriter::U32(uint32_t value) {
     std::vector<uint8_t> stored;
-    Append32(stored, value);
+    AppendU32(stored, value);
     return Field(stored.data(), 4);
 }
 
@@ -158,7 +166,7 @@ size_t FolderWriter::Size() const {
 void FolderWriter::WriteTo(std::vector<uint8_t>& out, std::vector<size_t>* boundaries) const {
     for (const auto& entry : entries) {
         Mark(boundaries, out.size());
-        Append32(out, entry->isRaw ? entry->flags : entry->flags | uint32_t(entry->PayloadSize()));
+        AppendU32(out, entry->isRaw ? entry->flags : entry->flags | uint32_t(entry->PayloadSize()));
         Mark(boundaries, out.size());
         if (entry->isRaw) {
             Append(out, entry->raw);
@@ -205,9 +213,9 @@ std::vector<uint8_t> PublicationWriter::Build(std::vector<size_t>* boundaries) c
     const uint32_t count = slots.empty() ? 0 : slots.rbegin()->first + 1;
     std::vector<uint8_t> out;
     Mark(boundaries, 0);
-    Append32(out, version);
+    AppendU32(out, version);
     Mark(boundaries, out.size());
-    Append32(out, count);
+    AppendU32(out, count);
     Mark(boundaries, out.size());
     const size_t tableStart = out.size();
     out.resize(tableStart + 4 * size_t(count), 0xFF);
@@ -223,7 +231,7 @@ std::vector<uint8_t> PublicationWriter::Build(std::vector<size_t>* boundaries) c
         if (!slot.folder) {
             Append(out, slot.bytes);
         } else {
-            Append32(out, uint32_t(slot.key.size() + slot.folder->Size()));
+            AppendU32(out, uint32_t(slot.key.size() + slot.folder->Size()));
             Mark(boundaries, out.size());
             Append(out, slot.key);
             Mark(boundaries, out.size());

@@ -3,13 +3,29 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "core/app/VRSViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
-#include "tests/core/app/RecordingViewFactory.h"
-#include "tests/support/PublicationReading.h"
+#include "tests/support/PublicationFixture.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPlayer.h"
 
 namespace {
+
+class EmbeddingViewFactory : public VRSViewFactory {
+public:
+    VRSPageView* MakeView(int32_t instance, HINSTANCE__*, HWND__*, uint32_t) override {
+        return new TestView(instance, log);
+    }
+    VRSPageView* MakeEmbeddedView(int32_t instance, HWND__*) override { return new TestView(instance, log); }
+
+    TestLog log;
+};
+
+std::vector<uint8_t> OnePagePublication() {
+    PublicationWriter writer;
+    WritePage(WriteChapter(WritePublication(writer, PublicationRoot{}), 1, ChapterFields{}), 1, PageFields{});
+    return writer.Build();
+}
 
 // The pointer's show count: ShowCursor answers the count it leaves.
 int PointerCount() {
@@ -53,7 +69,7 @@ protected:
     }
 
     TempFile file{OnePagePublication()};
-    RecordingViewFactory factory;
+    EmbeddingViewFactory factory;
     VRSPlayerApp app{GetModuleHandleA(nullptr)};
     HWND parent = nullptr;
     HWND other = nullptr;
