@@ -24,6 +24,9 @@ struct VRSRect {
 
     int32_t GetWidth() const { return right - left; }
     int32_t GetHeight() const { return bottom - top; }
+    // Whether the point lies inside: on the left and top edges it does, on
+    // the right and bottom ones it does not.
+    bool Contains(int32_t x, int32_t y) const { return left <= x && x < right && top <= y && y < bottom; }
 
     // The result is this rectangle moved by (dx, dy); this one is unchanged.
     VRSRect& Offset(VRSRect& result, int32_t dx, int32_t dy) const;

@@ -18,13 +18,7 @@ int32_t ScreenDepth() {
 VRSBitmapObjectSurface::VRSBitmapObjectSurface(const VRSRect& rect, bool withMask, bool forceDIB,
                                                VRSSurfaceView* view, VRSDrawingSurface* parent)
     : VRSBitmapObjectSurface(rect, parent) {
-    const int32_t viewDepth = view ? view->GetColorDepth() : ScreenDepth();
-    const bool useDIB = ChoosesDIB(view, forceDIB);
-    Configure(view, useDIB, withMask, useDIB ? DIBDepth(viewDepth) : viewDepth);
-    if (dib)
-        CreateDibBitmaps();
-    else
-        CreateCompatibleBitmaps();
+    CreateBitmapsAtDepth(view, forceDIB, withMask, view ? view->GetColorDepth() : ScreenDepth());
 }
 
 VRSBitmapObjectSurface::VRSBitmapObjectSurface(const VRSRect& rect, VRSDrawingSurface* parent)
@@ -32,19 +26,20 @@ VRSBitmapObjectSurface::VRSBitmapObjectSurface(const VRSRect& rect, VRSDrawingSu
     VRSDrawingSurface::SetBounds(Normalised(rect));
 }
 
-bool VRSBitmapObjectSurface::ChoosesDIB(const VRSSurfaceView* view, bool forceDIB) {
-    return forceDIB || (view && (view->ForceDIBSurfaces() || view->GetColorDepth() != ScreenDepth()));
-}
-
-int32_t VRSBitmapObjectSurface::DIBDepth(int32_t viewDepth) {
-    return viewDepth > 8 ? 24 : 8;
-}
-
-void VRSBitmapObjectSurface::Configure(VRSSurfaceView* newView, bool newDIB, bool newWithMask, int32_t newDepth) {
+void VRSBitmapObjectSurface::CreateBitmapsAtDepth(VRSSurfaceView* newView, bool forceDIB, bool newWithMask,
+                                                  int32_t depth) {
     view = newView;
-    dib = newDIB;
+    dib = forceDIB || (view && view->ForceDIBSurfaces()) || depth != ScreenDepth();
     withMask = newWithMask;
-    colourDepth = newDepth;
+    colourDepth = dib ? DIBDepth(depth) : depth;
+    if (dib)
+        CreateDibBitmaps();
+    else
+        CreateCompatibleBitmaps();
+}
+
+int32_t VRSBitmapObjectSurface::DIBDepth(int32_t depth) {
+    return depth > 8 ? 24 : 8;
 }
 
 VRSRect VRSBitmapObjectSurface::Normalised(const VRSRect& rect) {

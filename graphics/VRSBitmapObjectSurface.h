@@ -30,8 +30,8 @@ public:
     // Makes the bitmaps at once, of the kind the view and the flag choose.
     VRSBitmapObjectSurface(const VRSRect& rect, bool withMask, bool forceDIB, VRSSurfaceView* view,
                            VRSDrawingSurface* parent);
-    // Bounds alone: a derived class configures the surface and creates the
-    // bitmaps itself.
+    // Bounds alone: a derived class creates the bitmaps itself, at a depth
+    // of its own (CreateBitmapsAtDepth).
     VRSBitmapObjectSurface(const VRSRect& rect, VRSDrawingSurface* parent);
 
     void MoveTo(int32_t x, int32_t y, bool notify) override;
@@ -59,19 +59,18 @@ public:
     bool IsDIB() const { return dib; }
 
 protected:
-    // The DIB form is taken when forced, when the view asks for it or when
-    // the view's depth is not the screen's; the depth it gets then is 8 or
-    // 24, the nearer one.
-    static bool ChoosesDIB(const VRSSurfaceView* view, bool forceDIB);
-    static int32_t DIBDepth(int32_t viewDepth);
-    // What a derived class sets before creating the bitmaps.
-    void Configure(VRSSurfaceView* newView, bool newDIB, bool newWithMask, int32_t newDepth);
+    // Creates the bitmaps for the bounds at the depth (the view's, or one of
+    // the derived class's own). The DIB form is taken when forced, when the
+    // view asks for it or when the depth is not the screen's; the depth it
+    // gets then is 8 or 24, the nearer one.
+    void CreateBitmapsAtDepth(VRSSurfaceView* newView, bool forceDIB, bool newWithMask, int32_t depth);
+
+private:
+    static int32_t DIBDepth(int32_t depth);
     // Both (re)create the bitmaps for the bounds, black and transparent, and
     // invalidate the whole surface.
     void CreateCompatibleBitmaps();
     void CreateDibBitmaps();
-
-private:
     // An inverted rect becomes one pixel at its top-left corner.
     static VRSRect Normalised(const VRSRect& rect);
     void FreeBitmaps();

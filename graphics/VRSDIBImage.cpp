@@ -6,6 +6,7 @@
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSPalette.h"
+#include "graphics/VRSPaletteColour.h"
 
 namespace {
 
@@ -62,6 +63,18 @@ struct SourceRows {
 };
 
 } // namespace
+
+bool VRSDIBImage::Lock() {
+    if (lockCount == 0 && !Load())
+        return false;
+    return VRSGfxImage::Lock();
+}
+
+int32_t VRSDIBImage::Unlock() {
+    if (lockCount > 0 && VRSGfxImage::Unlock() == 0)
+        Release();
+    return lockCount;
+}
 
 bool VRSDIBImage::Draw(VRSDrawContext& context, const VRSRect& destination, const VRSRect& clip) {
     const VRSRect& source = parameters.sourceRect;
@@ -133,9 +146,7 @@ void VRSDIBImage::DrawPart(VRSDrawContext& context, const VRSRect& source, const
         return;
     const int32_t bottom = picture.y + source.GetHeight();
     const VRSDib* mask = GetMask();
-    const bool transparent = parameters.transparency == VRSTransparencyColourKey ||
-                             parameters.transparency == VRSTransparencyPaletteIndex;
-    if (transparent && mask) {
+    if (IsKeyed(parameters) && mask) {
         const SourceRows maskRows(*mask, source);
         context.DrawTransparentDIB(destination, source.left, picture.y, source.right, bottom, picture.bits,
                                    maskRows.bits, picture.info, maskRows.info);
@@ -220,6 +231,19 @@ bool VRSDIBImage::MatchesPalette() {
 const BITMAPINFOHEADER* VRSDIBImage::GetBitmapInfo() {
     const VRSDib* dib = GetDib();
     return dib ? dib->GetHeader() : nullptr;
+}
+
+bool VRSDIBImage::IsKeyed(const VRSImageParameters& parameters) {
+    return parameters.transparency == VRSTransparencyColourKey ||
+           parameters.transparency == VRSTransparencyPaletteIndex;
+}
+
+int32_t VRSDIBImage::KeyFor(const VRSImageParameters& parameters) {
+    if (!IsKeyed(parameters))
+        return -1;
+    return parameters.transparency == VRSTransparencyPaletteIndex
+               ? int32_t(MakePaletteIndexColour(parameters.paletteIndex))
+               : int32_t(parameters.colourKey);
 }
 
 void VRSDIBImage::TakePictureSize(const VRSDib& picture) {

@@ -11,11 +11,15 @@
 // marks the opaque pixels. It lays the source rect of the picture out in the
 // destination rect (origin, stretch, tile or centre) and maps points back
 // to picture pixels for hit tests. An empty source or destination rect
-// draws nothing and is never hit.
+// draws nothing and is never hit. The first lock loads the picture and the
+// last unlock releases it, each kind in its own way.
 class VRSDIBImage : public VRSGfxImage {
 public:
     using VRSGfxImage::VRSGfxImage;
 
+    // A first lock whose load fails leaves the image unlocked.
+    bool Lock() override;
+    int32_t Unlock() override;
     // Answers true, drawn or not.
     bool Draw(VRSDrawContext& context, const VRSRect& destination, const VRSRect& clip) override;
     void GetSize(int32_t& width, int32_t& height, int32_t& bitsPerPixel) override;
@@ -37,11 +41,22 @@ public:
     // the source rect and the picture, and set in the mask when there is one.
     bool IsOpaqueAt(int32_t x, int32_t y);
 
+    // Transparency 1: the colour key; 2: the palette index with the
+    // palette-index flag; otherwise -1.
+    static int32_t KeyFor(const VRSImageParameters& parameters);
+
 protected:
     // After a first lock: the source rect ends at the picture's right and bottom.
     void TakePictureSize(const VRSDib& picture);
+    // Whether the parameters make a key's pixels transparent (transparency 1 or 2).
+    static bool IsKeyed(const VRSImageParameters& parameters);
 
 private:
+    // Takes the picture at the first lock; false when there is none to take.
+    virtual bool Load() = 0;
+    // Drops the picture at the last unlock. The kinds' own destructors
+    // unlock what is still locked: this base's would no longer reach them.
+    virtual void Release() = 0;
     // The rect the source rect is stretched into by the stretch and centre layouts.
     VRSRect StretchTarget(const VRSRect& destination) const;
     void DrawTiles(VRSDrawContext& context, const VRSRect& destination);

@@ -10,18 +10,6 @@ VRSDIBResourceImage::VRSDIBResourceImage(uint32_t resource, const VRSImageParame
 
 VRSDIBResourceImage::~VRSDIBResourceImage() { UnlockAll(); }
 
-bool VRSDIBResourceImage::Lock() {
-    if (lockCount == 0 && !Load())
-        return false;
-    return VRSDIBImage::Lock();
-}
-
-int32_t VRSDIBResourceImage::Unlock() {
-    if (lockCount > 0 && VRSDIBImage::Unlock() == 0)
-        Release();
-    return lockCount;
-}
-
 const VRSDib* VRSDIBResourceImage::GetDib() { return dib.GetHeader() ? &dib : nullptr; }
 
 const VRSDib* VRSDIBResourceImage::GetMask() { return mask.GetHeader() ? &mask : nullptr; }
@@ -55,8 +43,7 @@ bool VRSDIBResourceImage::TakePicture(VRSResourceBlocks& blocks) {
         return false;
     TakePictureSize(dib);
     TakeKey(blocks.GetPictureKey(resource));
-    if (parameters.transparency == VRSTransparencyColourKey ||
-        parameters.transparency == VRSTransparencyPaletteIndex)
+    if (IsKeyed(parameters))
         BuildMask();
     return true;
 }
@@ -76,10 +63,7 @@ void VRSDIBResourceImage::TakeKey(int32_t pictureKey) {
 
 // A picture of a depth the mask cannot be built from is drawn opaque.
 void VRSDIBResourceImage::BuildMask() {
-    const uint32_t maskKey = parameters.transparency == VRSTransparencyPaletteIndex
-                                 ? MakePaletteIndexColour(parameters.paletteIndex)
-                                 : uint32_t(parameters.colourKey);
-    if (!mask.CreateMask(dib.GetHeader()) || !mask.BuildMask(dib, maskKey))
+    if (!mask.CreateMask(dib.GetHeader()) || !mask.BuildMask(dib, uint32_t(KeyFor(parameters))))
         mask.Clear();
 }
 

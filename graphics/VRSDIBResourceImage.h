@@ -15,25 +15,22 @@ public:
     VRSDIBResourceImage(uint32_t resource, const VRSImageParameters& parameters);
     ~VRSDIBResourceImage() override;
 
-    // The first lock opens the resource in the graphics host's resource
-    // manager and takes its picture. It fails, leaving the image unlocked and
-    // the resource closed, when the resource is not a picture file or its
-    // data is not a whole uncompressed packed DIB of a 40-byte header, its
-    // colour table and its rows.
-    bool Lock() override;
-    // The last unlock drops the picture and closes the resource.
-    int32_t Unlock() override;
     // The key the picture file carried at the last first lock; -1 for none.
     int32_t GetTransparentKey() override { return key; }
     const VRSDib* GetDib() override;
     const VRSDib* GetMask() override;
 
 private:
-    bool Load();
+    // Opens the resource in the graphics host's resource manager and takes
+    // its picture. It fails, leaving the resource closed, when the resource
+    // is not a picture file or its data is not a whole uncompressed packed
+    // DIB of a 40-byte header, its colour table and its rows.
+    bool Load() override;
+    // Drops the picture and closes the resource.
+    void Release() override;
     bool TakePicture(VRSResourceBlocks& blocks);
     void TakeKey(int32_t pictureKey);
     void BuildMask();
-    void Release();
 
     uint32_t resource;
     int32_t key = -1;

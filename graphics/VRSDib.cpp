@@ -78,7 +78,7 @@ RGBQUAD* VRSDib::GetColourTable() const {
 
 int32_t VRSDib::GetColourCount() const {
     // A header that was taken has a table that fits in 32 bits.
-    return header ? static_cast<int32_t>(ColourCount(*header)) : 0;
+    return header ? static_cast<int32_t>(KTPackedDib::ColourCount(*header)) : 0;
 }
 
 uint8_t* VRSDib::RowAddress(int32_t y) const {
@@ -196,14 +196,8 @@ BITMAPINFOHEADER* VRSDib::CopyToGlobal() const {
     return copy;
 }
 
-uint32_t VRSDib::ColourCount(const BITMAPINFOHEADER& dibHeader) {
-    if (dibHeader.biClrUsed != 0)
-        return dibHeader.biClrUsed;
-    return dibHeader.biBitCount <= 8 ? 1u << dibHeader.biBitCount : 0;
-}
-
 uint8_t* VRSDib::PackedBits(BITMAPINFOHEADER* packed) {
-    return reinterpret_cast<uint8_t*>(packed + 1) + static_cast<size_t>(ColourCount(*packed)) * sizeof(RGBQUAD);
+    return reinterpret_cast<uint8_t*>(packed + 1) + static_cast<size_t>(KTPackedDib::ColourCount(*packed)) * sizeof(RGBQUAD);
 }
 
 bool VRSDib::Measure(const BITMAPINFOHEADER* dibHeader, Layout& layout) {
@@ -211,7 +205,7 @@ bool VRSDib::Measure(const BITMAPINFOHEADER* dibHeader, Layout& layout) {
         return false;
     const int64_t rowBytes = KTPackedDib::Stride(dibHeader->biWidth, dibHeader->biBitCount);
     const int64_t rowCount = dibHeader->biHeight < 0 ? -int64_t(dibHeader->biHeight) : dibHeader->biHeight;
-    const int64_t tableSize = int64_t(ColourCount(*dibHeader)) * int64_t(sizeof(RGBQUAD));
+    const int64_t tableSize = int64_t(KTPackedDib::ColourCount(*dibHeader)) * int64_t(sizeof(RGBQUAD));
     // Each size is then a plain int32, and so is the whole packed block.
     if (rowBytes > Largest || rowCount > Largest || HeaderSize + tableSize + rowBytes * rowCount > Largest)
         return false;

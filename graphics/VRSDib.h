@@ -79,9 +79,6 @@ public:
     // can be had.
     BITMAPINFOHEADER* CopyToGlobal() const;
 
-    // The entries of a header's colour table: biClrUsed, or 2^bpp for up to
-    // 8 bits when biClrUsed is 0, else none.
-    static uint32_t ColourCount(const BITMAPINFOHEADER& header);
 private:
     struct Layout {
         int32_t stride;

@@ -9,6 +9,7 @@
 #include "graphics/VRSDib.h"
 #include "graphics/VRSPalette.h"
 #include "graphics/VRSProcessorFeatures.h"
+#include "vrsfile/KTPackedDib.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void VRSDitherer::SetTargetColours(BITMAPINFOHEADER* target) const {
     if (!target)
         return;
     // A table shorter than the palette takes only its own entries.
-    const uint32_t entries = std::min<uint32_t>(count, VRSDib::ColourCount(*target));
+    const uint32_t entries = std::min<uint32_t>(count, KTPackedDib::ColourCount(*target));
     RGBQUAD* table = reinterpret_cast<RGBQUAD*>(target + 1);
     for (uint32_t i = 0; i < entries; ++i)
         table[i] = {colours[i][0], colours[i][1], colours[i][2], 0};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/KTLittleEndian.h"
+#include "vrsfile/KTPackedDib.h"
 #include "vrsfile/VRSResourceBlocks.h"
 
 namespace {
@@ -212,7 +213,7 @@ bool VRSImageSequenceReader::ReadHeader(bool whole) {
     BITMAPINFOHEADER stored;
     std::memcpy(&stored, bytes + BitmapHeaderAt, sizeof stored);
     // Checked against the bytes read before the count sizes anything.
-    const uint32_t colours = VRSDib::ColourCount(stored);
+    const uint32_t colours = KTPackedDib::ColourCount(stored);
     const uint64_t indexAt = 16 + uint64_t(headerSize);
     // The colour table and the index's chunk head must lie in what was read.
     if (headerSize < LeastHeaderSize || colours > 256 || 4 * colours + 48 >= count - 16 || indexAt + 8 > count ||
@@ -248,12 +249,9 @@ bool VRSImageSequenceReader::MakePictures(const uint8_t* storedHeader, uint32_t 
     auto* own = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
     own->biSize = sizeof(BITMAPINFOHEADER);
     own->biCompression = BI_RGB;
-    const BITMAPINFOHEADER& stored = *own;
-    const int32_t depth = stored.biBitCount;
-    const int64_t rows = stored.biHeight < 0 ? -int64_t(stored.biHeight) : stored.biHeight;
-    const int64_t imageSize = (int64_t(stored.biWidth) * depth + 31) / 32 * 4 * rows;
-    if (!(depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32) ||
-        stored.biWidth <= 0 || rows == 0 || imageSize > int64_t(sequenceSize) * MostPictureBytesPerSequenceByte)
+    KTPackedDib measures;
+    if (!KTPackedDib::Measure(*own, measures) ||
+        measures.imageSize > int64_t(sequenceSize) * MostPictureBytesPerSequenceByte)
         return false;
     if (!frame.Create(own))
         return false;

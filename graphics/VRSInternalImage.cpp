@@ -1,7 +1,6 @@
 #include "graphics/VRSInternalImage.h"
 
 #include "graphics/VRSGraphicsHost.h"
-#include "graphics/VRSPaletteColour.h"
 
 VRSInternalImage::VRSInternalImage(uint32_t resource, const VRSImageParameters& parameters)
     : VRSDIBImage(parameters) {
@@ -10,23 +9,6 @@ VRSInternalImage::VRSInternalImage(uint32_t resource, const VRSImageParameters& 
 }
 
 VRSInternalImage::~VRSInternalImage() { UnlockAll(); }
-
-int32_t VRSInternalImage::KeyFor(const VRSImageParameters& parameters) {
-    switch (parameters.transparency) {
-    case VRSTransparencyColourKey:
-        return int32_t(parameters.colourKey);
-    case VRSTransparencyPaletteIndex:
-        return int32_t(MakePaletteIndexColour(parameters.paletteIndex));
-    default:
-        return -1;
-    }
-}
-
-bool VRSInternalImage::Lock() {
-    if (lockCount == 0 && !Load())
-        return false;
-    return VRSDIBImage::Lock();
-}
 
 bool VRSInternalImage::Load() {
     if (!reader)
@@ -39,11 +21,7 @@ bool VRSInternalImage::Load() {
     return true;
 }
 
-int32_t VRSInternalImage::Unlock() {
-    if (lockCount > 0 && VRSDIBImage::Unlock() == 0)
-        reader->Free();
-    return lockCount;
-}
+void VRSInternalImage::Release() { reader->Free(); }
 
 const VRSDib* VRSInternalImage::GetDib() {
     return reader && reader->GetFrameDib().GetHeader() ? &reader->GetFrameDib() : nullptr;

@@ -15,20 +15,15 @@ public:
     VRSInternalImage(uint32_t resource, const VRSImageParameters& parameters);
     ~VRSInternalImage() override;
 
-    // The first lock reads the whole sequence's header and decodes frame 0;
-    // when either fails the reader's data is freed and the lock fails.
-    bool Lock() override;
-    // The last unlock frees the reader's data.
-    int32_t Unlock() override;
     const VRSDib* GetDib() override;
     const VRSDib* GetMask() override;
 
-    // Transparency 1: the colour key; 2: the palette index with the
-    // palette-index flag; otherwise -1.
-    static int32_t KeyFor(const VRSImageParameters& parameters);
-
 private:
-    bool Load();
+    // Reads the whole sequence's header and decodes frame 0; when either
+    // fails the reader's data is freed.
+    bool Load() override;
+    // Frees the reader's data.
+    void Release() override;
 
     std::unique_ptr<VRSImageSequenceReader> reader;
 };

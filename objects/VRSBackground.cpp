@@ -255,19 +255,11 @@ void VRSBackground::ComputeFlags() {
 bool VRSBackground::HasImageChildToDraw() {
     static constexpr VRSClassCode imageKinds[] = {MakeClassCode(1, 3), MakeClassCode(1, 6)};
     bool found = false;
-    ForEachObjectIn(*this, [&found](VRSObject& child) {
-        auto* graphical = dynamic_cast<VRSGraphicalObject*>(&child);
-        const VRSClassCode code = child.GetClassCode();
-        if (graphical && std::ranges::find(imageKinds, code) != std::end(imageKinds) && !graphical->IsEmpty(true))
+    ForEachGraphicalChild(*this, [&found](VRSGraphicalObject& child) {
+        if (std::ranges::find(imageKinds, child.GetClassCode()) != std::end(imageKinds) && !child.IsEmpty(true))
             found = true;
     });
     return found;
-}
-
-VRSObjectProperties* VRSBackground::VRSBackgroundProperties::Clone() const {
-    auto* copy = new VRSBackgroundProperties;
-    copy->CopyFrom(*this);
-    return copy;
 }
 
 // The fill fields are not optional: a record that ends among them is

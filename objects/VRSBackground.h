@@ -28,7 +28,7 @@ public:
     class VRSBackgroundProperties : public VRSGraphicalObjectProperties {
     public:
         void Read(VRSCompiledFile& file) override;
-        VRSObjectProperties* Clone() const override;
+        VRSObjectProperties* Clone() const override { return CloneOf(*this); }
         void CopyFrom(const VRSObjectProperties& other) override;
 
         uint32_t fillKind = FillNone;

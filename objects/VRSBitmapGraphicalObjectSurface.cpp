@@ -3,30 +3,15 @@
 #include <algorithm>
 
 #include "graphics/VRSDrawContext.h"
-#include "graphics/VRSScreenDC.h"
 #include "objects/VRSGraphicalObject.h"
 #include "presentation/VRSView.h"
-
-namespace {
-
-int32_t ScreenDepth() {
-    const VRSScreenDC screen;
-    return GetDeviceCaps(screen.Get(), BITSPIXEL);
-}
-
-} // namespace
 
 VRSBitmapGraphicalObjectSurface::VRSBitmapGraphicalObjectSurface(VRSGraphicalObject& object, bool withMask,
                                                                  bool forceDIB, VRSView& view, int32_t colourDepth,
                                                                  bool objectBlitsItself, VRSDrawingSurface* parent)
     : VRSBitmapObjectSurface(Capped(object.GetRect(), parent), parent), object(object),
       objectBlitsItself(objectBlitsItself) {
-    const bool dib = forceDIB || view.ForceDIBSurfaces() || colourDepth != ScreenDepth();
-    Configure(&view, dib, withMask || view.ForceMaskSurfaces(), dib ? DIBDepth(colourDepth) : colourDepth);
-    if (dib)
-        CreateDibBitmaps();
-    else
-        CreateCompatibleBitmaps();
+    CreateBitmapsAtDepth(&view, forceDIB, withMask || view.ForceMaskSurfaces(), colourDepth);
 }
 
 VRSRect VRSBitmapGraphicalObjectSurface::Capped(const VRSRect& rect, const VRSDrawingSurface* parent) {

@@ -19,12 +19,6 @@ void VRSButton::VRSButtonProperties::Read(VRSCompiledFile& file) {
     ReadField(file, bevelWidth);
 }
 
-VRSObjectProperties* VRSButton::VRSButtonProperties::Clone() const {
-    auto* copy = new VRSButtonProperties();
-    copy->CopyFrom(*this);
-    return copy;
-}
-
 void VRSButton::VRSButtonProperties::CopyFrom(const VRSObjectProperties& other) {
     if (const auto* record = dynamic_cast<const VRSButtonProperties*>(&other)) {
         buttonFlags = record->buttonFlags;

@@ -138,11 +138,7 @@ bool VRSButton::CanDrawAtDepth(int32_t bits) {
     if (bits != 8)
         return true;
     for (const std::unique_ptr<VRSGfxImage>& picture : pictures) {
-        if (!picture)
-            continue;
-        int32_t width = 0, height = 0, pictureBits = 0;
-        picture->GetSize(width, height, pictureBits);
-        if (pictureBits > 8 || (pictureBits == 8 && !picture->MatchesPalette()))
+        if (picture && !FitsEightBits(*picture))
             return false;
     }
     return true;

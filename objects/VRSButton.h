@@ -31,7 +31,7 @@ public:
         ~VRSButtonProperties() override;
 
         void Read(VRSCompiledFile& file) override;
-        VRSObjectProperties* Clone() const override;
+        VRSObjectProperties* Clone() const override { return CloneOf(*this); }
         void CopyFrom(const VRSObjectProperties& other) override;
 
         uint16_t buttonFlags = Bevel | Outline;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "core/app/VRSApp.h"
 #include "core/behaviour/VRSActionCodes.h"
@@ -46,19 +47,13 @@ bool VRSGraphicalObject::ReceiveAction(VRSObjectAction& action, VRSActionContext
 }
 
 void VRSGraphicalObject::PageShown() {
-    const VRSGraphicalObjectProperties& record = Record();
-    if (IsInteractive() && active && !visible) {
-        if (record.visibleAtStart)
-            ShowWithTransition(false);
-        else if (record.autoShowDelay != -1)
-            Post(GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
-    }
+    if (IsInteractive() && active && !visible)
+        ShowOrPostAutoShow(*this);
     // An object shown just now, or as the child of one, was activated by its
     // show; its automatic start must not fire twice.
     if (visible && IsInteractive() && !showRunning && !activated) {
         activated = true;
-        if (record.autoHideDelay != -1)
-            Post(GetCode(), VRSActionCode::Hide, uint32_t(record.autoHideDelay));
+        PostAutoHide();
         FireTrigger(VRSAutoStartTrigger());
     }
     VRSObject::PageShown();
@@ -96,11 +91,11 @@ void VRSGraphicalObject::ShowWithTransition(bool asChild) {
         const VRSGraphicalObjectProperties& record = Record();
         PlaceInParent();
         const bool showsAtStart = record.visibleAtStart && record.showTransition.IsNone() &&
-                                  record.showAnimation == VRSObjectCode(0, 0, 0);
+                                  IsZero(record.showAnimation);
         if (!asChild || showsAtStart) {
             Show(0);
             // A show animation takes the place of the show effect.
-            if (record.showAnimation == VRSObjectCode(0, 0, 0))
+            if (IsZero(record.showAnimation))
                 showRunning = StartEffect(record.showTransition, false);
         }
     }
@@ -122,18 +117,22 @@ void VRSGraphicalObject::Activate() {
         return;
     activated = true;
     FireTrigger(VRSAutoStartTrigger());
-    ForEachObjectIn(*this, [this](VRSObject& node) {
-        auto* child = dynamic_cast<VRSGraphicalObject*>(&node);
-        if (!child)
-            return;
-        const VRSGraphicalObjectProperties& record = child->Record();
-        if (record.visibleAtStart)
-            child->ShowWithTransition(false);
-        else if (record.autoShowDelay != -1)
-            Post(child->GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
-    });
-    if (Record().autoHideDelay != -1)
-        Post(GetCode(), VRSActionCode::Hide, uint32_t(Record().autoHideDelay));
+    ForEachGraphicalChild(*this, [this](VRSGraphicalObject& child) { ShowOrPostAutoShow(child); });
+    PostAutoHide();
+}
+
+void VRSGraphicalObject::ShowOrPostAutoShow(VRSGraphicalObject& object) {
+    const VRSGraphicalObjectProperties& record = object.Record();
+    if (record.visibleAtStart)
+        object.ShowWithTransition(false);
+    else if (record.autoShowDelay != -1)
+        Post(object.GetCode(), VRSActionCode::Show, uint32_t(record.autoShowDelay));
+}
+
+void VRSGraphicalObject::PostAutoHide() const {
+    const int32_t delay = Record().autoHideDelay;
+    if (delay != -1)
+        Post(GetCode(), VRSActionCode::Hide, uint32_t(delay));
 }
 
 void VRSGraphicalObject::PostEndOfEffect() {
@@ -197,12 +196,17 @@ void VRSGraphicalObject::PostRestoreZOrder() {
 }
 
 void VRSGraphicalObject::Post(const VRSObjectCode& receiver, int32_t actionCode, uint32_t delay) const {
+    auto action = std::make_unique<VRSObjectAction>();
+    action->SetActionCode(actionCode);
+    PostAction(std::move(action), receiver, delay);
+}
+
+void VRSGraphicalObject::PostAction(std::unique_ptr<VRSObjectAction> action, const VRSObjectCode& receiver,
+                                    uint32_t delay) const {
     VRSApp* app = VRSGetApp();
     if (!app)
         return;
-    auto action = std::make_unique<VRSObjectAction>();
     action->SetReceiverCode(receiver);
-    action->SetActionCode(actionCode);
     action->SetViewCode(GetViewCode());
     action->SetPageCode(GetPageCode());
     app->PostAction(delay, action.release(), nullptr);

@@ -17,22 +17,17 @@ namespace {
 
 using namespace VRSObjectFlags;
 
-bool IsZero(const VRSObjectCode& code) {
-    return code == VRSObjectCode(0, 0, 0);
-}
-
 bool IsMetafileKind(int32_t kind) {
     return kind == VRSResourceBlocks::WindowsMetafile || kind == VRSResourceBlocks::EnhancedMetafile ||
            kind == VRSResourceBlocks::CdrDrawing;
 }
 
-// Calls visit(child) for every direct child of the node that is a graphical object.
-template <class Visit>
-void ForEachGraphicalChild(VRSRecursiveObjectContainer& node, Visit&& visit) {
-    VRSObject::ForEachObjectIn(node, [&](VRSObject& child) {
-        if (auto* graphical = dynamic_cast<VRSGraphicalObject*>(&child))
-            visit(*graphical);
-    });
+// Where the rect lies on the surface: less the surface's origin.
+VRSRect OnSurface(const VRSRect& rect, const VRSDrawingSurface& surface) {
+    const POINT origin = surface.GetOrigin();
+    VRSRect moved = rect;
+    moved.SubtractPoint(origin.x, origin.y);
+    return moved;
 }
 
 } // namespace
@@ -56,6 +51,10 @@ VRSGraphicalObject::VRSGraphicalObject(const VRSGraphicalObject& other)
     : VRSObject(other), VRSGraphicalObjectInterface(), flags(Reset), rect(other.rect), guides(other.guides) {}
 
 VRSGraphicalObject::~VRSGraphicalObject() = default;
+
+bool VRSGraphicalObject::IsZero(const VRSObjectCode& code) {
+    return code == VRSObjectCode(0, 0, 0);
+}
 
 const VRSGraphicalObject::VRSGraphicalObjectProperties& VRSGraphicalObject::Record() const {
     // Reading the record changes nothing; the object base only offers it
@@ -193,13 +192,17 @@ bool VRSGraphicalObject::CanDrawAtDepth(int32_t bits) {
         MakeImage();
     if (!image)
         return true;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t imageBits = 0;
-    image->GetSize(width, height, imageBits);
-    const bool fits = imageBits < 8 || (imageBits == 8 && image->MatchesPalette());
+    const bool fits = FitsEightBits(*image);
     FreeImageUnlessShown(madeNow);
     return fits;
+}
+
+bool VRSGraphicalObject::FitsEightBits(VRSGfxImage& image) {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+    image.GetSize(width, height, bits);
+    return bits < 8 || (bits == 8 && image.MatchesPalette());
 }
 
 // Layout
@@ -234,11 +237,8 @@ void VRSGraphicalObject::SetRect(const VRSRect& newRect) {
         if (MoveSurfaces(newRect)) {
             // The bitmaps moved; the shadow lies outside them.
             redraw = flags & DropShadow;
-        } else if (VRSDrawingSurface* surface = GetSurface()) {
-            const POINT origin = surface->GetOrigin();
-            VRSRect onSurface = newRect;
-            onSurface.SubtractPoint(origin.x, origin.y);
-            redraw = onSurface != surfaceRect;
+        } else if (const VRSDrawingSurface* surface = GetSurface()) {
+            redraw = OnSurface(newRect, *surface) != surfaceRect;
         }
     }
     if (redraw)
@@ -305,11 +305,8 @@ void VRSGraphicalObject::SetSurfaceBounds() {
 }
 
 void VRSGraphicalObject::UpdateSurfaceRect() {
-    if (VRSDrawingSurface* surface = GetSurface()) {
-        const POINT origin = surface->GetOrigin();
-        surfaceRect = rect;
-        surfaceRect.SubtractPoint(origin.x, origin.y);
-    }
+    if (const VRSDrawingSurface* surface = GetSurface())
+        surfaceRect = OnSurface(rect, *surface);
 }
 
 void VRSGraphicalObject::Invalidate() {
@@ -463,15 +460,7 @@ void VRSGraphicalObject::FreeImage() {
 void VRSGraphicalObject::DrawChildren(const VRSRect& area, VRSDrawContext& canvas) {
     const VRSClipScope scope(canvas);
     canvas.SetClipRect(area);
-    VRSContainerCursor walk(this);
-    walk.Begin();
-    VRSRecursiveObjectContainer* node = FindCover(walk, area);
-    if (!node)
-        node = walk.First(false);
-    for (; node; node = walk.Next(false)) {
-        if (auto* child = dynamic_cast<VRSGraphicalObject*>(node))
-            child->Paint(area, canvas);
-    }
+    PaintChildren(*this, area, canvas);
 }
 
 void VRSGraphicalObject::DrawRectShadow(const VRSRect& area, VRSDrawContext& canvas) {

@@ -222,6 +222,16 @@ public:
     VRSBitmapGraphicalObjectSurface* GetOuterSurface() const { return sets[currentSet].outer.get(); }
 
 protected:
+    // Calls visit(child) for every direct child of the node that is a
+    // graphical object, in child order.
+    template <class Visit>
+    static void ForEachGraphicalChild(VRSRecursiveObjectContainer& node, Visit&& visit) {
+        VRSForEachChildOfKind<VRSGraphicalObject>(
+            node, [&visit](VRSRecursiveObjectContainer&, VRSGraphicalObject& graphical) { visit(graphical); });
+    }
+    // Whether the image draws on an 8-bit surface as it is: it has fewer
+    // bits per pixel, or 8 in the player's palette.
+    static bool FitsEightBits(VRSGfxImage& image);
     // The run view showing the object, or null (the printer's view and no view).
     VRSRunView* GetRunView() const;
     // A hidden or departed object lets go of the mouse capture and the
@@ -237,6 +247,10 @@ protected:
     // Copies what the parent's surface shows over the rect into the own
     // surface, for children that blend over it.
     void RefreshFromParent(const VRSRect& area);
+    // Posts the action to the receiver after the delay (in milliseconds),
+    // carrying this object's view and page codes; dropped without an
+    // application.
+    void PostAction(std::unique_ptr<VRSObjectAction> action, const VRSObjectCode& receiver, uint32_t delay) const;
 
 private:
     // One set of surfaces: the object's own (the inner one when there is an
@@ -250,6 +264,8 @@ private:
         void Clear();
     };
 
+    // Whether a code field of the record names no object.
+    static bool IsZero(const VRSObjectCode& code);
     // The record as the const questions read it.
     const VRSGraphicalObjectProperties& Record() const;
     VRSGraphicalObject* GraphicalParent() const;
@@ -280,6 +296,11 @@ private:
     // Showing and hiding.
     // Posts the action code to the receiver, carrying this object's view and page codes.
     void Post(const VRSObjectCode& receiver, int32_t actionCode, uint32_t delay) const;
+    // The object (this one or a child) shown when it is visible at start,
+    // else its auto-show delay posted, when it has one.
+    void ShowOrPostAutoShow(VRSGraphicalObject& object);
+    // The object's own auto-hide delay posted, when it has one.
+    void PostAutoHide() const;
     // The show or hide effect over the shown surface, started; false when
     // none could be made.
     bool StartEffect(const VRSStoredTransition& transition, bool reverse);

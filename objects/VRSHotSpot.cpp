@@ -1,6 +1,7 @@
 #include "objects/VRSHotSpot.h"
 
-#include "core/app/VRSApp.h"
+#include <memory>
+
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardObjectAction.h"
@@ -32,10 +33,7 @@ VRSHotSpot::VRSHotSpot(const VRSHotSpot& other) : VRSGraphicalObject(other) {}
 
 VRSHotSpot::~VRSHotSpot() = default;
 
-bool VRSHotSpot::HitTest(int32_t x, int32_t y) {
-    const VRSRect& rect = GetRect();
-    return rect.left <= x && x < rect.right && rect.top <= y && y < rect.bottom;
-}
+bool VRSHotSpot::HitTest(int32_t x, int32_t y) { return GetRect().Contains(x, y); }
 
 bool VRSHotSpot::Consumes(uint8_t passFlag) {
     return (GetProperties()->passThrough & passFlag) == 0;
@@ -259,14 +257,8 @@ void VRSHotSpot::StartRepeat(bool rightButton, uint16_t modifiers, const VRSGrap
 }
 
 void VRSHotSpot::PostRepeat(uint32_t delay, bool rightButton, uint16_t modifiers, POINT point) {
-    VRSApp* app = VRSGetApp();
-    if (!app)
-        return;
-    auto* step = new VRSHotspotAutoRepeatObjectAction(repeatId, rightButton, modifiers, point);
-    step->SetReceiverCode(GetCode());
-    step->SetViewCode(GetViewCode());
-    step->SetPageCode(GetPageCode());
-    app->PostAction(delay, step, nullptr);
+    PostAction(std::make_unique<VRSHotspotAutoRepeatObjectAction>(repeatId, rightButton, modifiers, point), GetCode(),
+               delay);
 }
 
 // A step of an older press, or one that comes after the button went up or

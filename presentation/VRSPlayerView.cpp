@@ -31,6 +31,27 @@ void RegisterOnce(const WNDCLASSA& windowClass) {
         ReportFailure(1);
 }
 
+// A window of the class, with its user data naming `owner` for its window
+// procedure; null, with error 2 reported, when it cannot be made.
+HWND CreateOwnedWindow(const char* className, const char* title, uint32_t style, const VRSRect& place, HWND parent,
+                       HINSTANCE module, void* owner) {
+    HWND made = CreateWindowExA(0, className, title, style, place.left, place.top, place.GetWidth(),
+                                place.GetHeight(), parent, nullptr, module, nullptr);
+    if (!made) {
+        ReportFailure(2);
+        return nullptr;
+    }
+    SetWindowLongPtrA(made, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    return made;
+}
+
+// The window procedure forgets the owner first: the messages of the
+// destruction reach no one.
+void DestroyOwnedWindow(HWND window) {
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    DestroyWindow(window);
+}
+
 LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return VRSCallbackGuard::Run<LRESULT>(0, [&]() -> LRESULT {
         // Null until the view is attached, and again once it lets go.
@@ -86,10 +107,7 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
 class VRSPlayerView::PlayerViewChildWindow : public VRSRunView::ChildWindow {
 public:
     using ChildWindow::ChildWindow;
-    ~PlayerViewChildWindow() override {
-        SetWindowLongPtrA(GetWindow(), GWLP_USERDATA, 0);
-        DestroyWindow(GetWindow());
-    }
+    ~PlayerViewChildWindow() override { DestroyOwnedWindow(GetWindow()); }
 };
 
 VRSPlayerView::VRSPlayerView(int32_t instance) : VRSRunView(instance), ownsWindow(true) {}
@@ -100,10 +118,8 @@ VRSPlayerView::VRSPlayerView(int32_t instance, HWND window) : VRSRunView(instanc
 
 VRSPlayerView::~VRSPlayerView() {
     DeleteChildWindows();
-    if (ownsWindow && GetWindow()) {
-        SetWindowLongPtrA(GetWindow(), GWLP_USERDATA, 0);
-        DestroyWindow(GetWindow());
-    }
+    if (ownsWindow && GetWindow())
+        DestroyOwnedWindow(GetWindow());
     SetWindow(nullptr);
 }
 
@@ -122,13 +138,10 @@ bool VRSPlayerView::CreateViewWindow(HINSTANCE module, HWND parent, uint32_t sty
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     windowClass.lpszClassName = ClassName;
     RegisterOnce(windowClass);
-    HWND made = CreateWindowExA(0, ClassName, "VRS", WindowStyle(style), 0, 0, 0, 0, parent, nullptr, module, nullptr);
-    if (!made) {
-        ReportFailure(2);
+    HWND made = CreateOwnedWindow(ClassName, "VRS", WindowStyle(style), VRSRect(), parent, module, this);
+    if (!made)
         return false;
-    }
     SetWindow(made);
-    SetWindowLongPtrA(made, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     return true;
 }
 
@@ -236,11 +249,7 @@ void VRSPlayerView::OnSystemClose() {
         app->SendAction(close);
         return;
     }
-    VRSPublication* publication = app->GetPublication();
-    if (publication && publication->CloseQuits()) {
-        VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
-        app->SendAction(quit);
-    }
+    app->QuitIfPublicationAllows(&VRSPublication::CloseQuits);
 }
 
 VRSChapter* VRSPlayerView::ShownChapter() {
@@ -252,7 +261,7 @@ VRSChapter* VRSPlayerView::ShownChapter() {
 bool VRSPlayerView::SetPageInstance(VRSPageInstance* instance) {
     if (!firstPageDone)
         SizeForFirstPage(*instance);
-    else if (PageSizesChange(*instance))
+    else if (SizesDiffer(*instance))
         ResetScrollRanges();
     return VRSRunView::SetPageInstance(instance);
 }
@@ -282,17 +291,6 @@ void VRSPlayerView::PlaceWindow(VRSChapter* chapter) {
     ShowWindow(GetWindow(), SW_SHOW);
 }
 
-bool VRSPlayerView::PageSizesChange(VRSPageInstance& instance) {
-    VRSRect maximum = GetMaximumRect();
-    bool keepAspect = KeepsAspect();
-    if (VRSChapter* chapter = instance.GetPage()->GetChapter()) {
-        chapter->GetWindowSize(maximum);
-        keepAspect = chapter->KeepAspectRatio();
-    }
-    return !(instance.GetPageRect() == GetMinimumRect() && maximum == GetMaximumRect() &&
-             keepAspect == KeepsAspect());
-}
-
 void VRSPlayerView::ResetScrollRanges() {
     if (!GetWindow())
         return;
@@ -310,13 +308,9 @@ bool VRSPlayerView::CreateChildWindow(const VRSRect& rect, HWND& handle, ChildWi
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.lpszClassName = ChildClassName;
     RegisterOnce(windowClass);
-    HWND child = CreateWindowExA(0, ChildClassName, nullptr, WS_CHILD, rect.left, rect.top, rect.GetWidth(),
-                                 rect.GetHeight(), GetWindow(), nullptr, module, nullptr);
-    if (!child) {
-        ReportFailure(2);
+    HWND child = CreateOwnedWindow(ChildClassName, nullptr, WS_CHILD, rect, GetWindow(), module, callback);
+    if (!child)
         return false;
-    }
-    SetWindowLongPtrA(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(callback));
     AddChildWindow(std::make_unique<PlayerViewChildWindow>(child));
     handle = child;
     return true;

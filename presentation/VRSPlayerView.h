@@ -54,7 +54,6 @@ private:
 
     void SizeForFirstPage(VRSPageInstance& instance);
     void PlaceWindow(VRSChapter* chapter);
-    bool PageSizesChange(VRSPageInstance& instance);
     void ResetScrollRanges();
     // The close box and the system menu's Close.
     void OnSystemClose();

@@ -5,10 +5,8 @@
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardObjectAction.h"
-#include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/publication/VRSPageInstance.h"
 #include "core/publication/VRSPublication.h"
-#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "core/tree/VRSObject.h"
 
@@ -17,30 +15,6 @@
 namespace {
 
 bool IsHeld(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
-
-// Calls visit(object, graphic) for every graphical object of the page, the
-// whole tree in drawing order or in its reverse (front to back), until visit
-// answers true. A scoped walk: an exception leaves it with its cursor given back.
-template <class Visit>
-void VisitGraphicalObjects(VRSPageInstance& page, bool frontToBack, Visit&& visit) {
-    VRSContainerCursor walk(&page);
-    walk.Begin();
-    const auto step = [&walk, frontToBack](bool first) {
-        if (frontToBack)
-            return first ? walk.Last(true) : walk.Prev(true);
-        return first ? walk.First(true) : walk.Next(true);
-    };
-    for (VRSRecursiveObjectContainer* node = step(true); node; node = step(false)) {
-        auto* object = dynamic_cast<VRSObject*>(node);
-        VRSGraphicalObjectInterface* graphic = VRSGraphicalObjectInterface::Of(node);
-        if (object && graphic && visit(*object, *graphic))
-            return;
-    }
-}
-
-bool Contains(const VRSRect& rect, const POINT& point) {
-    return rect.left <= point.x && point.x < rect.right && rect.top <= point.y && point.y < rect.bottom;
-}
 
 } // namespace
 
@@ -55,22 +29,22 @@ uint32_t VRSRunView::GetHeldModifiers() const {
     return bits;
 }
 
-void VRSRunView::StoreMousePoint(LPARAM lParam) {
-    mousePoint = {LOWORD(lParam), HIWORD(lParam)};
-    PointClientToPage(mousePoint);
+POINT VRSRunView::PagePoint(LPARAM lParam) const {
+    POINT point = {LOWORD(lParam), HIWORD(lParam)};
+    PointClientToPage(point);
+    return point;
 }
 
 bool VRSRunView::ClickToObjects(LPARAM lParam, int32_t code) {
-    StoreMousePoint(lParam);
+    mousePoint = PagePoint(lParam);
     return MouseToObjects(code);
 }
 
 bool VRSRunView::OnLButtonDown(WPARAM, LPARAM lParam) {
     leftButtonHeld = true;
-    StoreMousePoint(lParam);
     if (window)
         SetFocus(window);
-    return MouseToObjects(VRSActionCode::LeftButtonDown);
+    return ClickToObjects(lParam, VRSActionCode::LeftButtonDown);
 }
 
 bool VRSRunView::OnLButtonUp(WPARAM, LPARAM lParam) {
@@ -114,9 +88,8 @@ bool VRSRunView::OnChar(WPARAM wParam, LPARAM lParam) {
 }
 
 bool VRSRunView::OnMouseMove(WPARAM wParam, LPARAM lParam) {
-    const POINT last = mousePoint;
-    StoreMousePoint(lParam);
-    if (mousePoint.x == last.x && mousePoint.y == last.y)
+    const POINT point = PagePoint(lParam);
+    if (point.x == mousePoint.x && point.y == mousePoint.y)
         return true;
     return MouseMoveToObjects(wParam, lParam);
 }
@@ -141,16 +114,11 @@ bool VRSRunView::OnKillFocus(WPARAM, LPARAM) {
 
 bool VRSRunView::OnEscape(WPARAM key) {
     VRSApp* app = VRSGetApp();
-    VRSPublication* publication = app ? app->GetPublication() : nullptr;
-    if (key != VK_ESCAPE || !publication || !publication->EscapeQuits())
-        return false;
-    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
-    app->SendAction(quit);
-    return true;
+    return key == VK_ESCAPE && app && app->QuitIfPublicationAllows(&VRSPublication::EscapeQuits);
 }
 
 bool VRSRunView::MouseMoveToObjects(WPARAM, LPARAM lParam) {
-    StoreMousePoint(lParam);
+    mousePoint = PagePoint(lParam);
     noInput = false;
     MoveToObjects();
     return true;
@@ -186,7 +154,7 @@ bool VRSRunView::MouseToObjects(int32_t code) {
     // Visible or not, every object under the point is offered the click.
     const POINT point = mousePoint;
     const bool consumed = OfferToObjects(action, true, true, [point](VRSObject&, VRSGraphicalObjectInterface& graphic) {
-        return Contains(graphic.GetRect(), point);
+        return graphic.GetRect().Contains(point.x, point.y);
     });
     Update();
     return consumed;
@@ -234,13 +202,18 @@ template <class Wanted>
 bool VRSRunView::OfferToObjects(VRSObjectAction& action, bool frontToBack, bool untilConsumed, Wanted&& wanted) {
     VRSPageInstance* page = pageInstance;
     bool consumed = false;
-    VisitGraphicalObjects(*page, frontToBack, [&](VRSObject& object, VRSGraphicalObjectInterface& graphic) {
-        if (pageInstance != page)
-            return true;
-        if (wanted(object, graphic) && Deliver(object, action))
-            consumed = true;
-        return consumed && untilConsumed;
-    });
+    VRSGraphicalObjectInterface::VisitGraphicalObjects(
+        *page, VRSGraphicalObjectInterface::Reach::WholeTree, frontToBack,
+        [&](VRSRecursiveObjectContainer& node, VRSGraphicalObjectInterface& graphic) {
+            auto* object = dynamic_cast<VRSObject*>(&node);
+            if (!object)
+                return false;
+            if (pageInstance != page)
+                return true;
+            if (wanted(*object, graphic) && Deliver(*object, action))
+                consumed = true;
+            return consumed && untilConsumed;
+        });
     return consumed;
 }
 

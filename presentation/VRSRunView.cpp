@@ -116,14 +116,21 @@ void VRSRunView::OnIdle() {
     pageInstance->GetPage()->PreloadNext();
 }
 
+void VRSRunView::TakePageSizes() { pageSizes = SizesOf(*pageInstance); }
+
+bool VRSRunView::SizesDiffer(VRSPageInstance& instance) const { return SizesOf(instance) != pageSizes; }
+
 // The design size bounds the page from below, the chapter's window size from
-// above; the chapter also says whether stretching keeps the proportions.
-void VRSRunView::TakePageSizes() {
-    minimumRect = pageInstance->GetPageRect();
-    if (VRSChapter* chapter = pageInstance->GetPage()->GetChapter()) {
-        chapter->GetWindowSize(maximumRect);
-        keepAspect = chapter->KeepAspectRatio();
+// above; the chapter also says whether stretching keeps the proportions. A
+// page outside any chapter keeps the chapter's sizes of the page before it.
+VRSRunView::PageSizes VRSRunView::SizesOf(VRSPageInstance& instance) const {
+    PageSizes sizes = pageSizes;
+    sizes.minimum = instance.GetPageRect();
+    if (VRSChapter* chapter = instance.GetPage()->GetChapter()) {
+        chapter->GetWindowSize(sizes.maximum);
+        sizes.keepAspect = chapter->KeepAspectRatio();
     }
+    return sizes;
 }
 
 // Before the first page the window holds nothing of the view's: give it the
@@ -245,23 +252,25 @@ bool VRSRunView::Layout(int32_t w, int32_t h, bool redraw, bool force) {
 }
 
 void VRSRunView::ConstrainSize(int32_t& w, int32_t& h) {
-    if (maximumRect.right > maximumRect.left) {
-        w = std::min(w, maximumRect.right);
-        h = std::min(h, maximumRect.bottom);
+    const VRSRect& minimum = pageSizes.minimum;
+    const VRSRect& maximum = pageSizes.maximum;
+    if (maximum.right > maximum.left) {
+        w = std::min(w, maximum.right);
+        h = std::min(h, maximum.bottom);
     }
-    w = std::max(w, minimumRect.right);
-    h = std::max(h, minimumRect.bottom);
+    w = std::max(w, minimum.right);
+    h = std::max(h, minimum.bottom);
     if (pageInstance->HeightFollowsContent()) {
         h = std::max(h, pageInstance->GetHeightForWidth(w));
     } else {
         if (!pageInstance->CanStretchHorizontally())
-            w = minimumRect.GetWidth();
+            w = minimum.GetWidth();
         if (!pageInstance->CanStretchVertically())
-            h = minimumRect.GetHeight();
+            h = minimum.GetHeight();
     }
     // A page with no design width has no proportions to keep.
-    if (keepAspect && minimumRect.GetWidth() > 0)
-        h = static_cast<int32_t>(int64_t{w} * minimumRect.GetHeight() / minimumRect.GetWidth());
+    if (pageSizes.keepAspect && minimum.GetWidth() > 0)
+        h = static_cast<int32_t>(int64_t{w} * minimum.GetHeight() / minimum.GetWidth());
 }
 
 void VRSRunView::PlacePage(int32_t w, int32_t h) {

@@ -194,24 +194,33 @@ protected:
     void SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer);
     void AddChildWindow(std::unique_ptr<ChildWindow> child);
     void DeleteChildWindows() { childWindows.clear(); }
-    // The sizes the page was last laid out with: its design size, the
-    // chapter's window size and the chapter's proportions rule.
-    const VRSRect& GetMinimumRect() const { return minimumRect; }
-    const VRSRect& GetMaximumRect() const { return maximumRect; }
-    bool KeepsAspect() const { return keepAspect; }
+    // True when the instance's page would be laid out with other sizes than
+    // the page last was.
+    bool SizesDiffer(VRSPageInstance& instance) const;
 
 private:
+    // The sizes a page is laid out with: its design size, the chapter's
+    // window size and the chapter's proportions rule.
+    struct PageSizes {
+        VRSRect minimum{0, 0, -1, -1};
+        VRSRect maximum{0, 0, -1, -1};
+        bool keepAspect = false;
+        bool operator==(const PageSizes& other) const = default;
+    };
+
     // Shows the page from now on: presents what changed, then, once per
     // page, has the instance start.
     void StartPage();
     void TakePageSizes();
+    PageSizes SizesOf(VRSPageInstance& instance) const;
     void FillClientOnce();
     void ConstrainSize(int32_t& w, int32_t& h);
     void SetScrollBars(int32_t w, int32_t h);
     void PlacePage(int32_t w, int32_t h);
     void RebaseChildWindows();
     VRSScreenDC& HoldWindowDC();
-    void StoreMousePoint(LPARAM lParam);
+    // The client position in lParam, in page coordinates.
+    POINT PagePoint(LPARAM lParam) const;
     // A button action (VRSActionCode) at the client position in lParam.
     bool ClickToObjects(LPARAM lParam, int32_t code);
     // Actions 8 and 22 to every visible object at the last mouse point.
@@ -235,13 +244,11 @@ private:
     VRSPageInstance* pageInstance = nullptr;
     VRSRect pageRect{0, 0, -1, -1};
     VRSRect clientRect{0, 0, 0, 0};
-    VRSRect minimumRect{0, 0, -1, -1}; // the page's design size
-    VRSRect maximumRect{0, 0, -1, -1}; // the chapter's window size
+    PageSizes pageSizes; // of the page last laid out
     // Where the page's origin lies in the client area: a positive value is a
     // centring margin, a negative one a scroll position.
     int32_t offsetX = 0;
     int32_t offsetY = 0;
-    bool keepAspect = false;
     std::unique_ptr<VRSViewBuffer> screenBuffer;
     VRSPageHistory history;
     COLORREF pageColour = RGB(255, 255, 255);

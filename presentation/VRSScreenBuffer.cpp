@@ -1,7 +1,6 @@
 #include "presentation/VRSScreenBuffer.h"
 
 #include "core/publication/VRSPageInstance.h"
-#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSView.h"
@@ -38,17 +37,7 @@ void VRSScreenBuffer::RedrawRect(const VRSRect& rect) {
     VRSPageInstance* instance = owner.GetPageInstance();
     if (!instance)
         return;
-    VRSContainerCursor walk(instance);
-    walk.Begin();
-    VRSRecursiveObjectContainer* child = VRSGraphicalObjectInterface::FindCover(walk, rect);
-    VRSDrawContext& canvas = *GetCanvas();
-    if (!child) {
-        // Not the page colour: that belongs to the margins around the page.
-        FillWhite(canvas, rect);
-        child = walk.First(false);
-    }
-    for (; child; child = walk.Next(false)) {
-        if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(child))
-            object->Paint(rect, canvas);
-    }
+    // Not the page colour behind the objects: that belongs to the margins
+    // around the page.
+    VRSGraphicalObjectInterface::PaintChildren(*instance, rect, *GetCanvas(), FillWhite);
 }

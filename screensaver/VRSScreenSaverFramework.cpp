@@ -67,7 +67,7 @@ HWND VRSScreenSaverFramework::CreatePreviewWindow(HWND parent) {
 int VRSScreenSaverFramework::ShowSettings(HWND owner) {
     if (!RegisterDialogClasses(instance))
         return 1;
-    return DialogBoxParamA(instance, MAKEINTRESOURCEA(SettingsDialog), owner, ScreenSaverConfigureDialog, 0) < 0;
+    return DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SAVER_SETTINGS), owner, ScreenSaverConfigureDialog, 0) < 0;
 }
 
 // Runs until the saver window is destroyed; a failure kept by a window

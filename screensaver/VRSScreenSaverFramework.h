@@ -27,7 +27,6 @@ public:
     static constexpr const char* PreviewTitle = "Preview";
     // Sent to the saver window before it closes: non-zero lets it close.
     static constexpr UINT VerifyPasswordMessage = 0x8000;
-    static constexpr WORD SettingsDialog = 2003;
 
     // Answers whether the password typed lets the saver close; without a
     // check (the system keeps no saver password of its own) it may.

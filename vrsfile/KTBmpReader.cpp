@@ -14,23 +14,6 @@ constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t WindowsHeaderSize = 40;
 constexpr uint32_t Os2HeaderSize = 12;
 
-// Opens the file for the length of a read and closes it on every way out.
-class OpenedFile {
-public:
-    explicit OpenedFile(KTWin32File& file) : file(file), opened(file.Open(KTFile::OpenRead)) {}
-    OpenedFile(const OpenedFile&) = delete;
-    OpenedFile& operator=(const OpenedFile&) = delete;
-    ~OpenedFile() {
-        if (opened)
-            file.Close();
-    }
-    bool IsOpen() const { return opened; }
-
-private:
-    KTWin32File& file;
-    bool opened;
-};
-
 bool ReadExactly(KTWin32File& file, void* buffer, uint32_t count) {
     uint32_t got = 0;
     return file.Read(buffer, count, got) && got == count;
@@ -73,10 +56,10 @@ struct KTBmpReader::Header {
 
 bool KTBmpReader::Read(const char* path, KTGlobalBlock& dib) {
     dib.Free();
+    // The file closes itself on every way out.
     KTWin32File file(path);
-    OpenedFile opened(file);
     Header header;
-    if (!opened.IsOpen() || !ReadHeader(file, header))
+    if (!file.Open(KTFile::OpenRead) || !ReadHeader(file, header))
         return false;
 
     BITMAPINFOHEADER result = header.info;
@@ -94,14 +77,11 @@ bool KTBmpReader::Read(const char* path, KTGlobalBlock& dib) {
     auto* table = reinterpret_cast<RGBQUAD*>(packed + 1);
     uint8_t* rows = reinterpret_cast<uint8_t*>(table + measures.colours);
     const bool coded = header.info.biCompression != BI_RGB;
-    const bool read = ReadColourTable(file, header, table) &&
+    const bool read = ReadColourTable(file, header, measures, table) &&
                       (coded ? ReadCoded(file, header, measures, rows) : ReadRows(file, header, measures, rows));
-    if (!read) {
+    if (!read)
         dib.Free();
-        return false;
-    }
-    KTPackedDib::FlipToBottomUp(*packed, measures);
-    return true;
+    return read;
 }
 
 bool KTBmpReader::ReadHeader(KTWin32File& file, Header& header) {
@@ -138,15 +118,15 @@ bool KTBmpReader::ReadHeader(KTWin32File& file, Header& header) {
                             (compression == BI_RLE4 && depth == 4 && stored.biHeight > 0);
     if (!ValidDepth(depth, header.os2) || !codingFits)
         return false;
-    const uint32_t fullTable = depth <= 8 ? 1u << depth : 0;
-    header.storedColours = stored.biClrUsed != 0 && depth <= 8 ? stored.biClrUsed : fullTable;
+    header.storedColours = KTPackedDib::ColourCount(stored);
     return true;
 }
 
 // The table of the packed DIB has 2^bpp entries; a file that claims more
 // colours gives only those, and one that stores fewer leaves the rest black.
-bool KTBmpReader::ReadColourTable(KTWin32File& file, const Header& header, RGBQUAD* table) {
-    const uint32_t count = std::min(header.storedColours, header.info.biBitCount <= 8 ? 1u << header.info.biBitCount : 0);
+bool KTBmpReader::ReadColourTable(KTWin32File& file, const Header& header, const KTPackedDib& measures,
+                                  RGBQUAD* table) {
+    const uint32_t count = std::min(header.storedColours, uint32_t(measures.colours));
     if (!header.os2)
         return ReadExactly(file, table, count * sizeof(RGBQUAD));
     uint8_t entries[256 * 3];

@@ -7,7 +7,7 @@ struct KTPackedDib;
 // Reads a BMP file (Windows or OS/2 header; 1, 4, 8, 16, 24 or 32 bits; rows
 // stored either way up; RLE8 and RLE4 run-length coding) into a packed DIB
 // with a full colour table (2^bpp entries up to 8 bits, biClrUsed 0), rows
-// bottom first, uncompressed.
+// uncompressed in the file's order: a top-down file gives a top-down DIB.
 //
 // Every size comes from the file, so each one is checked against the file
 // before it sizes anything: the rows must all be in the file, and a coded
@@ -28,7 +28,8 @@ private:
     static bool FitsInFile(const Header& header, const KTPackedDib& measures);
     // The coded bytes: biSizeImage, or all that follow the data offset.
     static int64_t CodedSize(const Header& header);
-    static bool ReadColourTable(KTWin32File& file, const Header& header, RGBQUAD* table);
+    static bool ReadColourTable(KTWin32File& file, const Header& header, const KTPackedDib& measures,
+                                RGBQUAD* table);
     static bool ReadRows(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows);
     static bool ReadCoded(KTWin32File& file, const Header& header, const KTPackedDib& measures, uint8_t* rows);
     static void DecodeRuns(const uint8_t* coded, size_t count, int depth, const KTPackedDib& measures, int32_t width,

@@ -15,14 +15,18 @@ bool KTPackedDib::Measure(const BITMAPINFOHEADER& header, KTPackedDib& measures)
         return false;
     const int64_t stride = Stride(header.biWidth, header.biBitCount);
     const int64_t rows = header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight;
-    const int64_t colours = header.biClrUsed != 0     ? header.biClrUsed
-                            : header.biBitCount <= 8 ? int64_t(1) << header.biBitCount
-                                                     : 0;
+    const int64_t colours = ColourCount(header);
     const int64_t packedSize = int64_t(sizeof(BITMAPINFOHEADER)) + 4 * colours + stride * rows;
     if (stride > Largest || rows > Largest || colours > Largest || packedSize > Largest)
         return false;
     measures = {int32_t(stride), int32_t(rows), int32_t(colours), int32_t(stride * rows), int32_t(packedSize)};
     return true;
+}
+
+uint32_t KTPackedDib::ColourCount(const BITMAPINFOHEADER& header) {
+    if (header.biClrUsed != 0)
+        return header.biClrUsed;
+    return header.biBitCount <= 8 ? 1u << header.biBitCount : 0;
 }
 
 bool KTPackedDib::MeasureBlock(const void* data, size_t size, KTPackedDib& measures) {

@@ -16,12 +16,13 @@ struct KTPackedDib {
     int32_t imageSize = 0;  // stride x rows
     int32_t packedSize = 0; // header, table and rows
 
-    // The colour table holds biClrUsed entries, or 2^bpp for up to 8 bits
-    // when biClrUsed is 0.
     static bool Measure(const BITMAPINFOHEADER& header, KTPackedDib& measures);
     // Whether the bytes hold a whole uncompressed packed DIB: a 40-byte
     // header that measures, and its table and rows within the size.
     static bool MeasureBlock(const void* data, size_t size, KTPackedDib& measures);
+    // The entries of a header's colour table: biClrUsed, or 2^bpp for up to
+    // 8 bits when biClrUsed is 0, else none.
+    static uint32_t ColourCount(const BITMAPINFOHEADER& header);
     // Bytes per row of a picture of that width and depth, padded to 4 bytes.
     static int64_t Stride(int64_t width, int64_t depth) { return (width * depth + 31) / 32 * 4; }
     // Turns the rows of a top-down packed DIB upside down and makes its

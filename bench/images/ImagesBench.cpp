@@ -22,6 +22,7 @@
 #include "graphics/VRSInternalImage.h"
 #include "tests/support/BestSeconds.h"
 #include "tests/support/BmpWriter.h"
+#include "tests/support/DibHeader.h"
 #include "tests/support/MemoryResourceBlocks.h"
 #include "tests/support/SequenceWriter.h"
 #include "tests/support/TempFile.h"
@@ -122,10 +123,7 @@ void BenchBmp(int rounds) {
 
 std::vector<uint8_t> Sequence() {
     SequenceWriter writer(SequenceWidth, SequenceHeight, 8);
-    std::vector<RGBQUAD> grey(256);
-    for (int i = 0; i < 256; ++i)
-        grey[size_t(i)] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
-    writer.Colours(grey);
+    writer.Colours(GreyColours(256));
     std::vector<uint8_t> first(size_t(SequenceWidth) * SequenceHeight);
     for (size_t i = 0; i < first.size(); ++i)
         first[i] = uint8_t(i * 7 / 5);

@@ -84,6 +84,10 @@ public:
     virtual void PostAction(uint32_t delay, VRSObjectAction* action, VRSEventCondition* condition) = 0;
     virtual void SendAction(VRSObjectAction& action) = 0;
     virtual bool BroadcastAction(const VRSObjectAction& action) = 0;
+    // Sends the quit action (VRSPlayerGotoPageAction::MakeQuit) when the
+    // publication has the flag that the check asks for, such as
+    // &VRSPublication::EscapeQuits; true then.
+    bool QuitIfPublicationAllows(bool (VRSPublication::*allows)());
 
     // The publication, null before it is read; its palette, null without one.
     virtual VRSPublication* GetPublication() = 0;
@@ -102,3 +106,6 @@ public:
 // application is gone.
 VRSApp* VRSGetApp();
 void VRSSetApp(VRSApp* app);
+// The running application's resource manager; null without an application
+// or before it has made one.
+VRSResourceManager* VRSGetResourceManager();

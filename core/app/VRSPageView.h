@@ -4,6 +4,7 @@
 #include "core/app/VRSActionReceiver.h"
 
 class VRSChapter;
+class VRSPage;
 class VRSPageInstance;
 
 struct HWND__;
@@ -28,6 +29,9 @@ public:
     // view instances plays in the main view, even when it asks for a window
     // of its own: its view code would be the main view's or the printer's.
     static bool HasViewOfItsOwn(VRSChapter& chapter);
+    // The page's chapter when its pages play in a view of their own; null
+    // when the page plays in the main view.
+    static VRSChapter* ChapterWithViewOfItsOwn(VRSPage& page);
 
     explicit VRSPageView(int32_t instance) : VRSActionReceiver(MakeClassCode(0, 3), instance) { Register(); }
 

@@ -60,12 +60,7 @@ VRSPlayer::~VRSPlayer() {
 
 VRSPlayerGotoPageAction* VRSPlayer::NewPlayerAction(int32_t actionCode, const VRSObjectCode& target,
                                                     const VRSObjectCode& viewSelector) {
-    auto* action = new VRSPlayerGotoPageAction();
-    action->SetReceiverCode(VRSObjectCode(0, 0, ReceiverInstance));
-    action->SetActionCode(actionCode);
-    action->SetTarget(target);
-    action->SetViewSelector(viewSelector);
-    return action;
+    return new VRSPlayerGotoPageAction(VRSPlayerGotoPageAction::ToPlayer(actionCode, target, viewSelector));
 }
 
 uint32_t VRSPlayer::DueTime(uint32_t now, uint32_t delay) {
@@ -441,8 +436,7 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
 VRSPageView* VRSPlayer::ChooseView(VRSPage& page, VRSPageView* source) {
     if (!source)
         return nullptr;
-    VRSChapter* chapter = page.GetChapter();
-    if (chapter && VRSPageView::HasViewOfItsOwn(*chapter)) {
+    if (VRSChapter* chapter = VRSPageView::ChapterWithViewOfItsOwn(page)) {
         const int32_t window = chapter->GetCode().instance;
         return source->GetCode().instance == window ? source : FindView(VRSObjectCode(0, 3, window));
     }

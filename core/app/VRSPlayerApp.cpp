@@ -151,10 +151,14 @@ void VRSPlayerApp::Run(const char* commandLine, HWND__* parentWindow) {
 }
 
 bool VRSPlayerApp::BeginRun(const char* commandLine, HWND__* parentWindow) {
+    InstallProcessHandlers();
+    return AtTopLevel([&] { return StartUp(commandLine, parentWindow); });
+}
+
+void VRSPlayerApp::InstallProcessHandlers() {
     VRSInstallAllocationFailureHandler();
     InstallFaultFilter();
     VRSPlayer::DetectMMX();
-    return AtTopLevel([&] { return StartUp(commandLine, parentWindow); });
 }
 
 bool VRSPlayerApp::RunPass(bool mayWait) {
@@ -163,11 +167,7 @@ bool VRSPlayerApp::RunPass(bool mayWait) {
 
 bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     ShowCursorShape(IDC_WAIT);
-    DetectTrueColour();
-    GivePrinterItsClient();
-    CreateResourceManager();
-
-    CreatePublicationFile(commandLine);
+    StartUpToPublicationFile(commandLine);
     runScope.emplace(*publicationFile);
     if (!runScope->Get()) {
         ShowPublicationMissing();
@@ -209,6 +209,13 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
     return true;
 }
 
+void VRSPlayerApp::StartUpToPublicationFile(const char* commandLine) {
+    DetectTrueColour();
+    GivePrinterItsClient();
+    CreateResourceManager();
+    CreatePublicationFile(commandLine);
+}
+
 void VRSPlayerApp::CreatePublicationFile(const char* commandLine) {
     const VRSExternalResourceIdentifier identifier(WorkOutPublicationPath(commandLine).CStr(),
                                                    VRSExternalResourceIdentifier::LocationAsIs,
@@ -217,13 +224,8 @@ void VRSPlayerApp::CreatePublicationFile(const char* commandLine) {
 }
 
 void VRSPlayerApp::OpenPreview() {
-    VRSInstallAllocationFailureHandler();
-    InstallFaultFilter();
-    VRSPlayer::DetectMMX();
-    DetectTrueColour();
-    GivePrinterItsClient();
-    CreateResourceManager();
-    CreatePublicationFile(nullptr);
+    InstallProcessHandlers();
+    StartUpToPublicationFile(nullptr);
 }
 
 void VRSPlayerApp::PaintBlack(HWND__* window) {
@@ -457,13 +459,7 @@ bool VRSPlayerApp::ChangesDisplayMode() {
 
 // With the Escape-quits flag the key quits, through the exit page when the
 // publication has one; otherwise it reaches the focused window like any key.
-bool VRSPlayerApp::OnEscape() {
-    if (!publication || !publication->EscapeQuits())
-        return false;
-    VRSPlayerGotoPageAction quit = VRSPlayerGotoPageAction::MakeQuit();
-    SendAction(quit);
-    return true;
-}
+bool VRSPlayerApp::OnEscape() { return QuitIfPublicationAllows(&VRSPublication::EscapeQuits); }
 
 // The clock and the earliest due time are read afresh on every turn: the
 // loop busy-waits for a target due soon, and a message ends the wait at once.

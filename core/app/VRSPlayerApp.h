@@ -129,7 +129,14 @@ protected:
     bool DoIdleWork();
 
 private:
+    // What the run and the preview both begin with: the handlers of failed
+    // allocations and processor faults, and the processor probe.
+    void InstallProcessHandlers();
     bool StartUp(const char* commandLine, HWND__* parentWindow);
+    // The start-up's first steps, which the preview shares: the true-colour
+    // flag, the printer's client, the resource manager and the publication
+    // file holder.
+    void StartUpToPublicationFile(const char* commandLine);
     void CreatePublicationFile(const char* commandLine);
     bool EndsSaverRun(const MSG& message) const;
     void ShowPointer(bool shown);

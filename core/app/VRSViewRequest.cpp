@@ -7,8 +7,7 @@
 
 VRSViewRequest VRSViewRequest::For(VRSPage& page, VRSPublication& publication) {
     VRSViewRequest request;
-    VRSChapter* chapter = page.GetChapter();
-    if (chapter && VRSPageView::HasViewOfItsOwn(*chapter)) {
+    if (VRSChapter* chapter = VRSPageView::ChapterWithViewOfItsOwn(page)) {
         request.instance = chapter->GetCode().instance;
         request.chapterWindow = true;
         chapter->GetWindowStyle(request.style);

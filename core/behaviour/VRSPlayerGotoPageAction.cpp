@@ -11,13 +11,18 @@ VRSPlayerGotoPageAction::VRSPlayerGotoPageAction(VRSClassCode classCode, int32_t
 
 VRSPlayerGotoPageAction::~VRSPlayerGotoPageAction() = default;
 
+VRSPlayerGotoPageAction VRSPlayerGotoPageAction::ToPlayer(int32_t actionCode, const VRSObjectCode& target,
+                                                          const VRSObjectCode& viewSelector) {
+    VRSPlayerGotoPageAction action;
+    action.SetReceiverCode(VRSObjectCode(0, 0, VRSPlayer::ReceiverInstance));
+    action.SetActionCode(actionCode);
+    action.SetTarget(target);
+    action.SetViewSelector(viewSelector);
+    return action;
+}
+
 VRSPlayerGotoPageAction VRSPlayerGotoPageAction::MakeQuit() {
-    VRSPlayerGotoPageAction quit;
-    quit.SetReceiverCode(VRSObjectCode(0, 0, VRSPlayer::ReceiverInstance));
-    quit.SetActionCode(VRSActionCode::Quit);
-    quit.SetViewSelector(VRSObjectCode(0, 0, 5));
-    quit.SetTarget(VRSObjectCode(0, 0, 0));
-    return quit;
+    return ToPlayer(VRSActionCode::Quit, VRSObjectCode(0, 0, 0), VRSObjectCode(0, 0, 5));
 }
 
 VRSPlayerGotoPageAction* VRSPlayerGotoPageAction::Clone() const { return new VRSPlayerGotoPageAction(*this); }

@@ -29,6 +29,9 @@ public:
     VRSPlayerGotoPageAction(const VRSPlayerGotoPageAction& other) = default;
     ~VRSPlayerGotoPageAction() override;
 
+    // A run-time action with that code to the player, from no view and no page.
+    static VRSPlayerGotoPageAction ToPlayer(int32_t actionCode, const VRSObjectCode& target,
+                                            const VRSObjectCode& viewSelector);
     // Quit (VRSActionCode::Quit) to the player, from no view and no page,
     // with view selector {0,0,5} and target {0,0,0}: what the Escape key
     // sends when the publication lets it quit.

@@ -163,17 +163,7 @@ int32_t VRSGraphicalObjectContainerManager::InsertGuide(Axis& axis, int32_t posi
     Entry guide;
     guide.design = position;
     axis.guides.insert(at, guide);
-    ForEachGraphicalChild([&](VRSGraphicalObjectInterface& child, int32_t) {
-        if (&child == excepted)
-            return;
-        for (int32_t Guides::*side : {axis.low, axis.high})
-            if (child.GetGuides().*side >= index)
-                ++(child.GetGuides().*side);
-    });
-    for (int32_t* edge : {&axis.lowEdge, &axis.highEdge})
-        if (*edge >= index)
-            ++*edge;
-    axis.computedFor = -1;
+    ShiftGuideIndices(axis, index, 1, excepted);
     return index;
 }
 
@@ -186,16 +176,23 @@ int32_t VRSGraphicalObjectContainerManager::FindOrInsertGuide(Axis& axis, int32_
 void VRSGraphicalObjectContainerManager::RemoveGuide(Axis& axis, int32_t index,
                                                      const VRSGraphicalObjectInterface* excepted) {
     axis.guides.erase(axis.guides.begin() + index);
+    ShiftGuideIndices(axis, index + 1, -1, excepted);
+}
+
+// The children (but the excepted one) and the edges keep naming the same
+// guides after one was inserted or removed before them.
+void VRSGraphicalObjectContainerManager::ShiftGuideIndices(Axis& axis, int32_t from, int32_t by,
+                                                           const VRSGraphicalObjectInterface* excepted) {
     ForEachGraphicalChild([&](VRSGraphicalObjectInterface& child, int32_t) {
         if (&child == excepted)
             return;
         for (int32_t Guides::*side : {axis.low, axis.high})
-            if (child.GetGuides().*side > index)
-                --(child.GetGuides().*side);
+            if (child.GetGuides().*side >= from)
+                child.GetGuides().*side += by;
     });
     for (int32_t* edge : {&axis.lowEdge, &axis.highEdge})
-        if (*edge > index)
-            --*edge;
+        if (*edge >= from)
+            *edge += by;
     axis.computedFor = -1;
 }
 

@@ -99,6 +99,8 @@ private:
     int32_t InsertGuide(Axis& axis, int32_t position, const VRSGraphicalObjectInterface* excepted);
     int32_t FindOrInsertGuide(Axis& axis, int32_t position, const VRSGraphicalObjectInterface* excepted);
     void RemoveGuide(Axis& axis, int32_t index, const VRSGraphicalObjectInterface* excepted);
+    // Adds `by` to every guide index at or after `from` on the axis.
+    void ShiftGuideIndices(Axis& axis, int32_t from, int32_t by, const VRSGraphicalObjectInterface* excepted);
     bool GuideInUse(const Axis& axis, int32_t index, const VRSGraphicalObjectInterface* excepted);
     // Takes the guides of the child's span on the axis that nothing else uses.
     void DetachSpan(Axis& axis, VRSGraphicalObjectInterface& child);

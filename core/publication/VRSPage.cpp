@@ -126,8 +126,7 @@ void VRSPage::PreloadNext() {
     if (!next)
         return;
     next->PreloadResources(2);
-    VRSApp* app = VRSGetApp();
-    if (VRSResourceManager* resources = app ? app->GetResourceManager() : nullptr) {
+    if (VRSResourceManager* resources = VRSGetResourceManager()) {
         resources->MarkWanted(code, next->GetCode());
         resources->BuildPreloadOrder();
     }

@@ -30,17 +30,8 @@ VRSPageInstance::~VRSPageInstance() {
 
 bool VRSPageInstance::IsPageInstance() const { return GetPageCode().classIndex == VRSPage::ClassIndex; }
 
-namespace {
-
-VRSResourceManager* GetResourceManager() {
-    VRSApp* app = VRSGetApp();
-    return app ? app->GetResourceManager() : nullptr;
-}
-
-} // namespace
-
 void VRSPageInstance::Activate(VRSPageView& shownIn) {
-    if (VRSResourceManager* resources = GetResourceManager())
+    if (VRSResourceManager* resources = VRSGetResourceManager())
         resources->AddActivePage(GetPageCode());
     view = &shownIn;
     try {
@@ -55,7 +46,7 @@ void VRSPageInstance::Activate(VRSPageView& shownIn) {
 
 // The flag carries no meaning when objects are detached.
 void VRSPageInstance::Deactivate() {
-    if (VRSResourceManager* resources = GetResourceManager()) {
+    if (VRSResourceManager* resources = VRSGetResourceManager()) {
         resources->RemoveActivePage(GetPageCode());
         resources->ClearPreloadOrder();
     }

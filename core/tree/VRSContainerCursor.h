@@ -34,3 +34,15 @@ private:
     int index = -1;
     VRSRecursiveObjectContainer* container;
 };
+
+// Calls visit(node, child) for every direct child of the container that is a
+// Child, in child order, where child is the node seen as a Child.
+template <class Child, class Visit>
+void VRSForEachChildOfKind(VRSRecursiveObjectContainer& container, Visit&& visit) {
+    VRSContainerCursor walk(&container);
+    walk.Begin();
+    for (VRSRecursiveObjectContainer* node = walk.First(false); node; node = walk.Next(false)) {
+        if (auto* child = dynamic_cast<Child*>(node))
+            visit(*node, *child);
+    }
+}

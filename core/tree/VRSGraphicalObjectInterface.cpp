@@ -1,6 +1,5 @@
 #include "core/tree/VRSGraphicalObjectInterface.h"
 
-#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSObjectFlags.h"
 
 namespace {
@@ -9,12 +8,7 @@ namespace {
 // a graphical object, in child order.
 template <class Visit>
 void ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit) {
-    VRSContainerCursor walk(&container);
-    walk.Begin();
-    for (VRSRecursiveObjectContainer* node = walk.First(false); node; node = walk.Next(false)) {
-        if (VRSGraphicalObjectInterface* object = VRSGraphicalObjectInterface::Of(node))
-            visit(*node, *object);
-    }
+    VRSForEachChildOfKind<VRSGraphicalObjectInterface>(container, visit);
 }
 
 } // namespace
@@ -59,4 +53,20 @@ VRSRecursiveObjectContainer* VRSGraphicalObjectInterface::FindCover(VRSContainer
             return node;
     }
     return nullptr;
+}
+
+void VRSGraphicalObjectInterface::PaintChildren(VRSRecursiveObjectContainer& container, const VRSRect& rect,
+                                                VRSDrawContext& canvas, Backdrop backdrop) {
+    VRSContainerCursor walk(&container);
+    walk.Begin();
+    VRSRecursiveObjectContainer* child = FindCover(walk, rect);
+    if (!child) {
+        if (backdrop)
+            backdrop(canvas, rect);
+        child = walk.First(false);
+    }
+    for (; child; child = walk.Next(false)) {
+        if (VRSGraphicalObjectInterface* object = Of(child))
+            object->Paint(rect, canvas);
+    }
 }

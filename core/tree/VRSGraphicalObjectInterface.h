@@ -1,11 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "core/tree/VRSContainerCursor.h"
 #include "foundation/VRSRect.h"
 
-class VRSContainerCursor;
 class VRSDrawContext;
-class VRSRecursiveObjectContainer;
 
 // What the layers below the page objects ask of a graphical page object: its
 // place on the page, whether it is shown, how it covers what lies behind it,
@@ -22,10 +21,26 @@ public:
     // The node as a graphical object, or null when it is none.
     static VRSGraphicalObjectInterface* Of(VRSRecursiveObjectContainer* node);
 
+    // How far a walk over a container's graphical objects reaches.
+    enum class Reach { Children, WholeTree };
+    // Calls visit(node, object) for every graphical object below the
+    // container, in drawing order or in its reverse (front to back), until
+    // visit answers true. A scoped walk: an exception leaves it with its
+    // cursor given back.
+    template <class Visit>
+    static void VisitGraphicalObjects(VRSRecursiveObjectContainer& container, Reach reach, bool frontToBack,
+                                      Visit&& visit);
+
     // The front-most direct child of the walk's container that covers the
     // whole rect opaquely, with the walk left on it; null when none does.
     // Painting can start there: what lies behind it is hidden.
     static VRSRecursiveObjectContainer* FindCover(VRSContainerCursor& walk, const VRSRect& rect);
+    // Paints the container's direct graphical children over the rect, first
+    // to last, from the one FindCover finds on. When none covers the rect,
+    // the backdrop (if any) is drawn over it first and every child paints.
+    using Backdrop = void (*)(VRSDrawContext& canvas, const VRSRect& rect);
+    static void PaintChildren(VRSRecursiveObjectContainer& container, const VRSRect& rect, VRSDrawContext& canvas,
+                              Backdrop backdrop = nullptr);
 
     // Before a page is first drawn: every graphical object below the
     // container computes its drawing flags, a parent before its children;
@@ -81,3 +96,21 @@ public:
 protected:
     virtual ~VRSGraphicalObjectInterface() = default;
 };
+
+template <class Visit>
+void VRSGraphicalObjectInterface::VisitGraphicalObjects(VRSRecursiveObjectContainer& container, Reach reach,
+                                                        bool frontToBack, Visit&& visit) {
+    const bool recursive = reach == Reach::WholeTree;
+    VRSContainerCursor walk(&container);
+    walk.Begin();
+    const auto step = [&walk, recursive, frontToBack](bool first) {
+        if (frontToBack)
+            return first ? walk.Last(recursive) : walk.Prev(recursive);
+        return first ? walk.First(recursive) : walk.Next(recursive);
+    };
+    for (VRSRecursiveObjectContainer* node = step(true); node; node = step(false)) {
+        VRSGraphicalObjectInterface* object = Of(node);
+        if (object && visit(*node, *object))
+            return;
+    }
+}

@@ -47,6 +47,15 @@ public:
         VRSEventList& GetEvents() { return events; }
         VRSEventMap& GetEventMap() { return eventMap; }
 
+    protected:
+        // A new record of the kind's class with the values of this one.
+        template <class Record>
+        static VRSObjectProperties* CloneOf(const Record& record) {
+            auto* copy = new Record;
+            copy->CopyFrom(record);
+            return copy;
+        }
+
     private:
         VRSEventList events;
         VRSEventMap eventMap; // destroyed before the events it names
@@ -114,12 +123,9 @@ public:
     // object, in order.
     template <class Visit>
     static void ForEachObjectIn(VRSRecursiveObjectContainer& node, Visit&& visit) {
-        VRSContainerCursor walk(&node);
-        walk.Begin();
-        for (VRSRecursiveObjectContainer* child = walk.First(false); child; child = walk.Next(false)) {
-            if (auto* object = dynamic_cast<VRSObject*>(child))
-                visit(*object);
-        }
+        VRSForEachChildOfKind<VRSObject>(node, [&visit](VRSRecursiveObjectContainer&, VRSObject& object) {
+            visit(object);
+        });
     }
     // Appends to the target a clone of every object among the source's
     // direct children, in order. A clone that cannot be appended is deleted;

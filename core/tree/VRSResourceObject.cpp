@@ -12,11 +12,6 @@ void VRSResourceObject::VRSResourceObjectProperties::CopyFrom(const VRSObjectPro
 
 VRSResourceObject::~VRSResourceObject() { UnlockAll(); }
 
-VRSResourceManager* VRSResourceObject::GetResourceManager() {
-    VRSApp* app = VRSGetApp();
-    return app ? app->GetResourceManager() : nullptr;
-}
-
 void VRSResourceObject::BeginPageInstance(VRSPageInstance& instance, bool active) {
     VRSObject::BeginPageInstance(instance, active);
     Load(0);
@@ -30,7 +25,7 @@ void VRSResourceObject::EndPageInstance(bool active) {
 
 uint32_t VRSResourceObject::Load(uint32_t blockSize) {
     UnlockAll();
-    VRSResourceManager* manager = GetResourceManager();
+    VRSResourceManager* manager = VRSGetResourceManager();
     resourceId = manager ? RegisterResource(*manager, blockSize) : 0;
     if (resourceId)
         manager->AddUser(resourceId, GetPageCode());
@@ -38,7 +33,7 @@ uint32_t VRSResourceObject::Load(uint32_t blockSize) {
 }
 
 void VRSResourceObject::LoadFor(const VRSObjectCode& pageCode) {
-    VRSResourceManager* manager = GetResourceManager();
+    VRSResourceManager* manager = VRSGetResourceManager();
     if (!manager)
         return;
     if (const uint32_t id = RegisterResource(*manager, 0))
@@ -46,7 +41,7 @@ void VRSResourceObject::LoadFor(const VRSObjectCode& pageCode) {
 }
 
 bool VRSResourceObject::Lock() {
-    VRSResourceManager* manager = GetResourceManager();
+    VRSResourceManager* manager = VRSGetResourceManager();
     if (!manager || !manager->OpenResource(resourceId))
         return false;
     ++lockCount;
@@ -56,7 +51,7 @@ bool VRSResourceObject::Lock() {
 void VRSResourceObject::Unlock() {
     if (lockCount <= 0)
         return;
-    if (VRSResourceManager* manager = GetResourceManager())
+    if (VRSResourceManager* manager = VRSGetResourceManager())
         manager->CloseResource(resourceId);
     --lockCount;
 }
@@ -67,7 +62,7 @@ void VRSResourceObject::UnlockAll() {
 }
 
 bool VRSResourceObject::GetData(const uint8_t*& data, uint32_t& size) const {
-    VRSResourceManager* manager = GetResourceManager();
+    VRSResourceManager* manager = VRSGetResourceManager();
     data = nullptr;
     size = 0;
     return lockCount > 0 && manager && manager->GetResourceData(resourceId, data, size);

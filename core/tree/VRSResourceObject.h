@@ -25,15 +25,6 @@ public:
 
         int32_t preloadPriority = 0;
         uint16_t readFlag = 0;
-
-    protected:
-        // A new record of the kind's class with the values of this one.
-        template <class Record>
-        static VRSObjectProperties* CloneOf(const Record& record) {
-            auto* copy = new Record;
-            copy->CopyFrom(record);
-            return copy;
-        }
     };
 
     using VRSObject::VRSObject;
@@ -79,8 +70,6 @@ protected:
     virtual uint32_t RegisterResource(VRSResourceManager& manager, uint32_t blockSize) = 0;
 
 private:
-    static VRSResourceManager* GetResourceManager();
-
     uint32_t resourceId = 0;
     int32_t lockCount = 0;
 };

@@ -15,7 +15,7 @@ while read -r mode input <&3; do
     install_saver "$SAVER" "$VRS_FIXTURES/saver_page.vrs"
     xdotool mousemove 5 5
     start_player "$mode"
-    wait_for_window "$(exact_title "Screen Saver")" 20 box_fails
+    wait_for_view "Screen Saver"
     wait_for_pixel "$WINDOW" 10 10 "$page_colour"
     wait_for_pixel "$WINDOW" $((screen_width / 2)) $((screen_height / 2)) "#FFFFFF"
     read -r x y width height <<<"$(client_geometry "$WINDOW")"

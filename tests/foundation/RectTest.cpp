@@ -105,6 +105,17 @@ TEST(VRSRect, PointArithmeticAndInflateWorkInPlace) {
     EXPECT_EQ(r.GetHeight(), 14);
 }
 
+TEST(VRSRect, ContainsTheLeftAndTopEdgesButNotTheRightAndBottom) {
+    const VRSRect r(-2, 3, 4, 8);
+    const struct {
+        int32_t x, y;
+        bool inside;
+    } points[] = {{-2, 3, true}, {3, 7, true}, {4, 3, false}, {-2, 8, false}, {-3, 5, false}, {0, 2, false}};
+    for (const auto& p : points)
+        EXPECT_EQ(r.Contains(p.x, p.y), p.inside) << p.x << "," << p.y;
+    EXPECT_FALSE(VRSRect(5, 5, 5, 9).Contains(5, 6)) << "an empty rectangle holds no point";
+}
+
 TEST(VRSRect, CopyToAnswersTheOther) {
     const VRSRect r(1, 2, 3, 4);
     VRSRect other;

@@ -4,19 +4,13 @@
 
 #include "graphics/VRSImageSequenceReader.h"
 #include "graphics/VRSPaletteColour.h"
+#include "tests/support/DibHeader.h"
 #include "tests/support/MemoryResourceBlocks.h"
 #include "tests/support/SequenceWriter.h"
 
 namespace {
 
 using Rect = SequenceFrame::Rect;
-
-std::vector<RGBQUAD> Grey(int count) {
-    std::vector<RGBQUAD> table;
-    for (int i = 0; i < count; ++i)
-        table.push_back({uint8_t(i), uint8_t(i), uint8_t(i), 0});
-    return table;
-}
 
 // An 8-bit picture's rows, top first, one character a pixel: '.' for 0, else
 // the digit or letter of the index ('a' = 10).
@@ -44,7 +38,7 @@ protected:
     // the right one 2.
     static SequenceWriter TwoPixelsInTurn() {
         SequenceWriter writer(2, 1, 8);
-        writer.Colours(Grey(256));
+        writer.Colours(GreyColours(256));
         writer.Frame().Raw({0, 0, 1, 1}, {1});
         writer.Frame().Raw({1, 0, 2, 1}, {2});
         return writer;
@@ -63,7 +57,7 @@ protected:
 
 TEST_F(SequenceTest, ReadsTheHeaderAndMakesABlankPicture) {
     SequenceWriter writer(5, -3, 8);
-    writer.Colours(Grey(256)).FrameDuration(40000);
+    writer.Colours(GreyColours(256)).FrameDuration(40000);
     writer.Frame();
     writer.Frame(1234);
     ASSERT_TRUE(Open(writer));
@@ -91,7 +85,7 @@ TEST_F(SequenceTest, WholeReadTakesTheWholeResource) {
 
 TEST_F(SequenceTest, ColourTableOfColoursUsedAndIndexAfterTheDeclaredHeader) {
     SequenceWriter writer(4, 2, 8);
-    writer.ColoursUsed(16).Colours(Grey(16)).HeaderPadding(12);
+    writer.ColoursUsed(16).Colours(GreyColours(16)).HeaderPadding(12);
     writer.Frame().Raw({0, 0, 4, 1}, {1, 2, 3, 4});
     ASSERT_TRUE(Open(writer));
     EXPECT_EQ(reader->GetFrameDib().GetColourCount(), 16);
@@ -136,7 +130,7 @@ TEST_F(SequenceTest, FrameThatCannotBeReadLeavesTheCurrentFrame) {
 // of order only the frame's own changes land.
 TEST_F(SequenceTest, FramesPaintOntoThePictureAsItStands) {
     SequenceWriter writer(3, 2, 8);
-    writer.Colours(Grey(256));
+    writer.Colours(GreyColours(256));
     writer.Frame().Raw({0, 0, 3, 2}, {1, 1, 1, 1, 1, 1});
     writer.Frame().Raw({1, 0, 2, 1}, {2});
     writer.Frame().Raw({2, 1, 3, 2}, {3});
@@ -199,7 +193,7 @@ TEST_F(SequenceTest, PaintsRawAndCodedChunksInsideThePicture) {
     for (const PaintCase& c : PaintCases()) {
         SCOPED_TRACE(c.name);
         SequenceWriter writer(4, 3, 8);
-        writer.Colours(Grey(256));
+        writer.Colours(GreyColours(256));
         writer.Frame() = c.frame;
         ASSERT_TRUE(Open(writer));
         ASSERT_TRUE(reader->SeekFrame(0));

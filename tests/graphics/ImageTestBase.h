@@ -27,15 +27,6 @@ const std::map<COLORREF, char> Legend = {{Red, 'R'},    {Green, 'G'},   {Blue, '
 // The surface with nothing drawn on it.
 constexpr const char* Blank = "..........\n..........\n..........\n..........\n..........\n";
 
-// A 24-bit packed DIB of these rows, top row first.
-inline std::vector<uint8_t> Picture24(const std::vector<std::vector<COLORREF>>& rows) {
-    std::vector<uint8_t> pixels;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        for (COLORREF colour : *row)
-            pixels.insert(pixels.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour)});
-    return PackedDib(int32_t(rows[0].size()), int32_t(rows.size()), 24, pixels);
-}
-
 // The picture of most tests: R G B over Y M C.
 inline std::vector<uint8_t> SixColours() { return Picture24({{Red, Green, Blue}, {Yellow, Magenta, Cyan}}); }
 

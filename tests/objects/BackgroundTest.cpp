@@ -10,8 +10,6 @@
 #include <windows.h>
 
 #include "core/tree/VRSObjectFlags.h"
-#include "foundation/VRSFileException.h"
-#include "foundation/VRSFolderScope.h"
 #include "foundation/VRSRandom.h"
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDib.h"
@@ -501,18 +499,8 @@ TEST_P(BackgroundRecord, ReadsTheFillOrFailsWhenItEnds) {
         data.U32(To);
     if (stored > 3)
         data.U8(1);
-    TestPublication publication(writer);
-    publication.Open(SlotKey(0));
-    VRSFolderScope folder(publication.File());
-    folder.Open(code, VRSObjectKeyLength, false, true);
     VRSBackground::VRSBackgroundProperties record;
-    bool read = true;
-    try {
-        record.Read(publication.File());
-    } catch (const VRSFileIncompleteReadException&) {
-        read = false;
-    }
-    EXPECT_EQ(read, c.reads);
+    EXPECT_EQ(ReadObjectRecord(writer, code, record), c.reads);
     EXPECT_EQ(record.horizontalMode, 0);
     EXPECT_EQ(record.fillKind, c.kindRead);
     EXPECT_EQ(ColourText(record.colour1), ColourText(c.colour1));

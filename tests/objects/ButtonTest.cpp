@@ -92,17 +92,6 @@ TEST_F(ButtonTest, AnAnsweredKeyFiresItsTriggerOnceWhileHeld) {
 
 namespace {
 
-struct Probe {
-    int x, y;
-    COLORREF colour;
-};
-
-void ExpectProbes(const TestObjectView& view, const std::vector<Probe>& probes) {
-    for (const Probe& probe : probes)
-        EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour)
-            << "at (" << probe.x << ", " << probe.y << ") got " << std::hex << view.Pixel(probe.x, probe.y);
-}
-
 struct BevelCase {
     const char* name;
     uint16_t flags;

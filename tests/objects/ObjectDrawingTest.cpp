@@ -25,11 +25,6 @@ COLORREF Blend(COLORREF source, COLORREF target, int weight) {
     return Blended(source, target, weight, BlendForm::Plain);
 }
 
-struct Probe {
-    int x, y;
-    COLORREF colour;
-};
-
 struct PixelCase {
     const char* name;
     // Sets up the objects of the page; the log collects their drawing.
@@ -130,15 +125,6 @@ const PixelCase pixelCases[] = {
 
 class ObjectPixels : public testing::TestWithParam<PixelCase> {};
 
-void ExpectProbes(TestObjectView& view, const std::vector<Probe>& probes) {
-    view.Present();
-    for (const Probe& probe : probes) {
-        EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour)
-            << "at (" << probe.x << ", " << probe.y << ") expected " << std::hex << probe.colour << " got "
-            << view.Pixel(probe.x, probe.y);
-    }
-}
-
 } // namespace
 
 // Shadows and translucency drawn into the real screen buffer of a view:
@@ -149,6 +135,7 @@ void DrawAndProbe(const PixelCase& c, const TestObjectView::Options& options) {
     std::vector<std::string> log;
     c.objects(view, log);
     view.Show();
+    view.Present();
     ExpectProbes(view, c.probes);
 }
 

@@ -10,8 +10,6 @@
 #include <windows.h>
 
 #include "core/tree/VRSObjectFlags.h"
-#include "objects/VRSPlayerExternalResourceObject.h"
-#include "objects/VRSPlayerInternalResourceObject.h"
 #include "tests/support/MissingPictures.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/ResourceWriter.h"
@@ -57,20 +55,15 @@ protected:
     // of a stored resource of the slot and type.
     TestDrawnObject* Pictured(TestObjectView& view, const VRSRect& rect, int32_t slot,
                               int32_t type = VRSResourceManager::PictureFile) {
-        TestDrawnObject* object = TestDrawnObject::Add(view.instance, "pictured", rect, log);
-        auto* resource = new VRSPlayerInternalResourceObject(MakeClassCode(4, 1), slot);
-        static_cast<VRSInternalResourceObject::VRSInternalResourceObjectProperties&>(*resource->GetProperties())
-            .identifier = {slot, type};
-        object->InsertAfter(resource, nullptr);
-        object->record.imageCode = resource->GetCode();
-        return object;
+        return Showing(TestDrawnObject::Add(view.instance, "pictured", rect, log), MakeStoredResource(slot, type, 0));
     }
     // The same with an outside resource of the path.
     TestDrawnObject* PicturedOutside(TestObjectView& view, const std::string& path) {
-        TestDrawnObject* object = TestDrawnObject::Add(view.instance, "outside", {0, 0, 4, 4}, log);
-        auto* resource = new VRSPlayerExternalResourceObject(MakeClassCode(4, 0), 1);
-        static_cast<VRSExternalResourceObject::VRSExternalResourceObjectProperties&>(*resource->GetProperties())
-            .identifier = VRSExternalResourceIdentifier(path.c_str(), VRSExternalResourceIdentifier::LocationAsIs);
+        return Showing(TestDrawnObject::Add(view.instance, "outside", {0, 0, 4, 4}, log),
+                       MakeOutsideResource(path, VRSExternalResourceIdentifier::LocationAsIs, 0));
+    }
+    // The object with the resource as its child, which its record names.
+    static TestDrawnObject* Showing(TestDrawnObject* object, VRSResourceObject* resource) {
         object->InsertAfter(resource, nullptr);
         object->record.imageCode = resource->GetCode();
         return object;
@@ -84,11 +77,6 @@ protected:
     TempFile publication;
     TestResourceManager* resources = nullptr;
     std::vector<std::string> log;
-};
-
-struct Probe {
-    int x, y;
-    COLORREF colour;
 };
 
 struct LayoutCase {
@@ -111,11 +99,6 @@ const LayoutCase layoutCases[] = {
 };
 
 class ObjectImageLayouts : public ObjectImageTest, public testing::WithParamInterface<LayoutCase> {};
-
-void ExpectProbes(TestObjectView& view, const std::vector<Probe>& probes) {
-    for (const Probe& probe : probes)
-        EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour) << "at (" << probe.x << ", " << probe.y << ")";
-}
 
 // On the screen's view, straight or through a surface of its own (a
 // draggable object keeps one), and on the printer's, which makes the image

@@ -11,11 +11,10 @@
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
-#include "foundation/KTAutoPtr.h"
-#include "foundation/VRSFolderScope.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSFXManager.h"
 #include "presentation/VRSScreenBuffer.h"
+#include "tests/support/ClassRegistration.h"
 #include "tests/support/GraphicalRecordWriter.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestDrawnObject.h"
@@ -80,12 +79,6 @@ private:
     }
 };
 
-void RegisterOnce(uint16_t category, uint16_t classIndex, VRSClassRegistry::Factory factory) {
-    KTAutoPtr<VRSCodedObject> probe(VRSClassRegistry::Instance().Create(MakeClassCode(category, classIndex), 0));
-    if (!probe)
-        VRSClassRegistry::Instance().RegisterClassFactory(category, classIndex, factory);
-}
-
 // Events on the automatic start that post the action code to the receiver
 // that counts them.
 void GiveAutoStartEvent(TestDrawnObject& object, int32_t actionCode) {
@@ -101,12 +94,8 @@ void GiveAutoStartEvent(TestDrawnObject& object, int32_t actionCode) {
     FolderWriter& map = folder.Keyless();
     map.Record(3, 22);
     map.Data().I16(0);
-    TestPublication publication(writer);
-    publication.Open(SlotKey(0));
-    VRSFolderScope scope(publication.File());
-    scope.Open(code, VRSObjectKeyLength, false, true);
     VRSGraphicalObject::VRSObjectObjectProperties events;
-    events.Read(publication.File());
+    ASSERT_TRUE(ReadObjectRecord(writer, code, events));
     object.record.VRSObjectObjectProperties::CopyFrom(events);
 }
 

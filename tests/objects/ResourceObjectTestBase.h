@@ -36,31 +36,18 @@ protected:
 
     static std::vector<uint8_t> Slots() {
         PublicationWriter pub;
-        std::vector<uint8_t> bytes(SlotSize);
-        for (uint32_t i = 0; i < SlotSize; ++i)
-            bytes[i] = uint8_t(i);
         for (uint32_t slot = 1; slot <= 4; ++slot)
-            ResourceSlot(pub, slot, bytes);
+            ResourceSlot(pub, slot, CountingBytes(SlotSize));
         return pub.Build();
     }
 
     // A stored picture of the slot, added to the page (1 to 4; 0: to none).
     VRSPlayerInternalResourceObject* Stored(int32_t slot, int32_t page, uint16_t readFlag = 1) {
-        auto* object = new VRSPlayerInternalResourceObject(MakeClassCode(4, 1), slot);
-        auto& record = static_cast<VRSInternalResourceObject::VRSInternalResourceObjectProperties&>(
-            *object->GetProperties());
-        record.identifier = {slot, 2};
-        record.readFlag = readFlag;
-        return Added(object, page);
+        return Added(MakeStoredResource(slot, VRSResourceManager::PictureFile, readFlag), page);
     }
     VRSPlayerExternalResourceObject* Outside(const std::string& path, int16_t location, int32_t page,
                                              uint16_t readFlag = 1) {
-        auto* object = new VRSPlayerExternalResourceObject(MakeClassCode(4, 0), 1);
-        auto& record = static_cast<VRSExternalResourceObject::VRSExternalResourceObjectProperties&>(
-            *object->GetProperties());
-        record.identifier = VRSExternalResourceIdentifier(path.c_str(), location);
-        record.readFlag = readFlag;
-        return Added(object, page);
+        return Added(MakeOutsideResource(path, location, readFlag), page);
     }
     template <class Object>
     Object* Added(Object* object, int32_t page) {

@@ -2,13 +2,12 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <string>
-
+#include "core/app/VRSPlayerApp.h"
 #include "programs/VRSPlayerClasses.h"
 #include "screensaver/VRSSaverCommandLine.h"
 #include "screensaver/VRSScreenSaverFramework.h"
 #include "screensaver/VRSScreenSaverShell.h"
+#include "tests/support/TempFile.h"
 #include "tests/support/fixtures/Fixtures.h"
 
 namespace {
@@ -133,29 +132,17 @@ LRESULT CALLBACK HelperProcedure(HWND helper, UINT message, WPARAM wParam, LPARA
 }
 
 // The publication named after this test program, beside it, as the saver's.
-class OwnPublication {
-public:
-    explicit OwnPublication(const char* fixture) {
-        char module[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, module, MAX_PATH);
-        path = module;
-        path.replace(path.size() - 3, 3, "vrs");
-        const std::vector<uint8_t> bytes = FindFixture(fixture).Bytes();
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    ~OwnPublication() { std::remove(path.c_str()); }
-
-private:
-    std::string path;
-};
+TempFile OwnPublication(const char* fixture) {
+    char module[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, module, MAX_PATH);
+    return TempFile::At(VRSPlayerApp::DefaultPublicationPath(module).GetText(), FindFixture(fixture).Bytes());
+}
 
 // The application lives until the player's run returns, though the window
 // goes while it runs; the framework is then told to end.
 TEST_F(SaverWindowTest, AWindowDestroyedDuringTheRunEndsItBeforeTheApplicationGoes) {
     RegisterPlayerClasses();
-    OwnPublication publication("saver_page.vrs");
+    const TempFile publication = OwnPublication("saver_page.vrs");
     Open(VRSSaverCommandLine::FullScreen);
     WNDCLASSA helperClass{};
     helperClass.lpfnWndProc = HelperProcedure;
@@ -183,7 +170,7 @@ class SaverPreview : public SaverWindowTest, public testing::WithParamInterface<
 // The cover's two pixels, red and blue, stretched over the window; black
 // without a cover. Every paint paints it anew.
 TEST_P(SaverPreview, PaintsTheCoverStretchedOverTheWindow) {
-    OwnPublication publication(GetParam().fixture);
+    const TempFile publication = OwnPublication(GetParam().fixture);
     Open(VRSSaverCommandLine::Preview);
     SendMessageA(window, VRSScreenSaverShell::StartPlayerMessage, 0, 0);
     for (int paint = 0; paint < 2; ++paint) {

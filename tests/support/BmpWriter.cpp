@@ -4,6 +4,7 @@
 
 #include "foundation/KTLittleEndian.h"
 #include "tests/support/ByteEdits.h"
+#include "vrsfile/KTPackedDib.h"
 
 BmpWriter::BmpWriter(int32_t width, int32_t height, int depth) : width(width), height(height), depth(depth) {}
 
@@ -45,7 +46,7 @@ BmpWriter& BmpWriter::DataOffset(uint32_t offset) {
     return *this;
 }
 
-int32_t BmpWriter::Stride() const { return (width * depth + 31) / 32 * 4; }
+int32_t BmpWriter::Stride() const { return int32_t(KTPackedDib::Stride(width, depth)); }
 
 void BmpWriter::PutPixel(uint8_t* row, int32_t x, uint32_t value) const {
     switch (depth) {

@@ -12,13 +12,17 @@ void Append32(std::vector<uint8_t>& bytes, uint32_t value) {
     Append16(bytes, uint16_t(value >> 16));
 }
 
+void PatchU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
+    StoreLittleEndian32(&bytes.at(offset + 3) - 3, value);
+}
+
 std::vector<uint8_t> With16(std::vector<uint8_t> bytes, size_t at, uint16_t value) {
     StoreLittleEndian16(&bytes.at(at + 1) - 1, value);
     return bytes;
 }
 
 std::vector<uint8_t> With32(std::vector<uint8_t> bytes, size_t at, uint32_t value) {
-    StoreLittleEndian32(&bytes.at(at + 3) - 3, value);
+    PatchU32(bytes, at, value);
     return bytes;
 }
 

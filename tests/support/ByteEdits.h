@@ -9,6 +9,8 @@
 void Append16(std::vector<uint8_t>& bytes, uint16_t value);
 void Append32(std::vector<uint8_t>& bytes, uint32_t value);
 
+// Overwrites the four bytes at the offset, as in a file already built.
+void PatchU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 // A copy of the bytes with the field at that offset changed.
 std::vector<uint8_t> With16(std::vector<uint8_t> bytes, size_t at, uint16_t value);
 std::vector<uint8_t> With32(std::vector<uint8_t> bytes, size_t at, uint32_t value);

@@ -3,7 +3,9 @@
 // graphics tests and benchmarks make their pictures. DibShape: such a header
 // followed by room for the largest colour table, laid out as a BITMAPINFO is,
 // for the code that copies a header's colour table from behind it.
+// GreyColours: a colour table whose entry i is the grey of level i.
 #include <cstdint>
+#include <vector>
 
 #include <windows.h>
 
@@ -26,3 +28,10 @@ struct DibShape {
     BITMAPINFOHEADER header;
     RGBQUAD table[256] = {};
 };
+
+inline std::vector<RGBQUAD> GreyColours(int count) {
+    std::vector<RGBQUAD> table;
+    for (int i = 0; i < count; ++i)
+        table.push_back({uint8_t(i), uint8_t(i), uint8_t(i), 0});
+    return table;
+}

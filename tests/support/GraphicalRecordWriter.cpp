@@ -5,20 +5,14 @@
 
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSEventCondition.h"
-#include "foundation/VRSFileException.h"
-#include "foundation/VRSFolderScope.h"
 #include "tests/support/TestPublication.h"
 
 namespace {
 
-void WriteCode(RecordWriter& data, const StoredCode& code) {
-    data.Code(code.category, code.classIndex, code.instance);
-}
-
 void WriteList(RecordWriter& data, std::optional<int16_t> count, const std::vector<StoredCode>& codes) {
     data.I16(count.value_or(int16_t(codes.size())));
     for (const StoredCode& code : codes)
-        WriteCode(data, code);
+        Code(data, code);
 }
 
 // Writes the fields in order up to the cut: those up to `storedFields`
@@ -54,12 +48,13 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
     FolderWriter& events = object.Keyless();
     for (const StoredTrigger& trigger : triggers) {
         FolderWriter& event = events.Record(3, 0);
-        if (const std::optional<StoredCode>& page = trigger.page)
-            event.Record(3, 3).Data().Code(0, 0, 1).I32(VRSActionCode::GotoPage).Code(0, 0, 0).Code(0, 0, 0)
-                .Code(0, 0, 0).Code(page->category, page->classIndex, page->instance);
-        else
-            event.Record(3, 1).Data().Code(receiver.category, receiver.classIndex, receiver.instance)
-                .I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+        if (const std::optional<StoredCode>& page = trigger.page) {
+            RecordWriter& action = event.Record(3, 3).Data();
+            action.Code(0, 0, 1).I32(VRSActionCode::GotoPage).Code(0, 0, 0).Code(0, 0, 0).Code(0, 0, 0);
+            Code(action, *page);
+        } else {
+            Code(event.Record(3, 1).Data(), receiver).I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+        }
         if (!trigger.variable.empty())
             event.Record(3, 23).Data().U8(VRSEventCondition::Equal).String(trigger.variable).String("1");
         event.Data().U32(0);
@@ -100,9 +95,9 @@ void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& f) {
     record.Field(8, [&] { data.U16(f.opacity); });
     record.Field(9, [&] { data.U32(f.surfaceValue1).U32(f.surfaceValue2); });
     record.Field(10, [&] { data.U8(f.surfaceSwitch); });
-    record.Field(11, [&] { WriteCode(data, f.showAnimation); });
-    record.Field(12, [&] { WriteCode(data, f.hideAnimation); });
-    record.Field(13, [&] { WriteCode(data, f.pageShownAnimation); });
+    record.Field(11, [&] { Code(data, f.showAnimation); });
+    record.Field(12, [&] { Code(data, f.hideAnimation); });
+    record.Field(13, [&] { Code(data, f.pageShownAnimation); });
     record.Field(14, [&] { data.U8(f.visibleAtStart); });
     record.Field(15, [&] { data.I32(f.autoShowDelay); });
     record.Field(16, [&] { data.I32(f.shadowX).I32(f.shadowY); });
@@ -112,7 +107,7 @@ void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& f) {
     if (f.draggable)
         record.Field(20, [&] { data.U16(f.returnTime); });
     record.Field(21, [&] { data.U8(f.acceptsDrops); });
-    record.Field(22, [&] { WriteCode(data, f.imageCode); });
+    record.Field(22, [&] { Code(data, f.imageCode); });
     record.Field(23, [&] { WriteList(data, f.acceptedCount, f.acceptedObjects); });
     record.Field(24, [&] { WriteList(data, f.allowedCount, f.allowedTargets); });
     record.Field(25, [&] { WriteImageParameters(data, f); });
@@ -124,14 +119,5 @@ bool ReadGraphicalRecord(const GraphicalFields& fields, VRSGraphicalObject::VRSG
     const VRSObjectCode code(1, 41, 1);
     PublicationWriter writer;
     WriteGraphicalRecord(writer.Slot(0).Object(code.category, code.classIndex, code.instance), fields);
-    TestPublication publication(writer);
-    publication.Open(SlotKey(0));
-    VRSFolderScope folder(publication.File());
-    folder.Open(code, VRSObjectKeyLength, false, true);
-    try {
-        record.Read(publication.File());
-        return true;
-    } catch (const VRSFileIncompleteReadException&) {
-        return false;
-    }
+    return ReadObjectRecord(writer, code, record);
 }

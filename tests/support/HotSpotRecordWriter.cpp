@@ -1,20 +1,12 @@
 #include "tests/support/HotSpotRecordWriter.h"
 
-namespace {
-
-void WriteCursor(FolderWriter& record, const std::string& path) {
-    record.Keyless().Data().String(path).I16(-1).U8(1);
-}
-
-} // namespace
-
 void WriteHotSpotRecord(FolderWriter& folder, const HotSpotFields& f) {
     FolderWriter& record = folder.Keyless();
     WriteGraphicalRecord(record, f.graphical);
     RecordWriter& data = record.Data();
     data.U8(f.passThrough);
-    WriteCursor(record, f.cursor);
-    WriteCursor(record, f.heldCursor);
+    WriteIdentifier(record, f.cursor);
+    WriteIdentifier(record, f.heldCursor);
     if (f.autoRepeat)
         data.U8(*f.autoRepeat);
 }
@@ -25,6 +17,6 @@ void WriteButtonRecord(FolderWriter& folder, const ButtonFields& f) {
     RecordWriter& data = record.Data();
     data.U16(f.flags);
     for (const StoredCode* code : {&f.upPicture, &f.pressedPicture, &f.hoverPicture})
-        data.Code(code->category, code->classIndex, code->instance);
+        Code(data, *code);
     data.U32(f.faceColour).U32(f.lightColour).U32(f.darkColour).I16(f.bevelWidth);
 }

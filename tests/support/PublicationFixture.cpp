@@ -1,7 +1,5 @@
 #include "tests/support/PublicationFixture.h"
 
-namespace {
-
 RecordWriter& Code(RecordWriter& record, const StoredCode& code) {
     return record.Code(code.category, code.classIndex, code.instance);
 }
@@ -9,6 +7,8 @@ RecordWriter& Code(RecordWriter& record, const StoredCode& code) {
 void WriteIdentifier(FolderWriter& folder, const std::string& path) {
     folder.Keyless().Data().String(path).I16(-1).U8(1);
 }
+
+namespace {
 
 void WritePasswords(RecordWriter& record, const PublicationFields& f) {
     record.U16(uint16_t(f.passwordCount < 0 ? f.chapterPasswords.size() : f.passwordCount));

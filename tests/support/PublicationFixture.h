@@ -111,6 +111,12 @@ struct PageFields {
     std::vector<int16_t> autoStartEvents;
 };
 
+// Writes the object code into the record, category, class index, instance.
+RecordWriter& Code(RecordWriter& record, const StoredCode& code);
+// Writes an outside file's identifier as a keyless entry of the folder: the
+// path, with location -1.
+void WriteIdentifier(FolderWriter& folder, const std::string& path);
+
 // Writes slot 0 and the publication's record folder; the chapters go into
 // the folder returned.
 FolderWriter& WritePublication(PublicationWriter& publication, const PublicationRoot& root);

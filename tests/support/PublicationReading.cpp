@@ -6,6 +6,13 @@
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/TestPublication.h"
 
+std::vector<uint8_t> OnePagePublication(const PublicationRoot& root, const ChapterFields& chapter,
+                                        const PageFields& page) {
+    PublicationWriter writer;
+    WritePage(WriteChapter(WritePublication(writer, root), 1, chapter), 1, page);
+    return writer.Build();
+}
+
 std::unique_ptr<VRSPlayerPublication> ReadPublication(const PublicationWriter& writer) {
     return ReadPublication(writer.Build());
 }
@@ -73,7 +80,5 @@ VRSPage* OnlyPage(VRSPublication& publication) {
 std::unique_ptr<VRSPlayerPublication> ReadOnePage(const PageFields& fields, uint32_t defaultColour) {
     PublicationRoot root;
     root.fields.defaultPageColour = defaultColour;
-    PublicationWriter writer;
-    WritePage(WriteChapter(WritePublication(writer, root), 1, ChapterFields{}), 1, fields);
-    return ReadPublication(writer);
+    return ReadPublication(OnePagePublication(root, ChapterFields{}, fields));
 }

@@ -11,6 +11,10 @@
 class VRSChapter;
 class VRSPage;
 
+// The bytes of a publication of one chapter (instance 1) holding one page
+// (instance 1), with the given records.
+std::vector<uint8_t> OnePagePublication(const PublicationRoot& root = {}, const ChapterFields& chapter = {},
+                                        const PageFields& page = {});
 // Reads the root of slot 0 as the application does: the registry makes the
 // object for the 4-byte key, which then reads the whole tree; null when the
 // root is not a publication.

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/support/ByteEdits.h"
+
 namespace {
 
 constexpr uint32_t DataBlockBit = 0x80000000;
 constexpr uint32_t KeylessBit = 0x40000000;
 constexpr uint32_t EmptySlot = 0xFFFFFFFF;
-
-void AppendU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(uint8_t(value >> shift));
-}
 
 void Append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
     out.insert(out.end(), bytes.begin(), bytes.end());
@@ -27,7 +24,7 @@ void Mark(std::vector<size_t>* boundaries, size_t offset) {
 
 PublicationKey SlotKey(uint32_t index) {
     PublicationKey key;
-    AppendU32(key, index);
+    Append32(key, index);
     return key;
 }
 
@@ -37,13 +34,8 @@ PublicationKey ClassKey(uint16_t category, uint16_t classIndex) {
 
 PublicationKey ObjectKey(uint16_t category, uint16_t classIndex, int32_t instance) {
     PublicationKey key = ClassKey(category, classIndex);
-    AppendU32(key, uint32_t(instance));
+    Append32(key, uint32_t(instance));
     return key;
-}
-
-void PatchU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes.at(offset + i) = uint8_t(value >> (8 * i));
 }
 
 // ---- RecordWriter
@@ -68,7 +60,7 @@ RecordWriter& RecordWriter::I32(int32_t value) { return U32(uint32_t(value)); }
 
 RecordWriter& RecordWriter::U32(uint32_t value) {
     std::vector<uint8_t> stored;
-    AppendU32(stored, value);
+    Append32(stored, value);
     return Field(stored.data(), 4);
 }
 
@@ -166,7 +158,7 @@ size_t FolderWriter::Size() const {
 void FolderWriter::WriteTo(std::vector<uint8_t>& out, std::vector<size_t>* boundaries) const {
     for (const auto& entry : entries) {
         Mark(boundaries, out.size());
-        AppendU32(out, entry->isRaw ? entry->flags : entry->flags | uint32_t(entry->PayloadSize()));
+        Append32(out, entry->isRaw ? entry->flags : entry->flags | uint32_t(entry->PayloadSize()));
         Mark(boundaries, out.size());
         if (entry->isRaw) {
             Append(out, entry->raw);
@@ -213,9 +205,9 @@ std::vector<uint8_t> PublicationWriter::Build(std::vector<size_t>* boundaries) c
     const uint32_t count = slots.empty() ? 0 : slots.rbegin()->first + 1;
     std::vector<uint8_t> out;
     Mark(boundaries, 0);
-    AppendU32(out, version);
+    Append32(out, version);
     Mark(boundaries, out.size());
-    AppendU32(out, count);
+    Append32(out, count);
     Mark(boundaries, out.size());
     const size_t tableStart = out.size();
     out.resize(tableStart + 4 * size_t(count), 0xFF);
@@ -231,7 +223,7 @@ std::vector<uint8_t> PublicationWriter::Build(std::vector<size_t>* boundaries) c
         if (!slot.folder) {
             Append(out, slot.bytes);
         } else {
-            AppendU32(out, uint32_t(slot.key.size() + slot.folder->Size()));
+            Append32(out, uint32_t(slot.key.size() + slot.folder->Size()));
             Mark(boundaries, out.size());
             Append(out, slot.key);
             Mark(boundaries, out.size());

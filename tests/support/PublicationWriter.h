@@ -24,7 +24,6 @@
 // any bytes at a slot's entry; RawSlot stores a table value as given;
 // Build(&boundaries) returns the file and lists every offset at which a
 // structure (header field, table, entry word, key, body, field) starts or ends.
-// PatchU32 overwrites four bytes of a built file.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -38,8 +37,6 @@ using PublicationKey = std::vector<uint8_t>;
 PublicationKey SlotKey(uint32_t index);
 PublicationKey ClassKey(uint16_t category, uint16_t classIndex);
 PublicationKey ObjectKey(uint16_t category, uint16_t classIndex, int32_t instance);
-
-void PatchU32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 
 class RecordWriter {
 public:

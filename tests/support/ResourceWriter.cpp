@@ -2,7 +2,16 @@
 
 #include <fstream>
 
+#include "core/app/VRSPlayerApp.h"
 #include "tests/support/DibHeader.h"
+#include "vrsfile/KTPackedDib.h"
+
+std::vector<uint8_t> CountingBytes(size_t count) {
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = uint8_t(i);
+    return bytes;
+}
 
 std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, const std::vector<uint8_t>& pixels,
                                const std::vector<RGBQUAD>& colours) {
@@ -13,7 +22,7 @@ std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, con
         bytes.insert(bytes.end(), reinterpret_cast<const uint8_t*>(&colour),
                      reinterpret_cast<const uint8_t*>(&colour) + sizeof colour);
     const size_t rowBytes = (size_t(width) * depth + 7) / 8;
-    const size_t stride = (rowBytes + 3) & ~size_t(3);
+    const size_t stride = size_t(KTPackedDib::Stride(width, depth));
     for (int32_t row = 0; row < height; ++row) {
         const size_t start = row * rowBytes;
         for (size_t i = 0; i < stride; ++i)
@@ -22,11 +31,16 @@ std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, con
     return bytes;
 }
 
-std::vector<uint8_t> SolidDib(int32_t width, int32_t height, COLORREF colour) {
+std::vector<uint8_t> Picture24(const std::vector<std::vector<COLORREF>>& rows) {
     std::vector<uint8_t> pixels;
-    for (int64_t i = 0; i < int64_t(width) * height; ++i)
-        pixels.insert(pixels.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour)});
-    return PackedDib(width, height, 24, pixels);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+        for (COLORREF colour : *row)
+            pixels.insert(pixels.end(), {GetBValue(colour), GetGValue(colour), GetRValue(colour)});
+    return PackedDib(rows.empty() ? 0 : int32_t(rows[0].size()), int32_t(rows.size()), 24, pixels);
+}
+
+std::vector<uint8_t> SolidDib(int32_t width, int32_t height, COLORREF colour) {
+    return Picture24(std::vector<std::vector<COLORREF>>(size_t(height), std::vector<COLORREF>(size_t(width), colour)));
 }
 
 void ResourceSlot(PublicationWriter& pub, uint32_t slot, const std::vector<uint8_t>& bytes) {
@@ -35,9 +49,7 @@ void ResourceSlot(PublicationWriter& pub, uint32_t slot, const std::vector<uint8
 
 std::string WriteBeside(const std::string& publicationPath, const std::string& name,
                         const std::vector<uint8_t>& bytes) {
-    const size_t separator = publicationPath.find_last_of("\\/:");
-    const std::string path =
-        (separator == std::string::npos ? std::string() : publicationPath.substr(0, separator + 1)) + name;
+    const std::string path = VRSPlayerApp::FolderOf(KTString(publicationPath.c_str())).GetText() + name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;

@@ -18,9 +18,14 @@
 
 #include "tests/support/PublicationWriter.h"
 
+// `count` bytes, byte i being i (modulo 256): bytes whose every slice is
+// told apart from another.
+std::vector<uint8_t> CountingBytes(size_t count);
 // `pixels` holds the rows without padding, bottom row first.
 std::vector<uint8_t> PackedDib(int32_t width, int32_t height, int32_t depth, const std::vector<uint8_t>& pixels,
                                const std::vector<RGBQUAD>& colours = {});
+// A 24-bit packed DIB of these rows, top row first.
+std::vector<uint8_t> Picture24(const std::vector<std::vector<COLORREF>>& rows);
 // A 24-bit packed DIB of one colour.
 std::vector<uint8_t> SolidDib(int32_t width, int32_t height, COLORREF colour);
 void ResourceSlot(PublicationWriter& pub, uint32_t slot, const std::vector<uint8_t>& bytes);

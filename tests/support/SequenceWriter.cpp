@@ -1,6 +1,7 @@
 #include "tests/support/SequenceWriter.h"
 
 #include "tests/support/ByteEdits.h"
+#include "tests/support/DibHeader.h"
 
 namespace {
 
@@ -114,14 +115,7 @@ std::vector<uint8_t> SequenceFrame::Build() const {
     return frame;
 }
 
-SequenceWriter::SequenceWriter(int32_t width, int32_t height, int depth) {
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = WORD(depth);
-    header.biCompression = BI_RGB;
-}
+SequenceWriter::SequenceWriter(int32_t width, int32_t height, int depth) : header(DibHeader(width, height, depth)) {}
 
 SequenceWriter& SequenceWriter::Colours(std::vector<RGBQUAD> table) {
     colours = std::move(table);

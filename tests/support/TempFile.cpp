@@ -21,9 +21,10 @@ std::string NewTempPath(const std::string& extension) {
 
 } // namespace
 
-TempFile::TempFile(const std::vector<uint8_t>& bytes, const std::string& extension) : path(NewTempPath(extension)) {
-    Rewrite(bytes);
-}
+TempFile::TempFile(const std::vector<uint8_t>& bytes, const std::string& extension)
+    : TempFile(NewTempPath(extension), bytes) {}
+
+TempFile::TempFile(std::string path, const std::vector<uint8_t>& bytes) : path(std::move(path)) { Rewrite(bytes); }
 
 TempFile::~TempFile() {
     std::error_code ignored;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSScreenDC.h"
 #include "presentation/VRSScreenBuffer.h"
@@ -35,4 +37,10 @@ void TestObjectView::Show() {
 
 void TestObjectView::Present() {
     buffer->BlitTo(options.page, options.page, nullptr, &canvas);
+}
+
+void ExpectProbes(const TestObjectView& view, const std::vector<Probe>& probes) {
+    for (const Probe& probe : probes)
+        EXPECT_EQ(view.Pixel(probe.x, probe.y), probe.colour)
+            << "at (" << probe.x << ", " << probe.y << ") got " << std::hex << view.Pixel(probe.x, probe.y);
 }

@@ -10,6 +10,7 @@
 //   view.Present();
 //   EXPECT_EQ(view.Pixel(3, 4), RGB(255, 0, 0));
 #include <cstdint>
+#include <vector>
 
 #include <windows.h>
 
@@ -62,3 +63,12 @@ private:
     TestBitmapDC window;
     VRSDrawContext canvas{window.Get()};
 };
+
+// A point of the presented page and the colour expected there.
+struct Probe {
+    int x, y;
+    COLORREF colour;
+};
+
+// Checks each probe against what the last Present left in the view.
+void ExpectProbes(const TestObjectView& view, const std::vector<Probe>& probes);

@@ -1,13 +1,14 @@
 #include "tests/support/TestResources.h"
 
+#include "core/app/VRSPlayerApp.h"
+
 TestResourcePlayer::TestResourcePlayer() = default;
 
 // The resources go before the publication file they read from.
 TestResourcePlayer::~TestResourcePlayer() { SetResourceManager(nullptr); }
 
 void TestResourcePlayer::UsePublication(const std::string& path) {
-    const size_t separator = path.find_last_of("\\/:");
-    fileManager.SetPublicationFolder(KTString(path.substr(0, separator + 1).c_str()));
+    fileManager.SetPublicationFolder(VRSPlayerApp::FolderOf(KTString(path.c_str())));
     publicationFile = std::make_unique<VRSPublicationFile>(
         VRSExternalResourceIdentifier(path.c_str(), VRSExternalResourceIdentifier::LocationAsIs), fileManager);
 }
@@ -31,4 +32,22 @@ int32_t TestResourcePlayer::ReportMediaError(const char* path, int32_t, int32_t)
     const int32_t answer = mediaAnswers.front();
     mediaAnswers.erase(mediaAnswers.begin());
     return answer;
+}
+
+VRSPlayerInternalResourceObject* MakeStoredResource(int32_t slot, int32_t type, uint16_t readFlag) {
+    auto* object = new VRSPlayerInternalResourceObject(MakeClassCode(4, 1), slot);
+    auto& record =
+        static_cast<VRSInternalResourceObject::VRSInternalResourceObjectProperties&>(*object->GetProperties());
+    record.identifier = {slot, type};
+    record.readFlag = readFlag;
+    return object;
+}
+
+VRSPlayerExternalResourceObject* MakeOutsideResource(const std::string& path, int16_t location, uint16_t readFlag) {
+    auto* object = new VRSPlayerExternalResourceObject(MakeClassCode(4, 0), 1);
+    auto& record =
+        static_cast<VRSExternalResourceObject::VRSExternalResourceObjectProperties&>(*object->GetProperties());
+    record.identifier = VRSExternalResourceIdentifier(path.c_str(), location);
+    record.readFlag = readFlag;
+    return object;
 }

@@ -3,7 +3,8 @@
 // gives a real file manager and, once a test names one, a real publication
 // file, and that records the resource and media errors it hears of
 // (TestResourcePlayer); a manager whose budget the test sets
-// (TestResourceManager), installed as the player's.
+// (TestResourceManager), installed as the player's; and resource objects
+// made with their records set, as the publication would give them.
 //
 //   TestClock clock(1000);
 //   TestResourcePlayer player;
@@ -19,6 +20,8 @@
 
 #include "core/publication/VRSPublicationFile.h"
 #include "core/resources/VRSResourceManager.h"
+#include "objects/VRSPlayerExternalResourceObject.h"
+#include "objects/VRSPlayerInternalResourceObject.h"
 #include "tests/support/TestPlayer.h"
 #include "vrsfile/VRSFileManager.h"
 
@@ -57,3 +60,8 @@ public:
     std::vector<std::string> mediaErrors;
     std::vector<int32_t> mediaAnswers;
 };
+
+// A stored resource of the slot (also its instance) and type.
+VRSPlayerInternalResourceObject* MakeStoredResource(int32_t slot, int32_t type, uint16_t readFlag);
+// An outside file of the path and location, instance 1.
+VRSPlayerExternalResourceObject* MakeOutsideResource(const std::string& path, int16_t location, uint16_t readFlag);

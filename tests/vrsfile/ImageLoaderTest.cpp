@@ -6,6 +6,7 @@
 
 #include "graphics/VRSDib.h"
 #include "tests/support/BmpWriter.h"
+#include "tests/support/DibHeader.h"
 #include "tests/support/TempFile.h"
 #include "vrsfile/KTImageLoader.h"
 #include "vrsfile/KTPackedDib.h"
@@ -42,13 +43,6 @@ uint32_t Pattern(int32_t x, int32_t y, int depth) {
     return depth >= 24 ? value * 0x010307 & 0xFFFFFF : value & ((depth >= 16 ? 1u << 15 : 1u << depth) - 1);
 }
 
-std::vector<RGBQUAD> Grey(int count) {
-    std::vector<RGBQUAD> table;
-    for (int i = 0; i < count; ++i)
-        table.push_back({uint8_t(i), uint8_t(i), uint8_t(i), 0});
-    return table;
-}
-
 struct LoadCase {
     const char* name;
     BmpWriter writer;
@@ -60,7 +54,7 @@ LoadCase Case(const char* name, int32_t width, int32_t height, int depth, bool o
     BmpWriter writer(width, height, depth);
     writer.Fill([depth](int32_t x, int32_t y) { return Pattern(x, y, depth); });
     if (depth <= 8)
-        writer.Colours(Grey(1 << depth));
+        writer.Colours(GreyColours(1 << depth));
     if (os2)
         writer.Os2();
     return {name, writer, width, height, depth};
@@ -97,7 +91,7 @@ TEST(ImageLoader, ReadsEveryDepthAndRowOrderIntoABottomUpPackedDib) {
 }
 
 TEST(ImageLoader, Os2ColoursAreWidenedToFourBytes) {
-    std::vector<RGBQUAD> colours = Grey(16);
+    std::vector<RGBQUAD> colours = GreyColours(16);
     colours[1] = {40, 50, 60, 0};
     TempFile file(BmpWriter(4, 2, 4).Os2().Colours(colours).Build(), ".bmp");
     KTImageLoader loader;
@@ -110,7 +104,7 @@ TEST(ImageLoader, Os2ColoursAreWidenedToFourBytes) {
 }
 
 TEST(ImageLoader, OneBitPictureOf33PixelsWithoutImageSizeReadsEightBytesARow) {
-    TempFile file(BmpWriter(33, 3, 1).Colours(Grey(2)).SizeImage(0).Build(), ".bmp");
+    TempFile file(BmpWriter(33, 3, 1).Colours(GreyColours(2)).SizeImage(0).Build(), ".bmp");
     KTImageLoader loader;
     ASSERT_TRUE(loader.Load(file.Path().c_str()));
     EXPECT_EQ(loader.GetDibSize(), 40u + 8 + 8 * 3);
@@ -130,7 +124,7 @@ TEST(ImageLoader, ColoursUsedIsKeptToTheDepthsTable) {
                                 ColourCase{"4 bits claiming 20", 4, 20, 20},
                                 ColourCase{"8 bits using 2", 8, 2, 2}}) {
         SCOPED_TRACE(c.name);
-        std::vector<RGBQUAD> table = Grey(c.stored > 256 ? 256 : c.stored);
+        std::vector<RGBQUAD> table = GreyColours(c.stored > 256 ? 256 : c.stored);
         table.resize(size_t(c.stored), RGBQUAD{9, 9, 9, 0});
         const int depth = c.depth;
         TempFile file(BmpWriter(3, 2, depth)
@@ -191,7 +185,7 @@ TEST(ImageLoader, DecodesRunLengthCodedPictures) {
     for (const CodedCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int depth = c.compression == BI_RLE8 ? 8 : 4;
-        TempFile file(BmpWriter(c.width, c.height, depth).Colours(Grey(1 << depth)).Coded(c.compression, c.coded).Build(),
+        TempFile file(BmpWriter(c.width, c.height, depth).Colours(GreyColours(1 << depth)).Coded(c.compression, c.coded).Build(),
                       ".bmp");
         KTImageLoader loader;
         ASSERT_TRUE(loader.Load(file.Path().c_str()));

@@ -7,44 +7,19 @@
 #include <vector>
 
 #include "core/app/VRSPlayerApp.h"
-#include "core/app/VRSViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
-#include "tests/support/PublicationFixture.h"
+#include "tests/core/app/RecordingViewFactory.h"
+#include "tests/support/PublicationReading.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPlayer.h"
 
 namespace {
 
-// Makes recording views, or none when told to (a window that cannot be
-// made), and notes what each view was asked for.
-class RecordingViewFactory : public VRSViewFactory {
-public:
-    VRSPageView* MakeView(int32_t instance, HINSTANCE__*, HWND__* parent, uint32_t style) override {
-        uint32_t publicationStyle = 0;
-        VRSGetApp()->GetPublication()->GetWindowStyle(publicationStyle);
-        requests.push_back({instance, parent, style, publicationStyle});
-        return makes ? new TestView(instance, log) : nullptr;
-    }
-    VRSPageView* MakeEmbeddedView(int32_t instance, HWND__*) override { return new TestView(instance, log); }
-
-    struct Request {
-        int32_t instance;
-        HWND__* parent;
-        uint32_t style;
-        uint32_t publicationStyle;
-    };
-    std::vector<Request> requests;
-    TestLog log;
-    bool makes = true;
-};
-
 // One chapter of one page, in a window of the given style.
-std::vector<uint8_t> OnePagePublication() {
+std::vector<uint8_t> OnePageInAStyledWindow() {
     PublicationRoot root;
     root.fields.windowStyle = 0x00C80000;
-    PublicationWriter writer;
-    WritePage(WriteChapter(WritePublication(writer, root), 1, ChapterFields{}), 1, PageFields{});
-    return writer.Build();
+    return OnePagePublication(root);
 }
 
 // Whether the run reached its main loop: a thread timer that only a loop
@@ -57,7 +32,7 @@ void CALLBACK EndTheLoop(HWND, UINT, UINT_PTR, DWORD) {
 
 bool RunReachesTheLoop(RecordingViewFactory* factory) {
     RegisterPlayerClasses();
-    const TempFile file(OnePagePublication());
+    const TempFile file(OnePageInAStyledWindow());
     loopRan = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 200, EndTheLoop);
     {

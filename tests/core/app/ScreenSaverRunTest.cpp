@@ -3,29 +3,13 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
-#include "core/app/VRSViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
-#include "tests/support/PublicationFixture.h"
+#include "tests/core/app/RecordingViewFactory.h"
+#include "tests/support/PublicationReading.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPlayer.h"
 
 namespace {
-
-class EmbeddingViewFactory : public VRSViewFactory {
-public:
-    VRSPageView* MakeView(int32_t instance, HINSTANCE__*, HWND__*, uint32_t) override {
-        return new TestView(instance, log);
-    }
-    VRSPageView* MakeEmbeddedView(int32_t instance, HWND__*) override { return new TestView(instance, log); }
-
-    TestLog log;
-};
-
-std::vector<uint8_t> OnePagePublication() {
-    PublicationWriter writer;
-    WritePage(WriteChapter(WritePublication(writer, PublicationRoot{}), 1, ChapterFields{}), 1, PageFields{});
-    return writer.Build();
-}
 
 // The pointer's show count: ShowCursor answers the count it leaves.
 int PointerCount() {
@@ -69,7 +53,7 @@ protected:
     }
 
     TempFile file{OnePagePublication()};
-    EmbeddingViewFactory factory;
+    RecordingViewFactory factory;
     VRSPlayerApp app{GetModuleHandleA(nullptr)};
     HWND parent = nullptr;
     HWND other = nullptr;

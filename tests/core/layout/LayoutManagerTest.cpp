@@ -5,6 +5,7 @@
 
 #include "core/layout/VRSGraphicalObjectContainerManager.h"
 #include "core/publication/VRSPageInstance.h"
+#include "tests/core/layout/GuideDesigns.h"
 #include "tests/support/TestGraphicalObject.h"
 
 namespace {
@@ -60,13 +61,6 @@ public:
         manager.DetachChild(child);
         delete child;
         std::erase(children, child);
-    }
-
-    static std::vector<int32_t> Designs(const std::vector<VRSGraphicalObjectContainerManager::Entry>& guides) {
-        std::vector<int32_t> designs;
-        for (const auto& guide : guides)
-            designs.push_back(guide.design);
-        return designs;
     }
 
     // The design rectangle a child's four guides give back.
@@ -232,8 +226,8 @@ TEST(LayoutGuides, DetachingRemovesOnlyTheGuidesNothingElseUses) {
         TestGraphicalObject* staying = layout.children[1];
         layout.Detach(layout.children[0]);
         const std::vector<int32_t> remaining = {0, 300, 400, 600};
-        EXPECT_EQ(Layout::Designs(layout.manager.GetXGuides()), remaining);
-        EXPECT_EQ(Layout::Designs(layout.manager.GetYGuides()), remaining);
+        EXPECT_EQ(GuideDesigns(layout.manager.GetXGuides()), remaining);
+        EXPECT_EQ(GuideDesigns(layout.manager.GetYGuides()), remaining);
         EXPECT_EQ(layout.GuidedRect(*staying), VRSRect(300, 300, 400, 400));
         layout.manager.SetRect({0, 0, 600, 600});
         EXPECT_EQ(staying->rect, VRSRect(300, 300, 400, 400));
@@ -255,8 +249,8 @@ TEST(LayoutGuides, AttachingKeepsEveryChildOnItsOwnGuides) {
         Layout layout({0, 0, 600, 600}, {{{300, 300, 400, 400}}});
         TestGraphicalObject* arriving = layout.Add({c.arriving});
         layout.manager.AttachChild(arriving, true);
-        EXPECT_EQ(Layout::Designs(layout.manager.GetXGuides()), c.guides);
-        EXPECT_EQ(Layout::Designs(layout.manager.GetYGuides()), c.guides);
+        EXPECT_EQ(GuideDesigns(layout.manager.GetXGuides()), c.guides);
+        EXPECT_EQ(GuideDesigns(layout.manager.GetYGuides()), c.guides);
         EXPECT_EQ(layout.GuidedRect(*layout.children[0]), VRSRect(300, 300, 400, 400));
         EXPECT_EQ(layout.GuidedRect(*arriving), c.arriving);
         layout.manager.SetRect({0, 0, 600, 600});

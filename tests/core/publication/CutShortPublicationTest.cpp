@@ -33,11 +33,7 @@ ChapterFields Chapter() {
 // A publication of one chapter holding one page; the chapter is the last
 // entry of the publication's folder, so a cut inside it leaves the
 // publication's own record whole.
-std::vector<uint8_t> OneChapterOnePage() {
-    PublicationWriter writer;
-    WritePage(WriteChapter(WritePublication(writer, PublicationRoot{}), 1, Chapter()), 1, PageFields{});
-    return writer.Build();
-}
+std::vector<uint8_t> OneChapterOnePage() { return OnePagePublication({}, Chapter()); }
 
 // A file cut short still opens: the stored lengths run past its end, and each
 // record that ends early reads as its reader says. A chapter keeps the

@@ -7,6 +7,7 @@
 #include "core/publication/VRSPageInstanceCopy.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
+#include "tests/core/layout/GuideDesigns.h"
 #include "tests/support/TestGraphicalObject.h"
 
 namespace {
@@ -42,12 +43,7 @@ protected:
         return new ClonableObject(design, stretches, log);
     }
 
-    std::vector<int32_t> XGuides() const {
-        std::vector<int32_t> designs;
-        for (const auto& guide : page->GetLayoutManager()->GetXGuides())
-            designs.push_back(guide.design);
-        return designs;
-    }
+    std::vector<int32_t> XGuides() const { return GuideDesigns(page->GetLayoutManager()->GetXGuides()); }
 
     std::vector<std::string> log;
     VRSPlayerChapter chapter{MakeClassCode(0, 2), 1};

@@ -15,13 +15,6 @@
 #include "tests/support/TestClock.h"
 #include "tests/support/TestResources.h"
 
-inline std::vector<uint8_t> CountingBytes(size_t count) {
-    std::vector<uint8_t> bytes(count);
-    for (size_t i = 0; i < count; ++i)
-        bytes[i] = uint8_t(i);
-    return bytes;
-}
-
 class ResourceTestBase : public ::testing::Test {
 protected:
     static constexpr uint32_t SlotSize = 40;

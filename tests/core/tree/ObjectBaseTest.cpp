@@ -19,6 +19,7 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "core/tree/VRSObject.h"
 #include "programs/VRSPlayerClasses.h"
+#include "tests/support/ClassRegistration.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
 
@@ -166,12 +167,6 @@ private:
 
     VRSObjectObjectProperties properties;
 };
-
-void RegisterOnce(uint16_t category, uint16_t classIndex, VRSClassRegistry::Factory factory) {
-    KTAutoPtr<VRSCodedObject> probe(VRSClassRegistry::Instance().Create(MakeClassCode(category, classIndex), 0));
-    if (!probe)
-        VRSClassRegistry::Instance().RegisterClassFactory(category, classIndex, factory);
-}
 
 // Stored forms of the records at the head of every object's record.
 struct StoredEvent {
