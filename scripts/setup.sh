@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 wine64
-          xvfb xauth xdotool x11-utils imagemagick googletest fonts-liberation)
+          g++ libx11-dev xvfb xauth xdotool x11-utils imagemagick googletest fonts-liberation)
 
 missing=()
 for p in "${packages[@]}"; do

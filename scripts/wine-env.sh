@@ -1,33 +1,86 @@
 # Shared by the scripts: the Wine prefix of a build tree and its virtual display.
 # VRS_BUILD_DIR selects the build tree (default: build/ of the repository).
+#
+# Tests that show windows each run in a display slot that ctest hands them
+# (the resource "displays" of the spec file that scripts/test.sh writes):
+# a slot is a folder of the build tree with an Xvfb, a window manager, a Wine
+# prefix and a wineserver of its own, so that no window, key state or
+# FindWindow of one test reaches another's. Everything else runs in the build
+# tree's own folder.
 
 VRS_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VRS_BUILD_DIR="${VRS_BUILD_DIR:-$VRS_ROOT/build}"
-export WINEPREFIX="$VRS_BUILD_DIR/wineprefix"
+
+# The folder of slot $1 of the build tree.
+vrs_slot_home() { echo "$VRS_BUILD_DIR/displays/$1"; }
+
+# ctest names the slot it gave a test as "id:N,slots:1".
+vrs_given_slot() {
+    local given="${CTEST_RESOURCE_GROUP_0_DISPLAYS:-}"
+    given="${given#id:}"
+    echo "${given%%,*}"
+}
+
+# Points the Wine and display settings at the folder $1 (a slot's or the build
+# tree's own).
+vrs_use_home() {
+    VRS_HOME="$1"
+    export WINEPREFIX="$VRS_HOME/wineprefix"
+}
+
+if [ -n "$(vrs_given_slot)" ]; then
+    vrs_use_home "$(vrs_slot_home "$(vrs_given_slot)")"
+else
+    vrs_use_home "$VRS_BUILD_DIR"
+fi
 export WINEARCH=win32
 export WINEDEBUG=-all
 # No Mono or Gecko installer dialogs in a prefix that is made without a network.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Starts an Xvfb for this build tree unless one is running; its number is kept
-# in the build tree so every test of the run shares it.
-vrs_display() {
-    local file="$VRS_BUILD_DIR/xvfb.display" n
-    mkdir -p "$VRS_BUILD_DIR"
-    if [ -f "$file" ]; then
-        n=$(cat "$file")
-        if xdpyinfo -display ":$n" >/dev/null 2>&1; then export DISPLAY=":$n"; return; fi
+# The window manager of the test displays, built natively from its source
+# when missing or older than it; printed is its path.
+vrs_window_manager() {
+    local source="$VRS_ROOT/tests/support/wm/StateWindowManager.cpp"
+    local program="$VRS_BUILD_DIR/tools/state_wm"
+    if [ ! "$program" -nt "$source" ]; then
+        mkdir -p "$VRS_BUILD_DIR/tools"
+        g++ -O2 -o "$program.$$" "$source" -lX11 && mv -f "$program.$$" "$program"
     fi
-    for n in $(seq 91 150); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 < /dev/null &
-        echo $! > "$VRS_BUILD_DIR/xvfb.pid"
-        for _ in $(seq 50); do xdpyinfo -display ":$n" >/dev/null 2>&1 && break; sleep 0.1; done
-        echo "$n" > "$file"
-        export DISPLAY=":$n"
-        return
-    done
-    echo "no free X display" >&2; return 1
+    echo "$program"
+}
+
+# Starts the window manager on the display of the home unless it runs there,
+# and waits until it holds the display: a window mapped before would miss
+# its state.
+vrs_start_window_manager() {
+    local pid program
+    pid=$(cat "$VRS_HOME/wm.pid" 2>/dev/null) && kill -0 "$pid" 2>/dev/null && return
+    program=$(vrs_window_manager)
+    setsid "$program" "$DISPLAY" >"$VRS_HOME/wm.log" 2>&1 </dev/null &
+    echo $! >"$VRS_HOME/wm.pid"
+    for _ in $(seq 50); do grep -q '^ready$' "$VRS_HOME/wm.log" && return; sleep 0.1; done
+    echo "the window manager did not start on $DISPLAY: $(cat "$VRS_HOME/wm.log")" >&2
+    return 1
+}
+
+# Starts an Xvfb for the home (the build tree's folder or a slot's) unless one
+# is running, with its window manager; its number is kept in the home so every
+# test of the run that uses the home shares it. Xvfb picks a free number itself,
+# so that homes started at once never race for one.
+vrs_display() {
+    local file="$VRS_HOME/xvfb.display"
+    mkdir -p "$VRS_HOME"
+    if [ ! -f "$file" ] || ! xdpyinfo -display ":$(cat "$file")" >/dev/null 2>&1; then
+        rm -f "$file"
+        setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file.new" >/dev/null 2>&1 </dev/null &
+        echo $! >"$VRS_HOME/xvfb.pid"
+        for _ in $(seq 100); do [ -s "$file.new" ] && break; sleep 0.1; done
+        [ -s "$file.new" ] || { echo "no virtual display started" >&2; return 1; }
+        mv "$file.new" "$file"
+    fi
+    export DISPLAY=":$(cat "$file")"
+    vrs_start_window_manager
 }
 
 # Maps the Windows core fonts to their metric-compatible Liberation fonts.
@@ -54,12 +107,12 @@ vrs_no_crash_debugger() {
 # changed gets them on its next use.
 VRS_PREFIX_VERSION=2
 
-# The prefix is made once per build tree; the wineserver stays up between runs.
+# The prefix is made once per home; the wineserver stays up between runs.
 # When it starts, one throw-away program brings up Wine's own background
 # processes with no output attached: started by a test instead, they would
 # keep its output pipe open and the test would never seem to end.
 vrs_wine_ready() {
-    mkdir -p "$VRS_BUILD_DIR"
+    mkdir -p "$VRS_HOME"
     # The lock's descriptor is closed for every process started under it:
     # Wine's daemons and the display would otherwise hold it while they live.
     {
@@ -77,7 +130,7 @@ vrs_wine_ready() {
             vrs_no_crash_debugger 9>&-
             echo "$VRS_PREFIX_VERSION" >"$WINEPREFIX/.vrs-ready"
         fi
-    } 9>"$VRS_BUILD_DIR/.wineprefix.lock"
+    } 9>"$VRS_HOME/.wineprefix.lock"
 }
 
 # A wineserver that ran programs of an earlier build can start a relinked
@@ -88,22 +141,57 @@ vrs_wine_restart() {
     vrs_wine_ready
 }
 
-# Arranges for the display and the wineserver to be stopped when the calling
-# script ends, unless they were already running when it started (another run
-# on the same build tree is using them).
+# The homes of the build tree: its own folder and every slot's made so far.
+vrs_homes() {
+    echo "$VRS_BUILD_DIR"
+    local slot
+    for slot in "$VRS_BUILD_DIR"/displays/*/; do [ -d "$slot" ] && echo "${slot%/}"; done
+}
+
+# Readies slots 0 to $1 - 1 at once (each prefix is made once, by its first
+# use) under fresh wineservers, and writes the spec file that hands them out.
+vrs_prepare_slots() {
+    local count="$1" slot spec="$VRS_BUILD_DIR/displays.json" pids=()
+    for slot in $(seq 0 $((count - 1))); do
+        (vrs_use_home "$(vrs_slot_home "$slot")" && vrs_wine_restart) &
+        pids+=($!)
+    done
+    for slot in "${pids[@]}"; do wait "$slot"; done
+    {
+        echo '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
+        for slot in $(seq 0 $((count - 1))); do
+            echo "  {\"id\": \"$slot\", \"slots\": 1}$([ "$slot" -lt $((count - 1)) ] && echo ,)"
+        done
+        echo ']}]}'
+    } >"$spec"
+}
+
+# Arranges for the displays, window managers and wineservers of the build tree
+# and its slots to be stopped when the calling script ends, unless the tree's
+# own display was already running when it started (another run on the same
+# build tree is using them).
 vrs_stop_at_exit() {
     local file="$VRS_BUILD_DIR/xvfb.display"
     if [ -f "$file" ] && xdpyinfo -display ":$(cat "$file")" >/dev/null 2>&1; then
         return
     fi
-    trap vrs_wine_stop EXIT
+    trap vrs_wine_stop_all EXIT
 }
 
-# Ends the display and the wineserver of the build tree.
+# Ends the display, its window manager and the wineserver of the home.
 vrs_wine_stop() {
     wineserver -k 2>/dev/null || true
-    if [ -f "$VRS_BUILD_DIR/xvfb.pid" ]; then
-        kill "$(cat "$VRS_BUILD_DIR/xvfb.pid")" 2>/dev/null || true
-        rm -f "$VRS_BUILD_DIR/xvfb.pid" "$VRS_BUILD_DIR/xvfb.display"
-    fi
+    local daemon
+    for daemon in wm xvfb; do
+        if [ -f "$VRS_HOME/$daemon.pid" ]; then
+            kill "$(cat "$VRS_HOME/$daemon.pid")" 2>/dev/null || true
+            rm -f "$VRS_HOME/$daemon.pid"
+        fi
+    done
+    rm -f "$VRS_HOME/xvfb.display"
+}
+
+vrs_wine_stop_all() {
+    local home
+    for home in $(vrs_homes); do (vrs_use_home "$home" && vrs_wine_stop); done
 }
