@@ -1,6 +1,7 @@
 #include "core/layout/VRSGraphicalObjectContainerManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/tree/VRSRecursiveObjectContainer.h"
 
@@ -251,10 +252,13 @@ void VRSGraphicalObjectContainerManager::ClassifyX(VRSGraphicalObjectInterface& 
         MakeRigid(x, g.left + 1, g.right);
 }
 
+// A child's bottom hangs from its top only when the top guide lies before
+// it: an inverted or zero-height child would make the bottom follow a guide
+// that the computation reaches later (or the bottom itself).
 void VRSGraphicalObjectContainerManager::ClassifyY(VRSGraphicalObjectInterface& child, int32_t position) {
     const Guides& g = child.GetGuides();
     const Hold hold = HoldOn(y, child, child.StretchesVertically());
-    if (hold == Hold::None)
+    if (hold == Hold::None || g.top >= g.bottom)
         return;
     Entry& bottom = y.guides[g.bottom];
     if (bottom.kind == Kind::Unclassified) {
@@ -383,12 +387,18 @@ void VRSGraphicalObjectContainerManager::ComputeGuide(Axis& axis, Entry& guide, 
     }
 }
 
+// A pair whose child gives no content height adds nothing; when none gives
+// one, the guide keeps its design distance below its pairs' top guides.
 int32_t VRSGraphicalObjectContainerManager::ContentBottom(const Entry& guide, int32_t Entry::*top) {
-    int32_t bottom = -1;
-    for (const Pair& pair : guide.pairs)
+    std::optional<int32_t> content;
+    int32_t design = INT32_MIN;
+    for (const Pair& pair : guide.pairs) {
+        const Entry& pairTop = y.guides[pair.topGuide];
+        design = std::max(design, pairTop.*top + guide.design - pairTop.design);
         if (const std::optional<int32_t> height = ContentHeightOf(pair))
-            bottom = std::max(bottom, y.guides[pair.topGuide].*top + *height);
-    return bottom;
+            content = std::max(content.value_or(INT32_MIN), pairTop.*top + *height);
+    }
+    return content.value_or(design);
 }
 
 // The child's width is that of its horizontal guides as last computed.
@@ -397,5 +407,6 @@ std::optional<int32_t> VRSGraphicalObjectContainerManager::ContentHeightOf(const
     if (!child)
         return std::nullopt;
     const Guides& g = child->GetGuides();
-    return child->GetContentHeight(x.guides[g.right].computed - x.guides[g.left].computed + 1);
+    const int32_t height = child->GetContentHeight(x.guides[g.right].computed - x.guides[g.left].computed + 1);
+    return height >= 0 ? std::optional<int32_t>(height) : std::nullopt;
 }
