@@ -23,13 +23,13 @@ VRSGraphicalObjectContainerManager::VRSGraphicalObjectContainerManager(
 
 VRSGraphicalObjectContainerManager::~VRSGraphicalObjectContainerManager() = default;
 
-// Children are numbered among all children, graphical or not, as GetAt
-// counts them; the walk goes by position so that it needs none of the
-// container's cursors.
-template <class Visit> void VRSGraphicalObjectContainerManager::ForEachGraphicalChild(Visit&& visit) {
-    for (int32_t position = 0; VRSRecursiveObjectContainer* node = container->GetAt(position); ++position)
-        if (VRSGraphicalObjectInterface* child = VRSGraphicalObjectInterface::Of(node))
-            visit(*child, position);
+// Children are numbered among all children, graphical or not, as pairs
+// name them; the walk holds none of the container's cursors.
+template <class Visit> void VRSGraphicalObjectContainerManager::ForEachChild(Visit&& visit) {
+    VRSGraphicalObjectInterface::ForEachGraphicalChild(
+        *container, [&visit](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& child, int32_t position) {
+            visit(child, position);
+        });
 }
 
 void VRSGraphicalObjectContainerManager::Init(const VRSRect& design) {
@@ -51,7 +51,7 @@ void VRSGraphicalObjectContainerManager::Build() {
     x.highEdge = FindOrInsertGuide(x, designRect.GetWidth(), nullptr);
     y.lowEdge = InsertGuide(y, 0, nullptr);
     y.highEdge = FindOrInsertGuide(y, designRect.GetHeight(), nullptr);
-    ForEachGraphicalChild([](VRSGraphicalObjectInterface& child, int32_t) { child.GetGuides() = Guides{}; });
+    ForEachChild([](VRSGraphicalObjectInterface& child, int32_t) { child.GetGuides() = Guides{}; });
     for (int32_t position = 0; VRSRecursiveObjectContainer* node = container->GetAt(position); ++position)
         AttachChild(node, false);
     Analyze();
@@ -135,7 +135,7 @@ void VRSGraphicalObjectContainerManager::ResetToDesign() {
 }
 
 void VRSGraphicalObjectContainerManager::PlaceChildren() {
-    ForEachGraphicalChild([this](VRSGraphicalObjectInterface& child, int32_t) { PlaceChild(child); });
+    ForEachChild([this](VRSGraphicalObjectInterface& child, int32_t) { PlaceChild(child); });
 }
 
 void VRSGraphicalObjectContainerManager::PlaceChild(VRSGraphicalObjectInterface& child) {
@@ -184,7 +184,7 @@ void VRSGraphicalObjectContainerManager::RemoveGuide(Axis& axis, int32_t index,
 // guides after one was inserted or removed before them.
 void VRSGraphicalObjectContainerManager::ShiftGuideIndices(Axis& axis, int32_t from, int32_t by,
                                                            const VRSGraphicalObjectInterface* excepted) {
-    ForEachGraphicalChild([&](VRSGraphicalObjectInterface& child, int32_t) {
+    ForEachChild([&](VRSGraphicalObjectInterface& child, int32_t) {
         if (&child == excepted)
             return;
         for (int32_t Guides::*side : {axis.low, axis.high})
@@ -200,7 +200,7 @@ void VRSGraphicalObjectContainerManager::ShiftGuideIndices(Axis& axis, int32_t f
 bool VRSGraphicalObjectContainerManager::GuideInUse(const Axis& axis, int32_t index,
                                                     const VRSGraphicalObjectInterface* excepted) {
     bool used = index == axis.lowEdge || index == axis.highEdge;
-    ForEachGraphicalChild([&](VRSGraphicalObjectInterface& child, int32_t) {
+    ForEachChild([&](VRSGraphicalObjectInterface& child, int32_t) {
         if (&child != excepted && (child.GetGuides().*axis.low == index || child.GetGuides().*axis.high == index))
             used = true;
     });
@@ -223,7 +223,7 @@ void VRSGraphicalObjectContainerManager::Analyze() {
         }
         axis->guides.front().kind = Kind::Fixed;
     }
-    ForEachGraphicalChild([this](VRSGraphicalObjectInterface& child, int32_t position) {
+    ForEachChild([this](VRSGraphicalObjectInterface& child, int32_t position) {
         ClassifyX(child);
         ClassifyY(child, position);
     });

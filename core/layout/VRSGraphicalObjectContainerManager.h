@@ -89,7 +89,8 @@ private:
         int32_t computedFor = -1;
     };
 
-    template <class Visit> void ForEachGraphicalChild(Visit&& visit);
+    // Calls visit(child, position) for every graphical child of the container.
+    template <class Visit> void ForEachChild(Visit&& visit);
 
     void Build();
     void ResetToDesign();
