@@ -223,11 +223,14 @@ public:
 
 protected:
     // Calls visit(child) for every direct child of the node that is a
-    // graphical object, in child order.
+    // graphical object of this base, in child order (the interface's walk).
     template <class Visit>
     static void ForEachGraphicalChild(VRSRecursiveObjectContainer& node, Visit&& visit) {
-        VRSForEachChildOfKind<VRSGraphicalObject>(
-            node, [&visit](VRSRecursiveObjectContainer&, VRSGraphicalObject& graphical) { visit(graphical); });
+        VRSGraphicalObjectInterface::ForEachGraphicalChild(
+            node, [&visit](VRSRecursiveObjectContainer& child, VRSGraphicalObjectInterface&, int32_t) {
+                if (auto* graphical = dynamic_cast<VRSGraphicalObject*>(&child))
+                    visit(*graphical);
+            });
     }
     // Whether the image draws on an 8-bit surface as it is: it has fewer
     // bits per pixel, or 8 in the player's palette.

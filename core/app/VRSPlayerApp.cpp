@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <vfw.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/app/VRSClock.h"
@@ -21,6 +22,7 @@
 #include "foundation/VRSException.h"
 #include "graphics/VRSDrawContext.h"
 #include "resources/resource.h"
+#include "vrsfile/KTPackedDib.h"
 #include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSFileObject.h"
 
@@ -256,11 +258,13 @@ void VRSPlayerApp::PaintPreview() {
     previewPalette.Reset();
 }
 
-// On a palette display: the picture's own 256 colours when it has 8 bits a
-// pixel, else the built-in palette.
+// The table's length comes from the file (biClrUsed): a 16-colour cover holds
+// 16 entries, and what follows them is pixels or the end of the block.
 VRSPalette* VRSPlayerApp::MakePreviewPalette(const BITMAPINFOHEADER* header) {
-    if (header && header->biBitCount == 8)
-        return new VRSPalette(reinterpret_cast<const RGBQUAD*>(header + 1), 256);
+    if (header && header->biBitCount == 8) {
+        const uint32_t count = std::min<uint32_t>(KTPackedDib::ColourCount(*header), VRSColourMap::MaxColours);
+        return new VRSPalette(reinterpret_cast<const RGBQUAD*>(header + 1), int32_t(count));
+    }
     auto* palette = new VRSPalette;
     palette->MakeDefault();
     return palette;

@@ -62,6 +62,10 @@ public:
     void PaintPreview();
     // Paints the window's client area black between begin and end of painting.
     static void PaintBlack(HWND__* window);
+    // The preview's palette on a palette display: the cover's own colours,
+    // as many as its colour table holds (at most 256), when it has 8 bits a
+    // pixel; else the built-in palette.
+    static VRSPalette* MakePreviewPalette(const BITMAPINFOHEADER* header);
     // The main view, to which the saver hands its window's messages.
     using VRSPlayer::FirstView;
 
@@ -140,7 +144,6 @@ private:
     void CreatePublicationFile(const char* commandLine);
     bool EndsSaverRun(const MSG& message) const;
     void ShowPointer(bool shown);
-    static VRSPalette* MakePreviewPalette(const BITMAPINFOHEADER* header);
     void PaintCover(bool locked);
     void MessageLoop();
     bool Pass(bool mayWait);

@@ -1,6 +1,7 @@
 #include "core/layout/VRSGraphicalObjectContainerManager.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/tree/VRSRecursiveObjectContainer.h"
 
@@ -22,13 +23,13 @@ VRSGraphicalObjectContainerManager::VRSGraphicalObjectContainerManager(
 
 VRSGraphicalObjectContainerManager::~VRSGraphicalObjectContainerManager() = default;
 
-// Children are numbered among all children, graphical or not, as GetAt
-// counts them; the walk goes by position so that it needs none of the
-// container's cursors.
-template <class Visit> void VRSGraphicalObjectContainerManager::ForEachGraphicalChild(Visit&& visit) {
-    for (int32_t position = 0; VRSRecursiveObjectContainer* node = container->GetAt(position); ++position)
-        if (VRSGraphicalObjectInterface* child = VRSGraphicalObjectInterface::Of(node))
-            visit(*child, position);
+// Children are numbered among all children, graphical or not, as pairs
+// name them; the walk holds none of the container's cursors.
+template <class Visit> void VRSGraphicalObjectContainerManager::ForEachChild(Visit&& visit) {
+    VRSGraphicalObjectInterface::ForEachGraphicalChild(
+        *container, [&visit](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& child, int32_t position) {
+            visit(child, position);
+        });
 }
 
 void VRSGraphicalObjectContainerManager::Init(const VRSRect& design) {
@@ -50,7 +51,7 @@ void VRSGraphicalObjectContainerManager::Build() {
     x.highEdge = FindOrInsertGuide(x, designRect.GetWidth(), nullptr);
     y.lowEdge = InsertGuide(y, 0, nullptr);
     y.highEdge = FindOrInsertGuide(y, designRect.GetHeight(), nullptr);
-    ForEachGraphicalChild([](VRSGraphicalObjectInterface& child, int32_t) { child.GetGuides() = Guides{}; });
+    ForEachChild([](VRSGraphicalObjectInterface& child, int32_t) { child.GetGuides() = Guides{}; });
     for (int32_t position = 0; VRSRecursiveObjectContainer* node = container->GetAt(position); ++position)
         AttachChild(node, false);
     Analyze();
@@ -134,7 +135,7 @@ void VRSGraphicalObjectContainerManager::ResetToDesign() {
 }
 
 void VRSGraphicalObjectContainerManager::PlaceChildren() {
-    ForEachGraphicalChild([this](VRSGraphicalObjectInterface& child, int32_t) { PlaceChild(child); });
+    ForEachChild([this](VRSGraphicalObjectInterface& child, int32_t) { PlaceChild(child); });
 }
 
 void VRSGraphicalObjectContainerManager::PlaceChild(VRSGraphicalObjectInterface& child) {
@@ -183,7 +184,7 @@ void VRSGraphicalObjectContainerManager::RemoveGuide(Axis& axis, int32_t index,
 // guides after one was inserted or removed before them.
 void VRSGraphicalObjectContainerManager::ShiftGuideIndices(Axis& axis, int32_t from, int32_t by,
                                                            const VRSGraphicalObjectInterface* excepted) {
-    ForEachGraphicalChild([&](VRSGraphicalObjectInterface& child, int32_t) {
+    ForEachChild([&](VRSGraphicalObjectInterface& child, int32_t) {
         if (&child == excepted)
             return;
         for (int32_t Guides::*side : {axis.low, axis.high})
@@ -199,7 +200,7 @@ void VRSGraphicalObjectContainerManager::ShiftGuideIndices(Axis& axis, int32_t f
 bool VRSGraphicalObjectContainerManager::GuideInUse(const Axis& axis, int32_t index,
                                                     const VRSGraphicalObjectInterface* excepted) {
     bool used = index == axis.lowEdge || index == axis.highEdge;
-    ForEachGraphicalChild([&](VRSGraphicalObjectInterface& child, int32_t) {
+    ForEachChild([&](VRSGraphicalObjectInterface& child, int32_t) {
         if (&child != excepted && (child.GetGuides().*axis.low == index || child.GetGuides().*axis.high == index))
             used = true;
     });
@@ -222,7 +223,7 @@ void VRSGraphicalObjectContainerManager::Analyze() {
         }
         axis->guides.front().kind = Kind::Fixed;
     }
-    ForEachGraphicalChild([this](VRSGraphicalObjectInterface& child, int32_t position) {
+    ForEachChild([this](VRSGraphicalObjectInterface& child, int32_t position) {
         ClassifyX(child);
         ClassifyY(child, position);
     });
@@ -251,10 +252,13 @@ void VRSGraphicalObjectContainerManager::ClassifyX(VRSGraphicalObjectInterface& 
         MakeRigid(x, g.left + 1, g.right);
 }
 
+// A child's bottom hangs from its top only when the top guide lies before
+// it: an inverted or zero-height child would make the bottom follow a guide
+// that the computation reaches later (or the bottom itself).
 void VRSGraphicalObjectContainerManager::ClassifyY(VRSGraphicalObjectInterface& child, int32_t position) {
     const Guides& g = child.GetGuides();
     const Hold hold = HoldOn(y, child, child.StretchesVertically());
-    if (hold == Hold::None)
+    if (hold == Hold::None || g.top >= g.bottom)
         return;
     Entry& bottom = y.guides[g.bottom];
     if (bottom.kind == Kind::Unclassified) {
@@ -383,12 +387,18 @@ void VRSGraphicalObjectContainerManager::ComputeGuide(Axis& axis, Entry& guide, 
     }
 }
 
+// A pair whose child gives no content height adds nothing; when none gives
+// one, the guide keeps its design distance below its pairs' top guides.
 int32_t VRSGraphicalObjectContainerManager::ContentBottom(const Entry& guide, int32_t Entry::*top) {
-    int32_t bottom = -1;
-    for (const Pair& pair : guide.pairs)
+    std::optional<int32_t> content;
+    int32_t design = INT32_MIN;
+    for (const Pair& pair : guide.pairs) {
+        const Entry& pairTop = y.guides[pair.topGuide];
+        design = std::max(design, pairTop.*top + guide.design - pairTop.design);
         if (const std::optional<int32_t> height = ContentHeightOf(pair))
-            bottom = std::max(bottom, y.guides[pair.topGuide].*top + *height);
-    return bottom;
+            content = std::max(content.value_or(INT32_MIN), pairTop.*top + *height);
+    }
+    return content.value_or(design);
 }
 
 // The child's width is that of its horizontal guides as last computed.
@@ -397,5 +407,6 @@ std::optional<int32_t> VRSGraphicalObjectContainerManager::ContentHeightOf(const
     if (!child)
         return std::nullopt;
     const Guides& g = child->GetGuides();
-    return child->GetContentHeight(x.guides[g.right].computed - x.guides[g.left].computed + 1);
+    const int32_t height = child->GetContentHeight(x.guides[g.right].computed - x.guides[g.left].computed + 1);
+    return height >= 0 ? std::optional<int32_t>(height) : std::nullopt;
 }

@@ -89,7 +89,8 @@ private:
         int32_t computedFor = -1;
     };
 
-    template <class Visit> void ForEachGraphicalChild(Visit&& visit);
+    // Calls visit(child, position) for every graphical child of the container.
+    template <class Visit> void ForEachChild(Visit&& visit);
 
     void Build();
     void ResetToDesign();
@@ -119,8 +120,11 @@ private:
     // The fixed, rigid and proportional guides of the axis, sharing `extra`.
     static void ComputeGuide(Axis& axis, Entry& guide, int32_t& extra, int32_t& remaining);
     // The lowest place the guide's contents reach, measured from `top` of
-    // each pair's top guide; -1 when it has no pairs.
+    // each pair's top guide; its design distance below them when no pair
+    // has a content height.
     int32_t ContentBottom(const Entry& guide, int32_t Entry::*top);
+    // None for a position that names no graphical object, or a child with
+    // no content height (-1).
     std::optional<int32_t> ContentHeightOf(const Pair& pair);
 
     VRSRecursiveObjectContainer* container;
@@ -132,6 +136,7 @@ private:
     // The height the last vertical computation was asked for; -1 for the
     // content's own height.
     int32_t heightAsked = -1;
-    VRSRect designRect{0, 0, -1, -1};
-    VRSRect currentRect{0, 0, -1, -1};
+    // The empty design until Init: one guide at 0 on each axis is both edges.
+    VRSRect designRect{0, 0, 0, 0};
+    VRSRect currentRect{0, 0, 0, 0};
 };

@@ -10,6 +10,8 @@ VRSInternalResourceFile::VRSInternalResourceFile(const VRSInternalResourceIdenti
 
 VRSInternalResourceFile::~VRSInternalResourceFile() { Release(); }
 
+// The scope is kept only once the slot is open: a missing slot, or one whose
+// opening raises, lets go of the publication file.
 bool VRSInternalResourceFile::Open() {
     if (scope) {
         ++openCount;
@@ -19,21 +21,20 @@ bool VRSInternalResourceFile::Open() {
     VRSPublicationFile* publicationFile = app ? app->GetPublicationFile() : nullptr;
     if (!publicationFile)
         return false;
-    scope = std::make_unique<VRSPublicationFile::Scope>(*publicationFile);
-    VRSCompiledFile* container = scope->Get();
+    auto opening = std::make_unique<VRSPublicationFile::Scope>(*publicationFile);
+    VRSCompiledFile* container = opening->Get();
+    if (!container)
+        return false;
     uint8_t key[4];
     StoreLittleEndian32(key, uint32_t(identifier.id));
     try {
-        if (container) {
-            container->OpenFolder(key, sizeof key, false, false, true);
-            openCount = 1;
-            return true;
-        }
+        container->OpenFolder(key, sizeof key, false, false, true);
     } catch (const VRSFileNonFatalException&) {
-        // No such slot.
+        return false; // No such slot.
     }
-    scope.reset();
-    return false;
+    scope = std::move(opening);
+    openCount = 1;
+    return true;
 }
 
 void VRSInternalResourceFile::Close() {

@@ -16,7 +16,8 @@ bool VRSResource::Open() {
         ++openCount;
         return true;
     }
-    if (!WholeRange().Lock())
+    VRSResourceBlock* whole = WholeRange();
+    if (!whole || !whole->Lock())
         return false;
     openCount = 1;
     return true;
@@ -38,6 +39,8 @@ uint32_t VRSResource::FindOrAddBlock(uint32_t blockSize, uint32_t offset, int32_
             return (*block)->GetId();
         }
     }
+    if (nextBlockNumber > LastBlockNumber)
+        return 0;
     const uint32_t blockId = id | nextBlockNumber++;
     blocks.push_back(std::make_unique<VRSResourceBlock>(*this, blockId, VRSResourceBlock::Range{offset, blockSize},
                                                         first, second, global, openCount));
@@ -62,11 +65,14 @@ bool VRSResource::IsInUse() const {
            std::any_of(blocks.begin(), blocks.end(), [](const auto& block) { return block->GetLockCount() != 0; });
 }
 
-bool VRSResource::IsLoaded() { return WholeRange().IsLoaded(); }
+bool VRSResource::IsLoaded() {
+    const VRSResourceBlock* whole = WholeRange();
+    return whole && whole->IsLoaded();
+}
 
-VRSResourceBlock& VRSResource::WholeRange() {
+VRSResourceBlock* VRSResource::WholeRange() {
     currentBlockId = FindOrAddBlock(size, 0, priority1, priority2, false, false);
-    return *FindBlock(currentBlockId);
+    return FindBlock(currentBlockId);
 }
 
 uint32_t VRSResource::GetSize() {

@@ -16,6 +16,9 @@ class VRSResource {
 public:
     // The resource's size while it has not been taken from the file.
     static constexpr uint32_t SizeUnknown = 0xFFFFFFFF;
+    // Block numbers fill the low 16 bits of a block id; one more would name
+    // the next resource.
+    static constexpr uint32_t LastBlockNumber = 0xFFFF;
 
     // With a block size other than 0 the first block, at offset 0, is added.
     VRSResource(VRSResourceManager& manager, uint32_t id, std::unique_ptr<VRSResourceFile> file, int32_t priority1,
@@ -25,14 +28,16 @@ public:
     VRSResource& operator=(const VRSResource&) = delete;
 
     // Locks the whole range (the current block); counted. False when it
-    // cannot be loaded, with the resource left closed.
+    // cannot be loaded or has no block, with the resource left closed.
     bool Open();
     // The matching close; the last one unlocks the whole range.
     void Close();
 
     // The block that holds the range (searched from the block added last),
     // its priorities lowered to the given ones; else a new block, which
-    // starts locked as often as the resource is open. Its id.
+    // starts locked as often as the resource is open. Its id; 0 when a new
+    // block is needed and the numbers have run out (they are never reused,
+    // not even after DropBlocks: a reader may still hold an old id).
     uint32_t FindOrAddBlock(uint32_t size, uint32_t offset, int32_t priority1, uint32_t priority2, bool exact,
                             bool global);
     VRSResourceBlock* FindBlock(uint32_t blockId);
@@ -74,8 +79,9 @@ public:
     }
 
 private:
-    // The whole range's block, found or added, and remembered as current.
-    VRSResourceBlock& WholeRange();
+    // The whole range's block, found or added, and remembered as current;
+    // null when it cannot be added.
+    VRSResourceBlock* WholeRange();
 
     VRSResourceManager& manager;
     uint32_t id;

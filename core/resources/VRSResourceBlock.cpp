@@ -30,27 +30,30 @@ void VRSResourceBlock::Unlock() {
     Stamp();
 }
 
+// An allocation that fails or a read that raises leaves the block unloaded,
+// its memory given back and the file closed.
 bool VRSResourceBlock::Load() {
     VRSResourceFile& file = resource.GetFile();
-    if (!file.Open()) {
+    const VRSResourceFile::OpenScope opened(file);
+    if (!opened.IsOpen()) {
         if (VRSApp* app = VRSGetApp())
             app->ReportResourceError(1);
         return false;
     }
     uint32_t fileSize = 0;
-    bool done = file.GetSize(fileSize) && FitToFile(fileSize);
-    if (done) {
-        resource.TakeSize(fileSize);
-        memory = resource.GetManager().Alloc(size, global);
-        done = ReadRange();
-        if (!done) {
-            resource.GetManager().Free(memory, size);
-            memory = VRSResourceMemory();
-        }
+    if (!file.GetSize(fileSize) || !FitToFile(fileSize))
+        return false;
+    resource.TakeSize(fileSize);
+    memory = resource.GetManager().Alloc(size, global);
+    loaded = true;
+    try {
+        if (!ReadRange())
+            Unload();
+    } catch (...) {
+        Unload();
+        throw;
     }
-    file.Close();
-    loaded = done;
-    return done;
+    return loaded;
 }
 
 bool VRSResourceBlock::FitToFile(uint32_t fileSize) {

@@ -28,4 +28,23 @@ public:
     // Forgets what it learnt of the file (its size and time), so that a file
     // changed on disk is read as it is now. Not while open.
     virtual void Renew() {}
+
+    // The file held open for a scope: opened as the scope begins and closed
+    // as it ends, however it ends (a stored resource's file holds the
+    // publication file and its slot's folder while open).
+    class OpenScope {
+    public:
+        explicit OpenScope(VRSResourceFile& file) : file(file), opened(file.Open()) {}
+        ~OpenScope() {
+            if (opened)
+                file.Close();
+        }
+        OpenScope(const OpenScope&) = delete;
+        OpenScope& operator=(const OpenScope&) = delete;
+        bool IsOpen() const { return opened; }
+
+    private:
+        VRSResourceFile& file;
+        bool opened;
+    };
 };

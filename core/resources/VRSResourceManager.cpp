@@ -370,7 +370,11 @@ void VRSResourceManager::RemoveActivePage(const VRSObjectCode& pageCode) {
         activePages.erase(found);
 }
 
+// An empty code (all 0, as an unset stored code reads) or none names no page:
+// it would take a slot and match users of that code.
 void VRSResourceManager::MarkWanted(const VRSObjectCode& pageCode, const VRSObjectCode& code) {
+    if (code == VRSObjectCode(0, 0, 0) || code.IsNone())
+        return;
     for (ActivePage& active : activePages) {
         if (active.page == pageCode) {
             if (active.wanted.size() < MaxWanted)

@@ -52,6 +52,8 @@ public:
                          uint32_t blockSize);
     uint32_t AddInternal(const VRSInternalResourceIdentifier& identifier, int32_t priority1, uint32_t priority2,
                          uint32_t blockSize);
+    // 0 also when a new block is needed and the resource's block numbers
+    // have run out (VRSResource::LastBlockNumber).
     uint32_t AddBlock(uint32_t resourceId, int32_t priority1, uint32_t priority2, uint32_t offset, uint32_t size,
                       bool exact, bool global) override;
     // The resource's file, open for a reader that streams from it; a file
@@ -96,7 +98,8 @@ public:
     void AddUser(uint32_t resourceId, const VRSObjectCode& code);
     void AddActivePage(const VRSObjectCode& pageCode);
     void RemoveActivePage(const VRSObjectCode& pageCode);
-    // The code joins the active page's wanted pages, up to MaxWanted.
+    // The code joins the active page's wanted pages, up to MaxWanted; an
+    // empty code or none is ignored.
     void MarkWanted(const VRSObjectCode& pageCode, const VRSObjectCode& code);
     // The pictures and image sequences of the active and wanted pages, those
     // of the active pages first, then by priority.

@@ -2,17 +2,6 @@
 
 #include "core/tree/VRSObjectFlags.h"
 
-namespace {
-
-// Calls visit(node, object) for every direct child of the container that is
-// a graphical object, in child order.
-template <class Visit>
-void ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit) {
-    VRSForEachChildOfKind<VRSGraphicalObjectInterface>(container, visit);
-}
-
-} // namespace
-
 VRSGraphicalObjectInterface* VRSGraphicalObjectInterface::Of(VRSRecursiveObjectContainer* node) {
     return dynamic_cast<VRSGraphicalObjectInterface*>(node);
 }
@@ -23,7 +12,7 @@ VRSGraphicalObjectInterface* VRSGraphicalObjectInterface::Of(VRSRecursiveObjectC
 void VRSGraphicalObjectInterface::ComputeFlagsTree(VRSRecursiveObjectContainer& container) {
     bool siblingMoves = false;
     ForEachGraphicalChild(container, [&siblingMoves](VRSRecursiveObjectContainer& node,
-                                                     VRSGraphicalObjectInterface& object) {
+                                                     VRSGraphicalObjectInterface& object, int32_t) {
         object.ResetFlags();
         object.ComputeFlags();
         ComputeFlagsTree(node);
@@ -31,13 +20,14 @@ void VRSGraphicalObjectInterface::ComputeFlagsTree(VRSRecursiveObjectContainer& 
             siblingMoves = true;
     });
     if (siblingMoves)
-        ForEachGraphicalChild(container, [](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& object) {
-            object.AddFlags(VRSObjectFlags::Moves);
-        });
+        ForEachGraphicalChild(container,
+                              [](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& object, int32_t) {
+                                  object.AddFlags(VRSObjectFlags::Moves);
+                              });
 }
 
 void VRSGraphicalObjectInterface::RebuildChildSurfaces(VRSRecursiveObjectContainer& container) {
-    ForEachGraphicalChild(container, [](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& object) {
+    ForEachGraphicalChild(container, [](VRSRecursiveObjectContainer&, VRSGraphicalObjectInterface& object, int32_t) {
         object.RebuildSurfaces();
     });
 }

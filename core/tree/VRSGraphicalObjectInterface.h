@@ -21,6 +21,14 @@ public:
     // The node as a graphical object, or null when it is none.
     static VRSGraphicalObjectInterface* Of(VRSRecursiveObjectContainer* node);
 
+    // Calls visit(node, object, position) for every direct child of the
+    // container that is a graphical object, in child order; the position
+    // counts every child, graphical or not, as GetAt counts them. The walk
+    // steps by position and holds none of the container's cursors while it
+    // visits, so a visit may open walks of its own on the container.
+    template <class Visit>
+    static void ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit);
+
     // How far a walk over a container's graphical objects reaches.
     enum class Reach { Children, WholeTree };
     // Calls visit(node, object) for every graphical object below the
@@ -96,6 +104,13 @@ public:
 protected:
     virtual ~VRSGraphicalObjectInterface() = default;
 };
+
+template <class Visit>
+void VRSGraphicalObjectInterface::ForEachGraphicalChild(VRSRecursiveObjectContainer& container, Visit&& visit) {
+    for (int32_t position = 0; VRSRecursiveObjectContainer* node = container.GetAt(position); ++position)
+        if (VRSGraphicalObjectInterface* object = Of(node))
+            visit(*node, *object, position);
+}
 
 template <class Visit>
 void VRSGraphicalObjectInterface::VisitGraphicalObjects(VRSRecursiveObjectContainer& container, Reach reach,

@@ -18,6 +18,15 @@ struct ChildSpec {
     bool stretchesHorizontally = false;
     bool stretchesVertically = false;
     int32_t contentHeight = -1; // >= 0: the height follows the content
+    bool nothingToMeasure = false; // follows its content, but gives no height for it
+};
+
+// An object set to follow its content that has no content height to give,
+// as every kind but text and frame (-1).
+class NothingToMeasure : public TestGraphicalObject {
+public:
+    using TestGraphicalObject::TestGraphicalObject;
+    bool IsContentSized() const override { return true; }
 };
 
 // A text whose lines wrap: its content needs `area / width` rows.
@@ -47,7 +56,9 @@ public:
     }
 
     TestGraphicalObject* Add(const ChildSpec& spec) {
-        auto* child = TestGraphicalObject::Add(page, "child", spec.design, log);
+        TestGraphicalObject* child = spec.nothingToMeasure ? new NothingToMeasure("child", spec.design, log)
+                                                           : new TestGraphicalObject("child", spec.design, log);
+        page.InsertAfter(child, nullptr);
         child->stretchesHorizontally = spec.stretchesHorizontally;
         child->stretchesVertically = spec.stretchesVertically;
         child->contentHeight = spec.contentHeight;
@@ -110,6 +121,19 @@ TEST(LayoutPlacing, ChildrenTakeTheirShareOfTheNewSize) {
         // 100 more than the content needs: 25 to the gap above, 75 below.
         {"room beyond the content goes to the proportional gaps", {0, 0, 600, 400},
          {{{0, 50, 600, 250}, false, false, 350}}, {0, 0, 600, 650}, {{0, 75, 600, 425}}},
+        {"a child with nothing to measure keeps its design place", {0, 0, 600, 400},
+         {{{0, 50, 600, 250}, false, false, -1, true}}, {0, 0, 600, 400}, {{0, 50, 600, 250}}},
+        // Its guide keeps its 200 below the top; the 150 extra is shared 50 : 150.
+        {"a child with nothing to measure keeps its height in a taller page", {0, 0, 600, 400},
+         {{{0, 50, 600, 250}, false, false, -1, true}}, {0, 0, 600, 550}, {{0, 87, 600, 287}}},
+        // The inverted child's top guide (300) is computed after the text's bottom (250).
+        {"an inverted child below a text does not hold the text's bottom", {0, 0, 600, 400},
+         {{{0, 50, 600, 250}, false, false, 350}, {{100, 300, 200, 250}}}, {0, 0, 600, 550},
+         {{0, 50, 600, 400}, {100, 450, 200, 400}}},
+        // Top and bottom share one guide, which cannot follow itself: 250 and
+        // 150 share the 100 extra.
+        {"a zero-height child cannot follow its content", {0, 0, 600, 400},
+         {{{0, 250, 600, 250}, false, false, 100}}, {0, 0, 600, 500}, {{0, 312, 600, 312}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +221,13 @@ TEST(LayoutContentHeight, ANewWidthRecomputesTheVerticalGuides) {
     EXPECT_EQ(text->widthsAsked.back(), 301);
 }
 
+// The child hangs on the page's bottom, below a rigid band.
+TEST(LayoutContentHeight, AChildWithNothingToMeasureLeavesTheDesignHeight) {
+    Layout layout({0, 0, 600, 400}, {{{0, 0, 600, 50}}, {{0, 50, 600, 400}, false, false, -1, true}});
+    EXPECT_TRUE(layout.manager.HeightFollowsContent());
+    EXPECT_EQ(layout.manager.GetHeightForWidth(600), 400);
+}
+
 // A computation for a taller rectangle shares that rectangle's room out; the
 // content itself needs no more than before.
 TEST(LayoutContentHeight, TheHeightForAWidthIsTheContentsAfterATallerRect) {
@@ -267,6 +298,21 @@ TEST(LayoutGuides, ADetachedChildHasNoGuides) {
     EXPECT_EQ(child->guides.bottom, -1);
     EXPECT_EQ(layout.manager.GetXGuides().size(), 2u);
     delete child;
+}
+
+// Children attached before Init are placed all the same, on the guides of
+// an empty design: one at 0 on each axis is both edges.
+TEST(LayoutGuides, BeforeInitTheEdgesAreThoseOfAnEmptyDesign) {
+    std::vector<std::string> log;
+    VRSPageInstance page{nullptr};
+    VRSGraphicalObjectContainerManager manager{page};
+    EXPECT_EQ(GuideDesigns(manager.GetXGuides()), std::vector<int32_t>{0});
+    EXPECT_EQ(GuideDesigns(manager.GetYGuides()), std::vector<int32_t>{0});
+    auto* child = TestGraphicalObject::Add(page, "child", {10, 20, 110, 220}, log);
+    manager.AttachChild(child, true);
+    EXPECT_EQ(GuideDesigns(manager.GetXGuides()), (std::vector<int32_t>{0, 10, 110}));
+    EXPECT_EQ(GuideDesigns(manager.GetYGuides()), (std::vector<int32_t>{0, 20, 220}));
+    EXPECT_EQ(child->rect, VRSRect(10, 20, 110, 220));
 }
 
 // A copy bound to another container builds over that container's children.

@@ -1,4 +1,7 @@
+#include "core/resources/VRSInternalResourceFile.h"
+#include "foundation/VRSFileException.h"
 #include "tests/core/resources/ResourceTestBase.h"
+#include "tests/support/ByteEdits.h"
 
 namespace {
 
@@ -140,6 +143,94 @@ TEST_F(ResourceStreamTest, AFileThatCannotBeOpenedForAReaderIsReported) {
     EXPECT_FALSE(resources->OpenFile(id));
     EXPECT_FALSE(resources->OpenFile(0x7FFF0000));
     EXPECT_EQ(player.resourceErrors, std::vector<int32_t>{1});
+}
+
+} // namespace
+
+namespace {
+
+// A stored resource's file with one fault: it claims a size no 32-bit process
+// can hold, so the allocation fails, or its reads raise the fatal exception
+// of a file that cannot be read.
+class FaultySlot : public VRSInternalResourceFile {
+public:
+    enum class Fault { Unallocatable, ReadRaises };
+
+    FaultySlot(int32_t slot, Fault fault)
+        : VRSInternalResourceFile({slot, VRSResourceManager::PictureFile}), fault(fault) {}
+
+    bool GetSize(uint32_t& size) override {
+        if (fault != Fault::Unallocatable)
+            return VRSInternalResourceFile::GetSize(size);
+        size = 0x7FFFFFF0;
+        return true;
+    }
+    bool Read(void* buffer, uint32_t count, uint32_t& got) override {
+        if (fault == Fault::ReadRaises)
+            throw VRSFileErrorException();
+        return VRSInternalResourceFile::Read(buffer, count, got);
+    }
+
+private:
+    Fault fault;
+};
+
+class ResourceBlockFaultTest : public ResourceTestBase {
+protected:
+    // Whether a stored resource registered now reads at the top level of
+    // the publication file (and not inside a slot left open). It is removed
+    // again.
+    bool ReadsAtTheTopLevel() {
+        const uint32_t id = Stored(2);
+        const uint8_t* data = nullptr;
+        uint32_t size = 0;
+        const bool read = id != 0 && resources->OpenResource(id) && resources->GetResourceData(id, data, size) &&
+                          std::vector<uint8_t>(data, data + size) == CountingBytes(SlotSize);
+        resources->RemoveResource(id);
+        return read;
+    }
+};
+
+TEST_F(ResourceBlockFaultTest, ALoadThatRaisesClosesTheFileAndGivesItsMemoryBack) {
+    const struct {
+        const char* name;
+        FaultySlot::Fault fault;
+    } cases[] = {
+        {"the allocation fails", FaultySlot::Fault::Unallocatable},
+        {"the read raises", FaultySlot::Fault::ReadRaises},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VRSResource resource(*resources, 0x7FFF0000, std::make_unique<FaultySlot>(1, c.fault), 0, 0, 0);
+        VRSResourceBlock* block =
+            resource.FindBlock(resource.FindOrAddBlock(VRSResourceBlock::ToEnd, 0, 0, 0, false, true));
+        EXPECT_ANY_THROW(block->Lock());
+        EXPECT_FALSE(block->IsLoaded());
+        EXPECT_EQ(block->GetLockCount(), 0);
+        EXPECT_EQ(resources->GetBytesInUse(), 0u);
+        EXPECT_EQ(resources->GetAllocationCount(), 0);
+        EXPECT_EQ(player.publicationFile->GetOpenCount(), 0) << "the publication file let go";
+        EXPECT_TRUE(ReadsAtTheTopLevel()) << "no slot left open";
+    }
+}
+
+// A slot whose data block runs past its folder: opening it raises, and the
+// publication file is let go all the same.
+TEST_F(ResourceBlockFaultTest, ASlotThatRaisesOnOpeningLetsGoOfThePublicationFile) {
+    PublicationWriter pub;
+    std::vector<uint8_t> entry;
+    Append32(entry, 8);
+    Append32(entry, 5);
+    Append32(entry, 0x80000000u | 100);
+    pub.SlotBytes(5, entry);
+    ResourceSlot(pub, 2, CountingBytes(SlotSize));
+    TempFile damaged(pub.Build());
+    player.UsePublication(damaged.Path());
+    VRSInternalResourceFile file({5, VRSResourceManager::PictureFile});
+    EXPECT_THROW(file.Open(), VRSFileCorruptFileException);
+    EXPECT_EQ(player.publicationFile->GetOpenCount(), 0);
+    EXPECT_THROW(file.Open(), VRSFileCorruptFileException) << "not taken as open";
+    EXPECT_TRUE(ReadsAtTheTopLevel());
 }
 
 } // namespace

@@ -91,17 +91,57 @@ TEST_F(ResourceRegistrationTest, AnOutsideFileChangedOnDiskDropsItsBlocksUnlessI
     EXPECT_EQ(resources->GetResourceSize(id), 70u);
 }
 
-TEST_F(ResourceRegistrationTest, AnEleventhWantedPageIsIgnored) {
+// In each case the first resource's user is the tenth page wanted and the
+// second's is not wanted: only the first preloads.
+TEST_F(ResourceRegistrationTest, TenPagesAreWantedAtMostAndEmptyCodesNone) {
     const VRSObjectCode shown{0, 4, 1};
-    resources->AddActivePage(shown);
-    for (int32_t page = 10; page < 21; ++page)
-        resources->MarkWanted(shown, {0, 4, page});
-    const uint32_t tenth = Stored(1);
-    const uint32_t eleventh = Stored(2);
-    resources->AddUser(tenth, {0, 4, 19});
-    resources->AddUser(eleventh, {0, 4, 20});
-    resources->BuildPreloadOrder();
-    EXPECT_EQ(resources->GetPreloadOrder(), std::vector<uint32_t>{tenth});
+    const struct {
+        const char* name;
+        std::vector<VRSObjectCode> marked;
+        VRSObjectCode firstUser, secondUser;
+    } cases[] = {
+        {"an eleventh wanted page is ignored",
+         {{0, 4, 10}, {0, 4, 11}, {0, 4, 12}, {0, 4, 13}, {0, 4, 14}, {0, 4, 15}, {0, 4, 16}, {0, 4, 17},
+          {0, 4, 18}, {0, 4, 19}, {0, 4, 20}},
+         {0, 4, 19}, {0, 4, 20}},
+        {"empty codes take no slot and match no user",
+         {{0, 0, 0}, VRSObjectCode::None(), {0, 4, 10}, {0, 4, 11}, {0, 4, 12}, {0, 4, 13}, {0, 4, 14},
+          {0, 4, 15}, {0, 4, 16}, {0, 4, 17}, {0, 4, 18}, {0, 4, 19}},
+         {0, 4, 19}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resources->AddActivePage(shown);
+        for (const VRSObjectCode& code : c.marked)
+            resources->MarkWanted(shown, code);
+        const uint32_t first = Stored(1);
+        const uint32_t second = Stored(2);
+        resources->AddUser(first, c.firstUser);
+        resources->AddUser(second, c.secondUser);
+        resources->BuildPreloadOrder();
+        EXPECT_EQ(resources->GetPreloadOrder(), std::vector<uint32_t>{first});
+        resources->RemoveActivePage(shown);
+        resources->RemoveResource(first);
+        resources->RemoveResource(second);
+    }
+}
+
+// A long image sequence adds a block per frame offset. Numbers are never
+// reused, so dropping the blocks in between keeps the walk short.
+TEST_F(ResourceRegistrationTest, BlockNumbersRunOutBeforeTheyReachTheResourceBits) {
+    const uint32_t id = Stored(1);
+    VRSResource& resource = *resources->GetResource(id);
+    uint32_t last = 0;
+    for (uint32_t number = 1; number <= 0xFFFF; ++number) {
+        last = resources->AddBlock(id, 0, 0, 0, 10, true, false);
+        resources->DropAllBlocks(resource);
+    }
+    EXPECT_EQ(last, id + 0xFFFF);
+    EXPECT_EQ(resources->AddBlock(id, 0, 0, 0, 10, true, false), 0u) << "the next would name another resource";
+    EXPECT_EQ(resource.GetBlockCount(), 0u);
+    EXPECT_FALSE(resources->OpenResource(id)) << "no number left for the whole range";
+    EXPECT_FALSE(resource.IsLoaded());
+    EXPECT_EQ(resource.GetOpenCount(), 0);
 }
 
 struct ExtensionCase {

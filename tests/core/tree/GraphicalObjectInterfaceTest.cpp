@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/publication/VRSPageInstance.h"
+#include "core/tree/VRSContainerCursor.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "core/tree/VRSObjectFlags.h"
 #include "tests/support/TestGraphicalObject.h"
@@ -95,6 +97,28 @@ TEST(GraphicalObjectPasses, NodesThatAreNoGraphicalObjectsArePassedOver) {
     VRSGraphicalObjectInterface::RebuildChildSurfaces(tree.page);
     EXPECT_EQ(tree.log, (Log{"A flags", "A1 flags", "A2 flags", "B flags", "A surfaces", "A1 surfaces", "A2 surfaces",
                              "B surfaces"}));
+}
+
+// Positions count every child, as GetAt does. No cursor of the container is
+// held while a child is visited, so a visit may open every walk it has.
+TEST(GraphicalObjectWalk, VisitsTheGraphicalChildrenWithTheirPositions) {
+    Tree tree;
+    tree.page.InsertBefore(new VRSRecursiveObjectContainer(), tree.b);
+    Log visited;
+    std::vector<int32_t> positions;
+    VRSGraphicalObjectInterface::ForEachGraphicalChild(
+        tree.page, [&](VRSRecursiveObjectContainer& node, VRSGraphicalObjectInterface& object, int32_t position) {
+            std::vector<std::unique_ptr<VRSContainerCursor>> walks;
+            for (int walk = 0; walk < VRSRecursiveObjectContainer::MaxWalks; ++walk) {
+                walks.push_back(std::make_unique<VRSContainerCursor>(&tree.page));
+                EXPECT_TRUE(walks.back()->Begin()) << "walk " << walk;
+            }
+            EXPECT_EQ(&object, VRSGraphicalObjectInterface::Of(&node));
+            visited.push_back(static_cast<TestGraphicalObject&>(node).name);
+            positions.push_back(position);
+        });
+    EXPECT_EQ(visited, (Log{"A", "B"}));
+    EXPECT_EQ(positions, (std::vector<int32_t>{0, 2}));
 }
 
 } // namespace
