@@ -250,10 +250,7 @@ bool VRSImageSequenceReader::MakePictures(const uint8_t* storedHeader, uint32_t 
     own->biSize = sizeof(BITMAPINFOHEADER);
     own->biCompression = BI_RGB;
     KTPackedDib measures;
-    if (!KTPackedDib::Measure(*own, measures) ||
-        measures.imageSize > int64_t(sequenceSize) * MostPictureBytesPerSequenceByte)
-        return false;
-    if (!frame.Create(own))
+    if (!KTPackedDib::Measure(*own, measures) || !frame.Create(own))
         return false;
     return key == -1 || mask.CreateMask(own) != nullptr;
 }

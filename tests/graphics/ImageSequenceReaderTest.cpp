@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "graphics/VRSImageSequenceReader.h"
@@ -228,6 +229,26 @@ TEST_F(SequenceTest, CodedRunsOfDeepPixels) {
             EXPECT_EQ(value, c.pixels[size_t(x)]) << "pixel " << x;
         }
     }
+}
+
+// A plain full-screen frame takes a few bytes a run of up to 65535 pixels:
+// far fewer bytes than its picture, yet a picture like any other.
+TEST_F(SequenceTest, AOneColourFullScreenFrameOfThirtyTwoBitsIsRead) {
+    constexpr int32_t Width = 1920, Height = 1080;
+    const std::vector<uint8_t> colour = {0x30, 0x20, 0x10, 0};
+    SequenceRuns runs;
+    for (int64_t left = int64_t(Width) * Height; left > 0; left -= 65535)
+        runs.Fill(uint16_t(std::min<int64_t>(left, 65535)), colour);
+    SequenceWriter writer(Width, Height, 32);
+    writer.Frame().Coded({0, 0, Width, Height}, runs);
+    ASSERT_TRUE(Open(writer));
+    ASSERT_TRUE(reader->SeekFrame(0));
+    const VRSDib& dib = reader->GetFrameDib();
+    int64_t painted = 0;
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            painted += Pixel24(dib, x, y) == 0x102030;
+    EXPECT_EQ(painted, int64_t(Width) * Height);
 }
 
 TEST_F(SequenceTest, MaskIsClearExactlyWhereTheFrameHasTheKey) {
