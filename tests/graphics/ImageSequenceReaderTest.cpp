@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "graphics/VRSImageSequenceReader.h"
 #include "graphics/VRSPaletteColour.h"
 #include "tests/support/DibHeader.h"
+#include "tests/support/ByteEdits.h"
 #include "tests/support/MemoryResourceBlocks.h"
 #include "tests/support/SequenceWriter.h"
 
@@ -115,6 +117,27 @@ TEST_F(SequenceTest, SeekingTheCurrentFrameDecodesNothingAndFramesOutsideFail) {
     EXPECT_FALSE(reader->SeekFrame(2)) << "the frame count";
     EXPECT_FALSE(reader->SeekFrame(-2));
     EXPECT_EQ(reader->GetCurrentFrame(), 0);
+}
+
+// The frame count bounds the frames, not the index: this sequence names two
+// frames, yet its index and bytes hold a third, and the same reader read the
+// three-frame sequence before. Seeks outside fail and leave frame 0 shown.
+TEST_F(SequenceTest, FramesOutsideTheCountFailEvenWhereTheIndexHoldsMore) {
+    SequenceWriter writer(3, 1, 8);
+    writer.Colours(GreyColours(256));
+    writer.Frame().Raw({0, 0, 1, 1}, {1});
+    writer.Frame().Raw({1, 0, 2, 1}, {2});
+    writer.Frame().Raw({2, 0, 3, 1}, {3});
+    ASSERT_TRUE(Open(writer));
+    ASSERT_TRUE(reader->SeekFrame(2));
+    blocks.bytes = With32(blocks.bytes, SequenceWriter::FrameCountField, 2);
+    ASSERT_TRUE(reader->ReadHeader(false));
+    ASSERT_TRUE(reader->SeekFrame(0));
+    for (int32_t outside : {2, -1, 3, INT32_MAX, INT32_MIN}) {
+        EXPECT_FALSE(reader->SeekFrame(outside)) << "frame " << outside;
+        EXPECT_EQ(reader->GetCurrentFrame(), 0) << "after frame " << outside;
+    }
+    EXPECT_EQ(Rows8(reader->GetFrameDib()), (std::vector<std::string>{"1.."}));
 }
 
 TEST_F(SequenceTest, FrameThatCannotBeReadLeavesTheCurrentFrame) {
