@@ -170,6 +170,22 @@ struct CodedCase {
     std::vector<std::string> rows;
 };
 
+// Loads a run-length coded picture over a grey colour table: true when it
+// loaded, and then it must have become an uncoded DIB of the picture's size.
+bool LoadCoded(KTImageLoader& loader, uint32_t compression, int32_t width, int32_t height,
+               const std::vector<uint8_t>& coded) {
+    const int depth = compression == BI_RLE8 ? 8 : 4;
+    TempFile file(BmpWriter(width, height, depth).Colours(GreyColours(1 << depth)).Coded(compression, coded).Build(),
+                  ".bmp");
+    if (!loader.Load(file.Path().c_str())) {
+        ADD_FAILURE() << "the picture does not load";
+        return false;
+    }
+    EXPECT_EQ(LoadedPicture(loader).Header().biCompression, uint32_t(BI_RGB));
+    EXPECT_EQ(loader.GetDibSize(), 40 + 4 * (1u << depth) + uint32_t(KTPackedDib::Stride(width, depth) * height));
+    return true;
+}
+
 TEST(ImageLoader, DecodesRunLengthCodedPictures) {
     const CodedCase cases[] = {
         {"RLE8 runs and end of line", BI_RLE8, 4, 2, {2, 5, 2, 6, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1}, {"1234", "5566"}},
@@ -185,14 +201,10 @@ TEST(ImageLoader, DecodesRunLengthCodedPictures) {
     };
     for (const CodedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const int depth = c.compression == BI_RLE8 ? 8 : 4;
-        TempFile file(BmpWriter(c.width, c.height, depth).Colours(GreyColours(1 << depth)).Coded(c.compression, c.coded).Build(),
-                      ".bmp");
         KTImageLoader loader;
-        ASSERT_TRUE(loader.Load(file.Path().c_str()));
+        if (!LoadCoded(loader, c.compression, c.width, c.height, c.coded))
+            continue;
         const LoadedPicture picture(loader);
-        EXPECT_EQ(picture.Header().biCompression, uint32_t(BI_RGB));
-        EXPECT_EQ(loader.GetDibSize(), 40 + 4 * (1u << depth) + uint32_t(KTPackedDib::Stride(c.width, depth) * c.height));
         for (int32_t y = 0; y < c.height; ++y) {
             std::string row;
             for (int32_t x = 0; x < c.width; ++x) {
@@ -227,12 +239,9 @@ TEST(ImageLoader, SparselyCodedPicturesLoadHoweverFewTheirCodedBytes) {
     };
     for (const SparseCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const int depth = c.compression == BI_RLE8 ? 8 : 4;
-        TempFile file(BmpWriter(c.width, c.height, depth).Colours(GreyColours(1 << depth)).Coded(c.compression, c.coded).Build(),
-                      ".bmp");
         KTImageLoader loader;
-        ASSERT_TRUE(loader.Load(file.Path().c_str()));
-        EXPECT_EQ(loader.GetDibSize(), 40 + 4 * (1u << depth) + uint32_t(KTPackedDib::Stride(c.width, depth) * c.height));
+        if (!LoadCoded(loader, c.compression, c.width, c.height, c.coded))
+            continue;
         const LoadedPicture picture(loader);
         size_t paintedSeen = 0;
         for (int32_t y = 0; y < c.height; ++y)
