@@ -249,6 +249,7 @@ bool VRSImageSequenceReader::MakePictures(const uint8_t* storedHeader, uint32_t 
     auto* own = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
     own->biSize = sizeof(BITMAPINFOHEADER);
     own->biCompression = BI_RGB;
+    // No larger than any one picture may be; no memory for it fails the read.
     KTPackedDib measures;
     if (!KTPackedDib::Measure(*own, measures) || !frame.Create(own))
         return false;
