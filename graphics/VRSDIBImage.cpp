@@ -202,7 +202,7 @@ bool VRSDIBImage::HitTile(int32_t x, int32_t y, const VRSRect& destination) {
 bool VRSDIBImage::IsOpaqueAt(int32_t x, int32_t y) {
     const VRSRect& source = parameters.sourceRect;
     const VRSDib* dib = GetDib();
-    if (!dib || x < std::max(source.left, 0) || y < std::max(source.top, 0) || x >= source.right ||
+    if (!dib || x < source.left || y < source.top || x >= source.right ||
         y >= source.bottom || x >= dib->GetWidth() || y >= dib->GetHeight())
         return false;
     const VRSDib* mask = GetMask();
@@ -246,7 +246,13 @@ int32_t VRSDIBImage::KeyFor(const VRSImageParameters& parameters) {
                : int32_t(parameters.colourKey);
 }
 
+// The stored left and top come from the publication: kept inside the
+// picture, they name the same part of it whichever way its rows are stored,
+// and no width or height of the rect leaves 32 bits.
 void VRSDIBImage::TakePictureSize(const VRSDib& picture) {
-    parameters.sourceRect.right = picture.GetWidth();
-    parameters.sourceRect.bottom = picture.GetHeight();
+    VRSRect& source = parameters.sourceRect;
+    source.left = std::clamp(source.left, 0, picture.GetWidth());
+    source.top = std::clamp(source.top, 0, picture.GetHeight());
+    source.right = picture.GetWidth();
+    source.bottom = picture.GetHeight();
 }

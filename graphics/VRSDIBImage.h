@@ -46,7 +46,8 @@ public:
     static int32_t KeyFor(const VRSImageParameters& parameters);
 
 protected:
-    // After a first lock: the source rect ends at the picture's right and bottom.
+    // After a first lock: the source rect ends at the picture's right and
+    // bottom, and starts inside the picture.
     void TakePictureSize(const VRSDib& picture);
     // Whether the parameters make a key's pixels transparent (transparency 1 or 2).
     static bool IsKeyed(const VRSImageParameters& parameters);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "graphics/VRSPaletteColour.h"
 #include "vrsfile/KTPackedDib.h"
@@ -56,6 +57,8 @@ VRSDib* VRSDib::Create(const BITMAPINFOHEADER* source) {
     if (!Measure(source, layout))
         return nullptr;
     BITMAPINFOHEADER* copy = Own(size_t(HeaderSize) + layout.tableSize + layout.imageSize);
+    if (!copy)
+        return nullptr;
     *copy = *source;
     // The copy is packed behind a plain header whatever the source's header was.
     copy->biSize = HeaderSize;
@@ -122,10 +125,16 @@ bool VRSDib::BuildMask(const VRSDib& source, uint32_t key) {
     const int32_t depth = source.GetBitCount();
     const uint8_t red = key & 0xFF, green = key >> 8 & 0xFF, blue = key >> 16 & 0xFF;
     switch (depth) {
+    case 8: {
+        // A byte a pixel, apart from the packed depths: a mask is rebuilt
+        // over the whole picture after every frame of a sequence.
+        const IndexKey keyed(source, key);
+        FillMask(source, [&](const uint8_t* row, int32_t x) { return keyed[row[x]]; });
+        return true;
+    }
     case 1:
     case 2:
-    case 4:
-    case 8: {
+    case 4: {
         const IndexKey keyed(source, key);
         const int32_t perByte = 8 / depth;
         const uint32_t lowBits = (1u << depth) - 1;
@@ -235,7 +244,7 @@ bool VRSDib::View(BITMAPINFOHEADER* newHeader, uint8_t* newBits) {
 }
 
 BITMAPINFOHEADER* VRSDib::Own(size_t size) {
-    block = std::make_unique<uint8_t[]>(size);
+    block.reset(new (std::nothrow) uint8_t[size]());
     return reinterpret_cast<BITMAPINFOHEADER*>(block.get());
 }
 
@@ -255,6 +264,8 @@ VRSDib* VRSDib::OwnMaskHeader(const BITMAPINFOHEADER* shape, uint8_t* keptBits) 
         return nullptr;
     mask.biSizeImage = layout.imageSize;
     BITMAPINFOHEADER* owned = Own(sizeof(mask) + sizeof(MaskColours) + (keptBits ? 0 : layout.imageSize));
+    if (!owned)
+        return nullptr;
     *owned = mask;
     std::memcpy(owned + 1, MaskColours, sizeof(MaskColours));
     View(owned, keptBits);

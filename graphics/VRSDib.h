@@ -30,10 +30,12 @@ public:
     // elsewhere; false, leaving the DIB empty, without rows.
     bool Attach(BITMAPINFOHEADER* header, void* bits);
     // An owned packed DIB with a copy of the header and its colour table and
-    // zero-filled rows. This DIB, or null (and empty) when the header is refused.
+    // zero-filled rows. This DIB, or null (and empty) when the header is
+    // refused or there is no memory for it: its sizes may come from a file.
     VRSDib* Create(const BITMAPINFOHEADER* header);
     // An owned, zero-filled one-bit DIB of the header's width and height
-    // (the sign of the height kept), colour table black then white.
+    // (the sign of the height kept), colour table black then white; null
+    // (and empty) as Create.
     VRSDib* CreateMask(const BITMAPINFOHEADER* header);
     // The same one-bit header over rows the caller keeps; only the header is owned.
     VRSDib* CreateMaskOn(const BITMAPINFOHEADER* header, void* bits);
@@ -94,7 +96,8 @@ private:
     // Takes the header and its rows (null: packed behind it) when the header
     // is measured; otherwise empties the DIB.
     bool View(BITMAPINFOHEADER* newHeader, uint8_t* newBits);
-    // Takes a new block of the given size, zero-filled, as the owned header.
+    // Takes a new block of the given size, zero-filled, as the owned header;
+    // null when there is no memory for it.
     BITMAPINFOHEADER* Own(size_t size);
     // An owned one-bit header shaped like the given one, with its rows
     // packed behind it, or over the rows that the caller keeps.

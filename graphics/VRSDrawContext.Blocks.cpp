@@ -149,9 +149,23 @@ struct Mapping {
         rows.KeepSourceIn(lock.top, lock.bottom);
     }
     bool Empty() const { return columns.Count() == 0 || rows.Count() == 0; }
+    bool Stretches() const { return columns.Stretches() || rows.Stretches(); }
+    // The pixels kept, on the source side and on the destination side, each
+    // counted from its lock's corner.
+    VRSRect SourceArea(const VRSRect& lock) const {
+        return Area(columns.Source(columns.First()) - lock.left, rows.Source(rows.First()) - lock.top);
+    }
+    VRSRect DestinationArea(const VRSRect& lock) const {
+        return Area(columns.Destination(columns.First()) - lock.left, rows.Destination(rows.First()) - lock.top);
+    }
 
     VRSAxisMap columns;
     VRSAxisMap rows;
+
+private:
+    VRSRect Area(int32_t left, int32_t top) const {
+        return VRSRect(left, top, left + columns.Count(), top + rows.Count());
+    }
 };
 
 // The mask bits of the source pixels of one destination row: straight from
@@ -273,6 +287,8 @@ void VRSDrawContext::CopyTo(VRSDrawContext& target, VRSDrawContext* extraMask, c
     VRSBlit(target.colourDC, target.ToDevice(destination), colourDC, ToDevice(source), SRCCOPY, VRSErrorStretchBlt);
 }
 
+// The ditherer converts pixel for pixel, so only rects of one size are
+// dithered, cut to the part that both locks hold.
 void VRSDrawContext::DitherTo(VRSDrawContext& target, const VRSRect& source, const VRSRect& destination) {
     {
         LockedPixels to, from;
@@ -280,9 +296,11 @@ void VRSDrawContext::DitherTo(VRSDrawContext& target, const VRSRect& source, con
         const UnlockScope unlockTarget(&target, true);
         LockColourOf(*this, source, from);
         const UnlockScope unlockSource(this, false);
-        const VRSRect toArea = WithinLock(destination, to.rect);
-        const VRSRect fromArea = WithinLock(source, from.rect);
-        if (to.colour.GetBits() && from.colour.GetBits())
+        Mapping mapping(source, destination, to.rect);
+        mapping.KeepSourceIn(from.rect);
+        const VRSRect fromArea = mapping.SourceArea(from.rect);
+        const VRSRect toArea = mapping.DestinationArea(to.rect);
+        if (to.colour.GetBits() && from.colour.GetBits() && !mapping.Stretches() && !mapping.Empty())
             VRSGetHostPalette()->GetDitherer().Convert(from.colour.GetHeader(), to.colour.GetHeader(),
                                                        from.colour.GetBits(), to.colour.GetBits(), &fromArea, &toArea);
     }

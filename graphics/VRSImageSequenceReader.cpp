@@ -249,11 +249,9 @@ bool VRSImageSequenceReader::MakePictures(const uint8_t* storedHeader, uint32_t 
     auto* own = reinterpret_cast<BITMAPINFOHEADER*>(header.data());
     own->biSize = sizeof(BITMAPINFOHEADER);
     own->biCompression = BI_RGB;
+    // No larger than any one picture may be; no memory for it fails the read.
     KTPackedDib measures;
-    if (!KTPackedDib::Measure(*own, measures) ||
-        measures.imageSize > int64_t(sequenceSize) * MostPictureBytesPerSequenceByte)
-        return false;
-    if (!frame.Create(own))
+    if (!KTPackedDib::Measure(*own, measures) || !frame.Create(own))
         return false;
     return key == -1 || mask.CreateMask(own) != nullptr;
 }

@@ -18,7 +18,10 @@ class VRSResourceBlocks;
 // Every size, offset, rectangle and index in a sequence comes from the
 // publication, so each is checked against the bytes that hold it and the
 // picture it paints: a damaged header fails ReadHeader, a damaged frame or
-// chunk paints what lies inside the picture and stops. Nothing throws.
+// chunk paints what lies inside the picture and stops. The frame picture may
+// be as large as any one picture (KTPackedDib::LargestPicture), however few
+// bytes the sequence takes: runs of one colour fill it at 7 bytes a run.
+// Nothing throws.
 class VRSImageSequenceReader {
 public:
     // The key is an RGB colour, or a palette index with the palette-index
@@ -46,10 +49,6 @@ public:
     // frame duration applies.
     int32_t GetFrameTime() const { return frameTime; }
     int32_t GetCurrentFrame() const { return currentFrame; }
-
-    // The largest frame picture a sequence may have, in bytes for each byte
-    // of the sequence: a run of 65535 pixels of one colour takes 7 bytes.
-    static constexpr int64_t MostPictureBytesPerSequenceByte = 16384;
 
 private:
     bool ReadIndex(uint32_t offset, uint32_t size);

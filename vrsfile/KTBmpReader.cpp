@@ -138,14 +138,12 @@ bool KTBmpReader::ReadColourTable(KTWin32File& file, const Header& header, const
 }
 
 // Uncoded, every row must be in the file, whatever biSizeImage says; coded,
-// the coded bytes must be, and they may not claim more picture than they
-// can paint.
+// the coded bytes must be.
 bool KTBmpReader::FitsInFile(const Header& header, const KTPackedDib& measures) {
     const int64_t available = header.fileSize - int64_t(header.dataOffset);
     if (header.info.biCompression == BI_RGB)
         return measures.imageSize <= available;
-    const int64_t coded = CodedSize(header);
-    return available > 0 && coded <= available && measures.imageSize <= coded * MostPictureBytesPerCodedByte;
+    return available > 0 && CodedSize(header) <= available;
 }
 
 int64_t KTBmpReader::CodedSize(const Header& header) {

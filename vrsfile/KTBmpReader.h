@@ -9,17 +9,15 @@ struct KTPackedDib;
 // with a full colour table (2^bpp entries up to 8 bits, biClrUsed 0), rows
 // uncompressed in the file's order: a top-down file gives a top-down DIB.
 //
-// Every size comes from the file, so each one is checked against the file
-// before it sizes anything: the rows must all be in the file, and a coded
-// picture may not claim more than its coded bytes can paint. A file that is
-// not a BMP, is cut short or contradicts itself is refused.
+// Every size comes from the file, so each one is checked before it sizes
+// anything: uncoded, the rows must all be in the file; coded, the coded bytes
+// must be, and the picture may be no larger than KTPackedDib::LargestPicture
+// (a few coded bytes can rightly stand for a large picture: a blank one is
+// "end of bitmap" alone). A file that is not a BMP, is cut short or
+// contradicts itself is refused.
 class KTBmpReader {
 public:
     static bool Read(const char* path, KTGlobalBlock& dib);
-
-    // The most picture bytes one coded byte may stand for: a run of 255
-    // pixels in two bytes, with room for the escapes that skip ahead.
-    static constexpr int64_t MostPictureBytesPerCodedByte = 1024;
 
 private:
     struct Header;

@@ -17,7 +17,7 @@ bool KTPackedDib::Measure(const BITMAPINFOHEADER& header, KTPackedDib& measures)
     const int64_t rows = header.biHeight < 0 ? -int64_t(header.biHeight) : header.biHeight;
     const int64_t colours = ColourCount(header);
     const int64_t packedSize = int64_t(sizeof(BITMAPINFOHEADER)) + 4 * colours + stride * rows;
-    if (stride > Largest || rows > Largest || colours > Largest || packedSize > Largest)
+    if (stride > Largest || rows > Largest || colours > Largest || packedSize > LargestPicture)
         return false;
     measures = {int32_t(stride), int32_t(rows), int32_t(colours), int32_t(stride * rows), int32_t(packedSize)};
     return true;

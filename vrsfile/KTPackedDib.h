@@ -8,8 +8,14 @@
 // table, then the rows padded to 4 bytes), worked out in 64 bits from a
 // header that may come from a damaged file. A header is refused when its
 // width is not positive, its height is 0, its depth is not one of 1, 4, 8,
-// 16, 24 and 32 bits, or its packed form would not fit in 32 bits.
+// 16, 24 and 32 bits, or its packed form would be larger than LargestPicture.
 struct KTPackedDib {
+    // The most bytes one packed picture may take: the resource manager's
+    // largest budget (256 MB), all it ever gives the resources held at once.
+    // A larger picture could never be held; any smaller one may be, however
+    // few bytes its file codes it in.
+    static constexpr int64_t LargestPicture = 256 << 20;
+
     int32_t stride = 0;     // bytes per row
     int32_t rows = 0;       // whatever the row order
     int32_t colours = 0;    // colour-table entries

@@ -236,24 +236,40 @@ TEST(VRSBitmapObjectSurface, DrawToWithoutTargetDrawsIntoTheParentOrNowhere) {
 }
 
 // The depths the surfaces report, not the screen's, send a copy from deep
-// pixels to 8-bit ones through the ditherer.
+// pixels to 8-bit ones through the ditherer. Grey 8 between palette entries
+// 0 and 16 dithers to 1, 0, 1, ... from the first pixel copied; rects that
+// reach past a surface are cut to the part both surfaces hold.
 TEST(VRSBitmapObjectSurface, CopyFromADeepSurfaceToAnEightBitOneDithers) {
+    struct Case {
+        const char* name;
+        VRSRect source, destination;
+        std::vector<uint8_t> row; // the target's, x from 10 to 15
+    };
+    const Case cases[] = {
+        {"the whole surface", {0, 0, 6, 1}, {10, 0, 16, 1}, {1, 0, 1, 0, 1, 0}},
+        {"destination reaching left of the target", {0, 0, 6, 1}, {8, 0, 14, 1}, {1, 0, 1, 0, 0, 0}},
+        {"source reaching left of the source", {-2, 0, 4, 1}, {10, 0, 16, 1}, {0, 0, 1, 0, 1, 0}},
+        {"both cut at the left, each by its own amount", {-2, 0, 4, 1}, {9, 0, 15, 1}, {0, 1, 0, 1, 0, 0}},
+    };
     TestGraphicsHost host;
     const RGBQUAD colours[] = {{0, 0, 0, 0}, {16, 16, 16, 0}};
     VRSPalette palette(colours, 2);
     host.palette = &palette;
     TestView deep(24), indexed(8);
-    Surface source({0, 0, 6, 1}, false, true, &deep);
-    Surface target({10, 0, 16, 1}, false, false, &indexed);
-    source.Fill({0, 0, 6, 1}, RGB(8, 8, 8));
-    source.GetCanvas()->CopyTo(*target.GetCanvas(), nullptr, {0, 0, 6, 1}, {10, 0, 16, 1});
-    source.ReleaseCanvas();
-    target.ReleaseCanvas();
-    const Locked pixels(target, {10, 0, 16, 1});
-    std::vector<uint8_t> row;
-    for (int32_t x = 10; x < 16; ++x)
-        row.push_back(pixels.Bytes(x, 0)[0]);
-    EXPECT_EQ(row, (std::vector<uint8_t>{1, 0, 1, 0, 1, 0}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface source({0, 0, 6, 1}, false, true, &deep);
+        Surface target({10, 0, 16, 1}, false, false, &indexed);
+        source.Fill({0, 0, 6, 1}, RGB(8, 8, 8));
+        source.GetCanvas()->CopyTo(*target.GetCanvas(), nullptr, c.source, c.destination);
+        source.ReleaseCanvas();
+        target.ReleaseCanvas();
+        const Locked pixels(target, {10, 0, 16, 1});
+        std::vector<uint8_t> row;
+        for (int32_t x = 10; x < 16; ++x)
+            row.push_back(pixels.Bytes(x, 0)[0]);
+        EXPECT_EQ(row, c.row);
+    }
     EXPECT_TRUE(host.errors.empty());
 }
 

@@ -1,5 +1,7 @@
 #include "tests/graphics/ImageTestBase.h"
 
+#include <cstdint>
+
 namespace {
 
 class DIBImageDrawTest : public ImageTestBase {};
@@ -64,9 +66,8 @@ TEST_F(DIBImageDrawTest, TheStoredSourceRectChoosesThePartShown) {
     EXPECT_EQ(Drawn(locked, {0, 0, 4, 2}), "MMCC......\nMMCC......\n..........\n..........\n..........\n");
 }
 
-// StretchDIBits counts the source rows from the picture's bottom in either
-// row order.
-TEST_F(DIBImageDrawTest, ATopDownPictureIsDrawnTheRightWayUp) {
+// The picture of most tests stored top row first.
+std::vector<uint8_t> SixColoursTopDown() {
     std::vector<uint8_t> bytes = SixColours();
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data());
     header->biHeight = -2;
@@ -74,13 +75,52 @@ TEST_F(DIBImageDrawTest, ATopDownPictureIsDrawnTheRightWayUp) {
     std::vector<uint8_t> rows(bytes.begin() + 40, bytes.end());
     std::copy(rows.begin() + 12, rows.end(), bytes.begin() + 40);
     std::copy(rows.begin(), rows.begin() + 12, bytes.begin() + 52);
-    blocks.bytes = bytes;
+    return bytes;
+}
+
+// StretchDIBits counts the source rows from the picture's bottom in either
+// row order.
+TEST_F(DIBImageDrawTest, ATopDownPictureIsDrawnTheRightWayUp) {
+    blocks.bytes = SixColoursTopDown();
     VRSImageParameters parameters = Laid(VRSLayoutOrigin);
     parameters.sourceRect = {0, 1, -1, -1};
     EXPECT_EQ(Drawn(Locked(parameters), {0, 0, 5, 5}), "..........\nYMC.......\n..........\n..........\n..........\n");
     surface.Fill(RGB(0, 0, 0));
     EXPECT_EQ(Drawn(Locked(Laid(VRSLayoutStretch)), {0, 0, 6, 4}),
               "RRGGBB....\nRRGGBB....\nYYMMCC....\nYYMMCC....\n..........\n");
+}
+
+// A stored left and top come from the publication: the first lock keeps
+// them inside the picture, so that both row orders show the same part and
+// no extreme value overflows the rect's width or height.
+TEST_F(DIBImageDrawTest, AStoredSourceRectIsKeptInsideThePictureInEitherRowOrder) {
+    struct Case {
+        const char* name;
+        int32_t left, top;
+        VRSRect kept;
+        const char* picture; // stretched into (0, 0, 6, 4)
+    };
+    const Case cases[] = {
+        {"negative left and top", -2, -1, {0, 0, 3, 2},
+         "RRGGBB....\nRRGGBB....\nYYMMCC....\nYYMMCC....\n..........\n"},
+        {"negative top", 1, -3, {1, 0, 3, 2}, "GGGBBB....\nGGGBBB....\nMMMCCC....\nMMMCCC....\n..........\n"},
+        {"the most negative left and top", INT32_MIN, INT32_MIN, {0, 0, 3, 2},
+         "RRGGBB....\nRRGGBB....\nYYMMCC....\nYYMMCC....\n..........\n"},
+        {"top past the picture", 1, 100, {1, 2, 3, 2}, Blank},
+        {"the largest left and top", INT32_MAX, INT32_MAX, {3, 2, 3, 2}, Blank},
+    };
+    for (bool topDown : {false, true}) {
+        blocks.bytes = topDown ? SixColoursTopDown() : SixColours();
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.name) + (topDown ? ", top-down" : ", bottom-up"));
+            surface.Fill(RGB(0, 0, 0));
+            VRSImageParameters parameters = Laid(VRSLayoutStretch);
+            parameters.sourceRect = {test.left, test.top, -1, -1};
+            VRSDIBResourceImage& locked = Locked(parameters);
+            EXPECT_EQ(locked.GetParameters().sourceRect, test.kept);
+            EXPECT_EQ(Drawn(locked, {0, 0, 6, 4}), test.picture);
+        }
+    }
 }
 
 struct TransparencyCase {

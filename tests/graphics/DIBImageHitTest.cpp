@@ -37,6 +37,8 @@ TEST_F(DIBImageHitTest, ThePointIsMappedToThePicturePixelDrawnThere) {
          {{2, 0, true}, {1, 0, false}, {5, 3, true}, {4, 3, true}, {6, 3, false}}},
         {"tile", VRSLayoutTile, false, {0, 0, 5, 3},
          {{0, 0, true}, {2, 0, true}, {3, 1, true}, {4, 2, true}, {3, 0, false}, {-1, 0, false}, {0, -1, false}}},
+        {"tile, a whole number of tiles: nothing past the last", VRSLayoutTile, false, {10, 20, 14, 24},
+         {{12, 20, true}, {13, 23, true}, {14, 20, false}, {14, 22, false}, {12, 24, false}, {16, 21, false}}},
         {"centre", VRSLayoutCentre, false, {0, 0, 5, 4},
          {{1, 1, true}, {2, 2, true}, {0, 1, false}, {2, 1, false}, {3, 3, false}}},
         {"an unknown layout: everywhere", 9, false, {0, 0, 5, 4}, {{100, 100, true}}},

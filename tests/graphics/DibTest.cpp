@@ -113,6 +113,19 @@ TEST(VRSDib, HeadersWhoseSizesDoNotFitAreRefusedAndLeaveTheDibEmpty) {
     EXPECT_EQ(mask.CreateMaskOn(&tooWide, kept), nullptr);
 }
 
+// Sizes that fit in 32 bits but in no memory this process has: the DIB
+// stays empty instead of throwing, as its sizes may come from a file.
+TEST(VRSDib, PicturesThatNoMemoryHoldsAreRefusedAndLeaveTheDibEmpty) {
+    const BITMAPINFOHEADER nearly2GB = DibHeader(32000, 16000, 32);
+    VRSDib dib;
+    EXPECT_EQ(dib.Create(&nearly2GB), nullptr);
+    EXPECT_EQ(dib.GetHeader(), nullptr);
+    EXPECT_FALSE(dib.IsOwner());
+    const BITMAPINFOHEADER maskOfNearly2GB = DibHeader(0x7FFFFF00, 7, 24);
+    EXPECT_EQ(dib.CreateMask(&maskOfNearly2GB), nullptr);
+    EXPECT_EQ(dib.GetHeader(), nullptr);
+}
+
 TEST(VRSDib, AttachedViewsFindTheirBitsAndOwnNothing) {
     std::vector<uint32_t> block(64);
     auto* packed = reinterpret_cast<BITMAPINFOHEADER*>(block.data());

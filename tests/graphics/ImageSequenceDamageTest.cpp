@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "foundation/KTLittleEndian.h"
@@ -8,6 +9,7 @@
 #include "tests/support/ByteEdits.h"
 #include "tests/support/MemoryResourceBlocks.h"
 #include "tests/support/SequenceWriter.h"
+#include "vrsfile/KTPackedDib.h"
 
 namespace {
 
@@ -23,11 +25,9 @@ SequenceWriter ValidWriter() {
     return writer;
 }
 
-// What a sequence of that size may make: its header, index and the largest
-// frame picture its bytes can paint.
-size_t Warranted(size_t size) {
-    return 2048 + size * size_t(VRSImageSequenceReader::MostPictureBytesPerSequenceByte);
-}
+// What a sequence may make: blocks of its own bytes, and a frame picture no
+// larger than the largest picture, whatever few bytes paint it.
+size_t Warranted(size_t size) { return std::max(2048 + size, size_t(KTPackedDib::LargestPicture)); }
 
 struct Outcome {
     bool header = false;
@@ -87,8 +87,10 @@ std::vector<HeaderCase> HeaderCases() {
         {"negative width", With32(valid, Writer::WidthField, 0xFFFFFFFA)},
         {"height 0", With32(valid, Writer::HeightField, 0)},
         {"depth 7", With32(valid, Writer::DepthField, 7)},
-        {"picture far larger than the sequence can paint",
+        {"picture larger than any picture may be",
          With32(With32(valid, Writer::WidthField, 30000), Writer::HeightField, 30000)},
+        {"picture just past the largest picture",
+         With32(With32(valid, Writer::WidthField, 8192), Writer::HeightField, 32768)},
     };
 }
 

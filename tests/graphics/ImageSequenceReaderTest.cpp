@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "graphics/VRSImageSequenceReader.h"
 #include "graphics/VRSPaletteColour.h"
 #include "tests/support/DibHeader.h"
+#include "tests/support/ByteEdits.h"
 #include "tests/support/MemoryResourceBlocks.h"
 #include "tests/support/SequenceWriter.h"
 
@@ -114,6 +117,27 @@ TEST_F(SequenceTest, SeekingTheCurrentFrameDecodesNothingAndFramesOutsideFail) {
     EXPECT_FALSE(reader->SeekFrame(2)) << "the frame count";
     EXPECT_FALSE(reader->SeekFrame(-2));
     EXPECT_EQ(reader->GetCurrentFrame(), 0);
+}
+
+// The frame count bounds the frames, not the index: this sequence names two
+// frames, yet its index and bytes hold a third, and the same reader read the
+// three-frame sequence before. Seeks outside fail and leave frame 0 shown.
+TEST_F(SequenceTest, FramesOutsideTheCountFailEvenWhereTheIndexHoldsMore) {
+    SequenceWriter writer(3, 1, 8);
+    writer.Colours(GreyColours(256));
+    writer.Frame().Raw({0, 0, 1, 1}, {1});
+    writer.Frame().Raw({1, 0, 2, 1}, {2});
+    writer.Frame().Raw({2, 0, 3, 1}, {3});
+    ASSERT_TRUE(Open(writer));
+    ASSERT_TRUE(reader->SeekFrame(2));
+    blocks.bytes = With32(blocks.bytes, SequenceWriter::FrameCountField, 2);
+    ASSERT_TRUE(reader->ReadHeader(false));
+    ASSERT_TRUE(reader->SeekFrame(0));
+    for (int32_t outside : {2, -1, 3, INT32_MAX, INT32_MIN}) {
+        EXPECT_FALSE(reader->SeekFrame(outside)) << "frame " << outside;
+        EXPECT_EQ(reader->GetCurrentFrame(), 0) << "after frame " << outside;
+    }
+    EXPECT_EQ(Rows8(reader->GetFrameDib()), (std::vector<std::string>{"1.."}));
 }
 
 TEST_F(SequenceTest, FrameThatCannotBeReadLeavesTheCurrentFrame) {
@@ -228,6 +252,26 @@ TEST_F(SequenceTest, CodedRunsOfDeepPixels) {
             EXPECT_EQ(value, c.pixels[size_t(x)]) << "pixel " << x;
         }
     }
+}
+
+// A plain full-screen frame takes a few bytes a run of up to 65535 pixels:
+// far fewer bytes than its picture, yet a picture like any other.
+TEST_F(SequenceTest, AOneColourFullScreenFrameOfThirtyTwoBitsIsRead) {
+    constexpr int32_t Width = 1920, Height = 1080;
+    const std::vector<uint8_t> colour = {0x30, 0x20, 0x10, 0};
+    SequenceRuns runs;
+    for (int64_t left = int64_t(Width) * Height; left > 0; left -= 65535)
+        runs.Fill(uint16_t(std::min<int64_t>(left, 65535)), colour);
+    SequenceWriter writer(Width, Height, 32);
+    writer.Frame().Coded({0, 0, Width, Height}, runs);
+    ASSERT_TRUE(Open(writer));
+    ASSERT_TRUE(reader->SeekFrame(0));
+    const VRSDib& dib = reader->GetFrameDib();
+    int64_t painted = 0;
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            painted += Pixel24(dib, x, y) == 0x102030;
+    EXPECT_EQ(painted, int64_t(Width) * Height);
 }
 
 TEST_F(SequenceTest, MaskIsClearExactlyWhereTheFrameHasTheKey) {

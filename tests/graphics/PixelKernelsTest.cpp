@@ -253,10 +253,11 @@ TEST(VRSPixelKernels, TintRectMaskedReadsTheMaskAtItsOwnCorner) {
 }
 
 TEST(VRSPixelKernels, EightBitRowsMixPaletteColoursAndMapThemBack) {
-    const RGBQUAD entries[4] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 200, 0}, {100, 100, 100, 0}};
-    VRSPalette palette(entries, 4);
+    const RGBQUAD entries[5] = {
+        {0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 200, 0}, {100, 100, 100, 0}, {200, 0, 0, 0}};
+    VRSPalette palette(entries, 5);
     std::array<VRSPaletteColour, 256> table{};
-    std::copy_n(palette.GetColourTable(), 4, table.begin());
+    std::copy_n(palette.GetColourTable(), 5, table.begin());
     const VRSIndexedColours colours{table.data(), palette.GetInverseTable()};
     // White over red (blue 0, green 0, red 200) at 128: (255*128>>8) + (200*128>>8) = 227 red, 127 green and blue.
     uint8_t target[2] = {2, 0};
@@ -264,10 +265,27 @@ TEST(VRSPixelKernels, EightBitRowsMixPaletteColoursAndMapThemBack) {
     VRSBlendRow8(target, source, 2, 128, colours);
     EXPECT_EQ(target[0], palette.MapColour(RGB(227, 127, 127)));
     EXPECT_EQ(target[1], palette.MapColour(RGB(127, 127, 127)));
-    uint8_t row[2] = {1, 2};
-    VRSTintRow8(row, 2, RGB(0, 0, 0), 200, colours);
-    EXPECT_EQ(row[0], palette.MapColour(RGB(55, 55, 55)));
-    EXPECT_EQ(row[1], palette.MapColour(RGB(43, 0, 0)));
+    // Each channel mixes with its own: a tint toward red lands near the
+    // palette's red (entry 2), one toward blue near its blue (entry 4).
+    struct TintCase {
+        COLORREF colour;
+        uint8_t pixel;
+        COLORREF mixed; // at weight 200
+    };
+    const TintCase tints[] = {
+        {RGB(0, 0, 0), 1, RGB(55, 55, 55)},
+        {RGB(0, 0, 0), 2, RGB(43, 0, 0)},
+        {RGB(255, 0, 0), 1, RGB(254, 55, 55)},
+        {RGB(0, 0, 255), 1, RGB(55, 55, 254)},
+        {RGB(255, 0, 0), 0, RGB(199, 0, 0)},
+    };
+    for (const TintCase& c : tints) {
+        uint8_t pixel = c.pixel;
+        VRSTintRow8(&pixel, 1, c.colour, 200, colours);
+        EXPECT_EQ(pixel, palette.MapColour(c.mixed)) << std::hex << "tint 0x" << c.colour << " over entry " << int(c.pixel);
+    }
+    EXPECT_EQ(palette.MapColour(RGB(254, 55, 55)), 2);
+    EXPECT_EQ(palette.MapColour(RGB(55, 55, 254)), 4);
 }
 
 } // namespace

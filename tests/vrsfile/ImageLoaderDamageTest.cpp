@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <random>
 
+#include "foundation/KTLittleEndian.h"
 #include "tests/support/AllocationWatch.h"
 #include "tests/support/BmpWriter.h"
 #include "tests/support/ByteEdits.h"
 #include "tests/support/TempFile.h"
-#include "vrsfile/KTBmpReader.h"
 #include "vrsfile/KTImageLoader.h"
 #include "vrsfile/KTPackedDib.h"
 
@@ -31,26 +31,29 @@ std::vector<uint8_t> ValidRle8() {
         .Build();
 }
 
-// What a file of that size may make: its own bytes, a full colour table,
-// or, coded, the picture its coded bytes can paint.
-size_t Warranted(size_t fileSize) {
-    return size_t(40 + 1024) + fileSize * KTBmpReader::MostPictureBytesPerCodedByte;
+// What a file may make: uncoded, its own rows behind a full colour table;
+// coded, at most the largest picture, whatever few bytes code it.
+size_t Warranted(const std::vector<uint8_t>& bytes) {
+    const bool coded = bytes.size() >= SizeImageField && LoadLittleEndian32(bytes.data() + HeaderSizeField) == 40 &&
+                       (LoadLittleEndian32(bytes.data() + CompressionField) == BI_RLE8 ||
+                        LoadLittleEndian32(bytes.data() + CompressionField) == BI_RLE4);
+    return coded ? size_t(KTPackedDib::LargestPicture) : size_t(40 + 1024) + bytes.size();
 }
 
 // Loads the file: true when the load failed, or gave a DIB that its block
 // holds, with no allocation past what the file warrants.
-::testing::AssertionResult LoadsSafely(const TempFile& file, size_t fileSize, bool& loaded) {
+::testing::AssertionResult LoadsSafely(const TempFile& file, const std::vector<uint8_t>& bytes, bool& loaded) {
     AllocationWatch watch;
     KTImageLoader loader;
     loaded = loader.Load(file.Path().c_str());
-    if (watch.Largest() > Warranted(fileSize))
-        return ::testing::AssertionFailure() << "allocated " << watch.Largest() << " for " << fileSize << " bytes";
+    if (watch.Largest() > Warranted(bytes))
+        return ::testing::AssertionFailure() << "allocated " << watch.Largest() << " for " << bytes.size() << " bytes";
     if (!loaded)
         return ::testing::AssertionSuccess();
     const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(loader.GetDib());
     KTPackedDib measures;
     if (!KTPackedDib::Measure(*header, measures) || uint32_t(measures.packedSize) != loader.GetDibSize() ||
-        header->biHeight < 0 || loader.GetDibSize() > Warranted(fileSize))
+        header->biHeight < 0 || loader.GetDibSize() > Warranted(bytes))
         return ::testing::AssertionFailure() << "a DIB that does not match its size";
     return ::testing::AssertionSuccess();
 }
@@ -93,7 +96,8 @@ std::vector<DamageCase> DamageCases() {
         {"RLE stored top-down", With32(rle, HeightField, uint32_t(-4))},
         {"RLE coded size past the end", With32(rle, SizeImageField, 1000)},
         {"RLE data offset past the end", With32(rle, DataOffsetField, uint32_t(rle.size()))},
-        {"RLE picture larger than its runs can paint", With32(With32(rle, WidthField, 30000), HeightField, 30000)},
+        {"RLE picture larger than any picture may be", With32(With32(rle, WidthField, 30000), HeightField, 30000)},
+        {"RLE picture just past the largest picture", With32(With32(rle, WidthField, 8192), HeightField, 32768)},
         {"OS/2 colour table cut", Cut(BmpWriter(4, 4, 8).Os2().Build(), 14 + 12 + 300)},
         {"OS/2 depth 16", BmpWriter(4, 4, 16).Os2().Build()},
         {"colours used near 2^32, table cut", Cut(With32(valid, ColoursUsedField, 0xFFFFFFFF), 14 + 40 + 8)},
@@ -105,7 +109,7 @@ TEST(ImageLoaderDamage, EachDamagedPictureFailsToLoad) {
         SCOPED_TRACE(c.name);
         TempFile file(c.bytes, ".bmp");
         bool loaded = true;
-        EXPECT_TRUE(LoadsSafely(file, c.bytes.size(), loaded));
+        EXPECT_TRUE(LoadsSafely(file, c.bytes, loaded));
         EXPECT_FALSE(loaded);
     }
 }
@@ -114,7 +118,7 @@ TEST(ImageLoaderDamage, TheValidPicturesOfTheDamageTestsLoad) {
     for (const std::vector<uint8_t>& bytes : {Valid8Bit(), ValidRle8()}) {
         TempFile file(bytes, ".bmp");
         bool loaded = false;
-        EXPECT_TRUE(LoadsSafely(file, bytes.size(), loaded));
+        EXPECT_TRUE(LoadsSafely(file, bytes, loaded));
         EXPECT_TRUE(loaded);
     }
 }
@@ -132,7 +136,7 @@ TEST(ImageLoaderDamage, RandomMutationsEndInAFailureOrAPicture) {
             const std::vector<uint8_t> bytes = Mutated(valid, random, favourites, 14 + 40);
             file.Rewrite(bytes);
             bool loaded = false;
-            ASSERT_TRUE(LoadsSafely(file, bytes.size(), loaded)) << "round " << round;
+            ASSERT_TRUE(LoadsSafely(file, bytes, loaded)) << "round " << round;
             ++(loaded ? loads : failures);
         }
     }

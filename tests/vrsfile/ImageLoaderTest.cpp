@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "graphics/VRSDib.h"
 #include "tests/support/BmpWriter.h"
@@ -169,6 +170,22 @@ struct CodedCase {
     std::vector<std::string> rows;
 };
 
+// Loads a run-length coded picture over a grey colour table: true when it
+// loaded, and then it must have become an uncoded DIB of the picture's size.
+bool LoadCoded(KTImageLoader& loader, uint32_t compression, int32_t width, int32_t height,
+               const std::vector<uint8_t>& coded) {
+    const int depth = compression == BI_RLE8 ? 8 : 4;
+    TempFile file(BmpWriter(width, height, depth).Colours(GreyColours(1 << depth)).Coded(compression, coded).Build(),
+                  ".bmp");
+    if (!loader.Load(file.Path().c_str())) {
+        ADD_FAILURE() << "the picture does not load";
+        return false;
+    }
+    EXPECT_EQ(LoadedPicture(loader).Header().biCompression, uint32_t(BI_RGB));
+    EXPECT_EQ(loader.GetDibSize(), 40 + 4 * (1u << depth) + uint32_t(KTPackedDib::Stride(width, depth) * height));
+    return true;
+}
+
 TEST(ImageLoader, DecodesRunLengthCodedPictures) {
     const CodedCase cases[] = {
         {"RLE8 runs and end of line", BI_RLE8, 4, 2, {2, 5, 2, 6, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1}, {"1234", "5566"}},
@@ -184,14 +201,10 @@ TEST(ImageLoader, DecodesRunLengthCodedPictures) {
     };
     for (const CodedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const int depth = c.compression == BI_RLE8 ? 8 : 4;
-        TempFile file(BmpWriter(c.width, c.height, depth).Colours(GreyColours(1 << depth)).Coded(c.compression, c.coded).Build(),
-                      ".bmp");
         KTImageLoader loader;
-        ASSERT_TRUE(loader.Load(file.Path().c_str()));
+        if (!LoadCoded(loader, c.compression, c.width, c.height, c.coded))
+            continue;
         const LoadedPicture picture(loader);
-        EXPECT_EQ(picture.Header().biCompression, uint32_t(BI_RGB));
-        EXPECT_EQ(loader.GetDibSize(), 40 + 4 * (1u << depth) + uint32_t(KTPackedDib::Stride(c.width, depth) * c.height));
         for (int32_t y = 0; y < c.height; ++y) {
             std::string row;
             for (int32_t x = 0; x < c.width; ++x) {
@@ -200,6 +213,43 @@ TEST(ImageLoader, DecodesRunLengthCodedPictures) {
             }
             EXPECT_EQ(row, c.rows[size_t(y)]) << "row " << y << " from the top";
         }
+    }
+}
+
+// Pictures whose few coded bytes stand for many pixels: mostly transparent
+// sprites and plain covers. Each loads whole; only the pixels listed (x, y
+// from the top) are painted.
+TEST(ImageLoader, SparselyCodedPicturesLoadHoweverFewTheirCodedBytes) {
+    struct Painted {
+        int32_t x, y;
+        uint32_t value;
+    };
+    struct SparseCase {
+        const char* name;
+        uint32_t compression;
+        int32_t width, height;
+        std::vector<uint8_t> coded;
+        std::vector<Painted> painted;
+    };
+    const SparseCase cases[] = {
+        {"a delta skipping 255 rows of a 1024-wide picture", BI_RLE8, 1024, 256, {0, 2, 0, 255, 3, 7, 0, 1},
+         {{0, 0, 7}, {1, 0, 7}, {2, 0, 7}}},
+        {"a blank picture coded as end of bitmap alone", BI_RLE8, 640, 480, {0, 1}, {}},
+        {"a blank 4-bit picture coded as end of bitmap alone", BI_RLE4, 1024, 768, {0, 1}, {}},
+    };
+    for (const SparseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        KTImageLoader loader;
+        if (!LoadCoded(loader, c.compression, c.width, c.height, c.coded))
+            continue;
+        const LoadedPicture picture(loader);
+        size_t paintedSeen = 0;
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x)
+                paintedSeen += picture.Pixel(x, y) != 0;
+        EXPECT_EQ(paintedSeen, c.painted.size());
+        for (const Painted& p : c.painted)
+            EXPECT_EQ(picture.Pixel(p.x, p.y), p.value) << "(" << p.x << ", " << p.y << ")";
     }
 }
 
