@@ -40,9 +40,7 @@ void VRSButton::EndPageInstance(bool active) {
 }
 
 // The pictures come first, so that the surfaces the show makes know their
-// depth.
-// A button that made its pictures at the page start, while hidden, keeps
-// them.
+// depth; those made at the page start, while the button was hidden, serve.
 void VRSButton::Show(int32_t depth) {
     if (!HasPictures())
         LoadImages();

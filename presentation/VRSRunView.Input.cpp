@@ -187,9 +187,10 @@ bool VRSRunView::KeyToObjects(int32_t code, WPARAM wParam, LPARAM lParam) {
         if (!pageInstance)
             return false;
     }
-    const bool consumed = OfferToObjects(action, true, true, [&focusCode](VRSObject& object, VRSGraphicalObjectInterface&) {
-        return !focusCode || object.GetCode() != *focusCode;
-    });
+    const bool consumed =
+        OfferToObjects(action, true, true, [&focusCode](VRSObject& object, VRSGraphicalObjectInterface&) {
+            return !focusCode || object.GetCode() != *focusCode;
+        });
     Update();
     return consumed;
 }
