@@ -1,5 +1,7 @@
 #include "objects/VRSButton.h"
 
+#include <algorithm>
+
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/tree/VRSObjectFlags.h"
 #include "core/tree/VRSResourceObject.h"
@@ -38,9 +40,10 @@ void VRSButton::EndPageInstance(bool active) {
 }
 
 // The pictures come first, so that the surfaces the show makes know their
-// depth.
+// depth; those made at the page start, while the button was hidden, serve.
 void VRSButton::Show(int32_t depth) {
-    LoadImages();
+    if (!HasPictures())
+        LoadImages();
     VRSHotSpot::Show(depth);
     SetLook(Up);
 }
@@ -125,11 +128,15 @@ bool VRSButton::IsEmpty(bool withChildren) {
 
 void VRSButton::ComputeFlags() {
     const VRSButtonProperties& record = GetButtonProperties();
-    if ((record.buttonFlags & VRSButtonProperties::Pictures) &&
-        (record.imageParameters.transparency != VRSTransparencyNone ||
-         record.imageParameters.layout != VRSLayoutTile))
+    if ((record.buttonFlags & VRSButtonProperties::Pictures) && !PicturesCoverRect(record.imageParameters))
         AddFlags(VRSObjectFlags::NotOpaque | VRSObjectFlags::NeedsMask);
     VRSHotSpot::ComputeFlags();
+}
+
+// Only tiling fills the rect to its edges, and only an unkeyed picture
+// leaves nothing behind it showing.
+bool VRSButton::PicturesCoverRect(const VRSImageParameters& parameters) {
+    return parameters.transparency == VRSTransparencyNone && parameters.layout == VRSLayoutTile;
 }
 
 // Only a picture that is present counts; a button without pictures draws at
@@ -165,21 +172,29 @@ void VRSButton::DrawBevel(VRSDrawContext& canvas) {
         canvas.Rectangle(outer);
         outer.Inflate(-1, -1);
     }
+    const int32_t n = BevelWidthWithin(outer);
     const bool pressed = look == Pressed;
-    DrawEdges(canvas, outer, pressed ? record.darkColour : record.lightColour,
+    DrawEdges(canvas, outer, n, pressed ? record.darkColour : record.lightColour,
               pressed ? record.lightColour : record.darkColour);
     VRSRect face = outer;
-    face.Inflate(-record.bevelWidth, -record.bevelWidth);
+    face.Inflate(-n, -n);
     canvas.SetPen(record.faceColour);
     canvas.SetBrush(record.faceColour);
     canvas.Rectangle(face);
     if (pressed)
-        ShiftContent(canvas);
+        ShiftContent(canvas, n);
+}
+
+// The stored width is the file's: edges wider than half the rect would
+// cross, and a negative width would grow the face outward.
+int32_t VRSButton::BevelWidthWithin(const VRSRect& rect) {
+    const int32_t half = std::min(rect.GetWidth(), rect.GetHeight()) / 2;
+    return std::max(0, std::min(int32_t{GetButtonProperties().bevelWidth}, half));
 }
 
 // Lines leave out their end points, so each edge ends where the next begins.
-void VRSButton::DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, COLORREF topLeft, COLORREF bottomRight) {
-    const int32_t n = GetButtonProperties().bevelWidth;
+void VRSButton::DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, int32_t n, COLORREF topLeft,
+                          COLORREF bottomRight) {
     const int32_t l = outer.left, t = outer.top, r = outer.right, b = outer.bottom;
     canvas.SetPen(topLeft);
     for (int32_t i = 0; i < n; ++i) {
@@ -200,9 +215,9 @@ void VRSButton::DrawPicture(const VRSRect& area, VRSDrawContext& canvas) {
     VRSRect destination = rect;
     if (HasOffsetPicture()) {
         canvas.SetClipRect(rect);
-        const int32_t n = GetButtonProperties().bevelWidth;
+        const int32_t n = BevelWidthWithin(rect);
         if (look == Pressed)
-            ShiftContent(canvas);
+            ShiftContent(canvas, n);
         else
             destination = VRSRect(rect.left + 1 - n, rect.top - 1 - n, rect.right, rect.bottom);
     }
@@ -216,8 +231,7 @@ bool VRSButton::HasOffsetPicture() {
 }
 
 // The origin moves up and left, so what follows lands down and right.
-void VRSButton::ShiftContent(VRSDrawContext& canvas) {
-    const int32_t n = GetButtonProperties().bevelWidth;
+void VRSButton::ShiftContent(VRSDrawContext& canvas, int32_t n) {
     const POINT origin = canvas.GetOrigin();
     canvas.SetOrigin(origin.x - n, origin.y - n);
 }
@@ -239,6 +253,10 @@ void VRSButton::LoadImages() {
 VRSResourceObject* VRSButton::FindLoadedResource(const VRSObjectCode& code) {
     auto* resource = dynamic_cast<VRSResourceObject*>(FindChild(code.GetClassCode(), code.instance, true));
     return resource && resource->GetResourceId() ? resource : nullptr;
+}
+
+bool VRSButton::HasPictures() const {
+    return std::any_of(pictures.begin(), pictures.end(), [](const auto& picture) { return picture != nullptr; });
 }
 
 void VRSButton::FreeImages() {

@@ -93,15 +93,22 @@ private:
     // Draws the outline, the edges and the face; the rect's content then
     // moves when pressed.
     void DrawBevel(VRSDrawContext& canvas);
-    void DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, COLORREF topLeft, COLORREF bottomRight);
+    // The record's bevel width as drawn in the rect: 0 to half its smaller side.
+    int32_t BevelWidthWithin(const VRSRect& rect);
+    // Edges n pixels wide inside the outer rect.
+    void DrawEdges(VRSDrawContext& canvas, const VRSRect& outer, int32_t n, COLORREF topLeft, COLORREF bottomRight);
     // The picture of the look; an offset picture drawn without a bevel
     // takes the content with it when pressed.
     void DrawPicture(const VRSRect& area, VRSDrawContext& canvas);
     bool HasOffsetPicture();
-    void ShiftContent(VRSDrawContext& canvas);
+    // Whether the pictures, placed by the parameters, cover the whole rect.
+    static bool PicturesCoverRect(const VRSImageParameters& parameters);
+    // What is drawn after it lands n pixels down and right.
+    void ShiftContent(VRSDrawContext& canvas, int32_t n);
     // The picture of each look whose resource object holds a loaded
     // resource, in place of any earlier ones.
     void LoadImages();
+    bool HasPictures() const;
     void FreeImages();
     // The resource object of the code anywhere in the subtree, when it holds
     // a registered resource; else null.

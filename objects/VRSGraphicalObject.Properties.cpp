@@ -28,6 +28,19 @@ void ReadCodeList(VRSCompiledFile& file, std::vector<VRSObjectCode>& list) {
         ReadField(file, code);
 }
 
+// A coordinate or offset from the file, held within the limit so that the
+// sums made of it cannot leave 32 bits.
+void Bound(int32_t& value) {
+    constexpr int32_t limit = VRSGraphicalObject::VRSGraphicalObjectProperties::CoordinateLimit;
+    value = std::clamp(value, -limit, limit);
+}
+
+void ReadDesignRect(VRSCompiledFile& file, VRSRect& rect) {
+    rect.Read(file);
+    for (int32_t* side : {&rect.left, &rect.top, &rect.right, &rect.bottom})
+        Bound(*side);
+}
+
 } // namespace
 
 VRSGraphicalObject::VRSGraphicalObjectProperties::VRSGraphicalObjectProperties() = default;
@@ -42,7 +55,7 @@ void VRSGraphicalObject::VRSGraphicalObjectProperties::Read(VRSCompiledFile& fil
     showTransition.Read(file);
     hideTransition.Read(file);
     VRSObjectObjectProperties::Read(file);
-    designRect.Read(file);
+    ReadDesignRect(file, designRect);
     uint8_t mode = 0;
     ReadField(file, mode);
     horizontalMode = mode;
@@ -65,6 +78,8 @@ void VRSGraphicalObject::VRSGraphicalObjectProperties::ReadAppearance(VRSCompile
     ReadOptionalField(file, visibleAtStart, true);
     ReadOptionalField(file, autoShowDelay, -1);
     ReadIntPair(file, shadowX, shadowY);
+    Bound(shadowX);
+    Bound(shadowY);
     ReadOptionalField(file, shadowColour, 0);
     ReadOpacity(file, shadowOpacity);
 }

@@ -140,14 +140,19 @@ void VRSGraphicalObject::ComputeImageFlags() {
     const VRSGraphicalObjectProperties& record = Record();
     if (IsZero(record.imageCode))
         return;
-    const VRSImageParameters& image = record.imageParameters;
-    const bool covers = image.layout == VRSLayoutTile ||
-                        (image.layout == VRSLayoutStretch && !image.keepAspect);
-    if (image.transparency != VRSTransparencyNone || !covers)
+    if (!ImageCoversRect(record.imageParameters))
         flags |= NeedsMask | NotOpaque;
     const VRSResourceObject* resource = FindImageResource();
     if (resource && IsMetafileKind(resource->GetIdentifierKind()))
         flags |= NeedsMask | NotOpaque;
+}
+
+// Tiling fills the rect, and so does stretching unless it keeps the
+// proportions; an unkeyed image then leaves nothing behind it showing.
+bool VRSGraphicalObject::ImageCoversRect(const VRSImageParameters& parameters) {
+    const bool fills = parameters.layout == VRSLayoutTile ||
+                       (parameters.layout == VRSLayoutStretch && !parameters.keepAspect);
+    return fills && parameters.transparency == VRSTransparencyNone;
 }
 
 bool VRSGraphicalObject::HasTransitionOrAnimation() const {
@@ -419,7 +424,11 @@ bool VRSGraphicalObject::ClipToParent(const VRSRect& area, const VRSDrawingSurfa
     return parent && drawn.Intersect(area, drawnBounds) && clipped.Intersect(drawn, parent->GetBounds());
 }
 
+// An image that draws all of its rect, or a kind's own DrawImage, stays
+// inside the area too.
 void VRSGraphicalObject::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
+    const VRSClipScope scope(canvas);
+    canvas.SetClipRect(area);
     DrawImage(area, canvas);
     DrawChildren(area, canvas);
 }

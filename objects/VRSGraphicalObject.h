@@ -35,6 +35,12 @@ public:
     class VRSGraphicalObjectProperties : public VRSObjectObjectProperties {
     public:
         static constexpr uint16_t Opaque = 256;
+        // Design coordinates and shadow offsets are held within
+        // -CoordinateLimit .. CoordinateLimit as the record is read: far
+        // beyond any page, and small enough that a sum of up to 127 of them
+        // (a rect grown by a shadow, an offset rect, the layout's distances
+        // added down the tree) cannot leave 32 bits.
+        static constexpr int32_t CoordinateLimit = 1 << 24;
 
         VRSGraphicalObjectProperties();
         ~VRSGraphicalObjectProperties() override;
@@ -284,6 +290,8 @@ private:
     bool ClipToParent(const VRSRect& area, const VRSDrawingSurface* parent, VRSRect& clipped) const;
     void PaintOwnSurface(const VRSRect& area, VRSDrawContext& canvas);
     void ComputeImageFlags();
+    // Whether the image, placed by the parameters, covers the whole rect.
+    static bool ImageCoversRect(const VRSImageParameters& parameters);
     // The resource child that the record's image code names; null for none.
     VRSResourceObject* FindImageResource();
     bool HasImageResource();

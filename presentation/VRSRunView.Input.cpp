@@ -1,5 +1,7 @@
 #include "presentation/VRSRunView.h"
 
+#include <optional>
+
 #include "core/app/VRSApp.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSActionContext.h"
@@ -91,7 +93,7 @@ bool VRSRunView::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const POINT point = PagePoint(lParam);
     if (point.x == mousePoint.x && point.y == mousePoint.y)
         return true;
-    return MouseMoveToObjects(wParam, lParam);
+    return HandleMouseMoveMessage(wParam, lParam);
 }
 
 // Each held flag is cleared before its release goes out, so an object that
@@ -117,17 +119,17 @@ bool VRSRunView::OnEscape(WPARAM key) {
     return key == VK_ESCAPE && app && app->QuitIfPublicationAllows(&VRSPublication::EscapeQuits);
 }
 
-bool VRSRunView::MouseMoveToObjects(WPARAM, LPARAM lParam) {
+bool VRSRunView::HandleMouseMoveMessage(WPARAM, LPARAM lParam) {
     mousePoint = PagePoint(lParam);
     noInput = false;
-    MoveToObjects();
+    DeliverMousePoint();
     return true;
 }
 
 // The default cursor is asked for first; an object under the mouse asks for
 // its own while it hears of the cursor refresh. Both actions carry the Alt
 // key alone.
-void VRSRunView::MoveToObjects() {
+void VRSRunView::DeliverMousePoint() {
     cursorDirty = true;
     if (!pageInstance)
         return;
@@ -172,18 +174,23 @@ bool VRSRunView::KeyToObjects(int32_t code, WPARAM wParam, LPARAM lParam) {
     action.SetPageCode(GetCurrentPageCode());
     action.SetKey(LOWORD(wParam));
     action.SetKeyData(static_cast<uint32_t>(lParam));
-    if (focusObject) {
-        const bool consumed = Deliver(*focusObject, action);
+    // The object that has the focus as the key comes has had it, also when
+    // it hands the focus on while it hears of the key; the one it hands the
+    // focus to hears of the key in the walk.
+    VRSObject* focus = focusObject;
+    const std::optional<VRSObjectCode> focusCode = focus ? std::optional(focus->GetCode()) : std::nullopt;
+    if (focus) {
+        const bool consumed = Deliver(*focus, action);
         Update();
         if (consumed)
             return true;
         if (!pageInstance)
             return false;
     }
-    const VRSObject* focus = focusObject;
-    const bool consumed = OfferToObjects(action, true, true, [focus](VRSObject& object, VRSGraphicalObjectInterface&) {
-        return !focus || object.GetCode() != focus->GetCode();
-    });
+    const bool consumed =
+        OfferToObjects(action, true, true, [&focusCode](VRSObject& object, VRSGraphicalObjectInterface&) {
+            return !focusCode || object.GetCode() != *focusCode;
+        });
     Update();
     return consumed;
 }

@@ -189,7 +189,7 @@ bool VRSRunView::Update() {
     // asked for while the objects hear of this one waits for the next Update.
     if (mouseRefreshPending) {
         mouseRefreshPending = false;
-        MoveToObjects();
+        DeliverMousePoint();
     }
     if (cursorDirty)
         ApplyCursor();
@@ -230,7 +230,9 @@ bool VRSRunView::Layout(int32_t w, int32_t h, bool redraw, bool force) {
     if (layoutDepth)
         return false;
     DepthScope scope(layoutDepth);
-    if (!force && w == pageRect.right && h == pageRect.bottom)
+    // The last client size, not the page's: a window back at the page's
+    // size after a larger one needs its margins and offsets anew.
+    if (!force && w == clientRect.right && h == clientRect.bottom)
         return true;
     clientRect.Set(0, 0, w, h);
     if (!pageInstance) {
@@ -343,8 +345,10 @@ bool VRSRunView::OnPaint() {
         // During a transition its next step repaints the page area.
         VRSRect source = painted;
         RectClientToPage(source);
+        // What is dirty in the buffer reaches the window at the next flush;
+        // a paint copies the buffer as it is.
         if (screenBuffer && screenBuffer->IsFXDone() && source.Intersect(source, pageRect))
-            screenBuffer->PresentRect(canvas, source);
+            screenBuffer->BlitRect(source, source, canvas);
     }
     EndPaint(window, &paint);
     return true;

@@ -109,7 +109,8 @@ public:
     // Fits the page to a client area of w x h: limited to the chapter's window
     // size, at least the design size, then by the page's own stretching rules
     // and the chapter's proportions; centred on each axis where it is smaller
-    // than the area. Unless forced, a size equal to the page's does nothing.
+    // than the area. Unless forced, the client size of the last layout again
+    // does nothing.
     // False only when called again while a layout runs.
     bool Layout(int32_t w, int32_t h, bool redraw, bool force);
     bool OnPaint();
@@ -141,9 +142,9 @@ public:
     // With the publication's Escape-quits flag the Escape key quits (action
     // 102 to the player) and reaches no object; true then.
     bool OnEscape(WPARAM key);
-    // The mouse moved to the client position in lParam: every visible object
-    // hears of it, wherever it is, and then asks for its cursor. True.
-    bool MouseMoveToObjects(WPARAM wParam, LPARAM lParam);
+    // A WM_MOUSEMOVE, whatever its point: the point becomes the last mouse
+    // point, the move counts as input, and the objects hear of it. True.
+    bool HandleMouseMoveMessage(WPARAM wParam, LPARAM lParam);
     // A click (VRSActionCode) at the last mouse point; true when consumed.
     bool MouseToObjects(int32_t code);
     // A key action (VRSActionCode) with the message's key and key data; true
@@ -223,8 +224,9 @@ private:
     POINT PagePoint(LPARAM lParam) const;
     // A button action (VRSActionCode) at the client position in lParam.
     bool ClickToObjects(LPARAM lParam, int32_t code);
-    // Actions 8 and 22 to every visible object at the last mouse point.
-    void MoveToObjects();
+    // Delivers the last mouse point to the objects: actions 8 and 22 to
+    // every visible object, wherever it is.
+    void DeliverMousePoint();
     // Hands the action to the page's graphical objects that `wanted` picks,
     // front to back or back to front, up to the first that consumes it when
     // `untilConsumed`; true when one consumed it.

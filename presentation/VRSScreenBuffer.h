@@ -20,6 +20,9 @@ public:
     // Both bases name these; the surface's do the work for both.
     void Flush() override { VRSBitmapObjectSurface::Flush(); }
     void SetBounds(const VRSRect& rect) override { VRSBitmapObjectSurface::SetBounds(rect); }
+    void BlitRect(const VRSRect& source, const VRSRect& destination, VRSDrawContext& target) override {
+        VRSBitmapObjectSurface::BlitRect(source, destination, target);
+    }
     // The place where a running page transition would take the rect over.
     void PresentRect(VRSDrawContext& canvas, const VRSRect& rect) override;
     // Repaints what is dirty, then copies the source rect into the

@@ -22,4 +22,7 @@ public:
     // Copies the rect of the page image to the same rect of the canvas (or
     // lets a running transition draw it).
     virtual void PresentRect(VRSDrawContext& canvas, const VRSRect& rect) = 0;
+    // Copies the source rect of the page image, as it is now, to the
+    // destination rect of the target: nothing is redrawn first.
+    virtual void BlitRect(const VRSRect& source, const VRSRect& destination, VRSDrawContext& target) = 0;
 };

@@ -36,7 +36,7 @@ LRESULT VRSScreenSaverShell::OnMessage(HWND window, UINT message, WPARAM wParam,
         InvalidateRect(window, nullptr, TRUE);
         break;
     case WM_MOUSEMOVE:
-        return OnMouseMove(window, lParam);
+        return OnMouseMove(window, wParam, lParam);
     case VRSScreenSaverFramework::VerifyPasswordMessage:
         return OnVerifyPassword(window, wParam, lParam);
     default:
@@ -58,7 +58,7 @@ LRESULT VRSScreenSaverShell::Forward(HWND window, UINT message, WPARAM wParam, L
         if (handled)
             return result;
     }
-    return DefScreenSaverProc(window, message, wParam, lParam);
+    return defaultProcessing(window, message, wParam, lParam);
 }
 
 // A start while an application exists (a second start message) is ignored.
@@ -108,18 +108,19 @@ void VRSScreenSaverShell::OnDestroy() {
         app.reset();
 }
 
-LRESULT VRSScreenSaverShell::OnMouseMove(HWND window, LPARAM lParam) {
+// A move that passes keeps the buttons and keys held in its wParam.
+LRESULT VRSScreenSaverShell::OnMouseMove(HWND window, WPARAM wParam, LPARAM lParam) {
     if (mouse.Eats(static_cast<uint32_t>(lParam)))
         return 0;
     if (app)
         app->SetSaverWindow(window);
-    return Forward(window, WM_MOUSEMOVE, 0, lParam);
+    return Forward(window, WM_MOUSEMOVE, wParam, lParam);
 }
 
 // A refused password starts the player again in the same window, which
 // ignores the mouse until it moves anew.
 LRESULT VRSScreenSaverShell::OnVerifyPassword(HWND window, WPARAM wParam, LPARAM lParam) {
-    if (DefScreenSaverProc(window, VRSScreenSaverFramework::VerifyPasswordMessage, wParam, lParam))
+    if (defaultProcessing(window, VRSScreenSaverFramework::VerifyPasswordMessage, wParam, lParam))
         return 1;
     mouse.Restart();
     PostMessageA(window, StartPlayerMessage, 0, 0);

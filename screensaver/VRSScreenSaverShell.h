@@ -6,6 +6,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "screensaver/VRSSaverMouseFilter.h"
+#include "screensaver/VRSScreenSaverFramework.h"
 
 // The saver's side of the screen-saver framework: ScreenSaverProc's rules.
 // In full screen the player runs inside the saver window, its main view over
@@ -19,15 +20,21 @@ public:
 
     static VRSScreenSaverShell& Instance();
 
+    // A window procedure's form, as the framework's default processing has it.
+    using MessageProcessing = LRESULT(WINAPI*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
     LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The application, while there is one.
     VRSPlayerApp* GetApp() { return app.get(); }
+    // What the shell hands the messages that the view leaves: the
+    // framework's DefScreenSaverProc, unless a test watches in its place.
+    void SetDefaultProcessing(MessageProcessing processing) { defaultProcessing = processing; }
 
 private:
     LRESULT Forward(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT StartPlayer(HWND window);
     LRESULT PlayFullScreen(HWND window);
-    LRESULT OnMouseMove(HWND window, LPARAM lParam);
+    LRESULT OnMouseMove(HWND window, WPARAM wParam, LPARAM lParam);
     LRESULT OnVerifyPassword(HWND window, WPARAM wParam, LPARAM lParam);
     void OnDestroy();
     void Paint(HWND window);
@@ -36,6 +43,7 @@ private:
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;
+    MessageProcessing defaultProcessing = DefScreenSaverProc;
     // Set while the player's run is on the stack: the application is
     // deleted only once it has returned.
     bool running = false;

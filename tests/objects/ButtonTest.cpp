@@ -97,6 +97,7 @@ struct BevelCase {
     uint16_t flags;
     bool pressed;
     std::vector<Probe> probes;
+    int16_t bevelWidth = 2;
 };
 
 // The child of the button lies over (6, 5, 8, 7); a press moves it by the
@@ -117,6 +118,25 @@ const BevelCase bevelCases[] = {
     {"BevelWithoutOutline", 0x01, false, {{2, 2, Light}, {13, 9, Dark}, {4, 4, Grey}, {6, 5, Red}}},
     {"NoBevelDrawsTheChildrenAlone", 0x00, false, {{2, 2, White}, {5, 5, White}, {6, 5, Red}}},
     {"OffsetPictureMovesTheContentWhenPressed", 0x0A, true, {{6, 5, White}, {8, 7, Red}, {2, 2, White}}},
+    // The bevel inside the outline, (3, 3, 13, 9), is at most 3 wide: half
+    // its height. Its edges then meet in the middle and leave no face.
+    {"AWideBevelStopsAtHalfTheSmallerSide",
+     0x11,
+     false,
+     {{2, 2, Black}, {3, 3, Light}, {5, 5, Light}, {9, 5, Light}, {12, 8, Dark}, {10, 6, Dark}, {6, 5, Red}},
+     30000},
+    {"AWideBevelPressedMovesTheContentByAsMuch",
+     0x11,
+     true,
+     {{2, 2, Black}, {3, 3, Dark}, {12, 8, Light}, {9, 8, Red}, {10, 9, Red}, {11, 9, Black}},
+     30000},
+    // A negative width draws no edges and leaves the face inside the outline.
+    {"ANegativeBevelIsNone",
+     0x11,
+     false,
+     {{2, 2, Black}, {13, 9, Black}, {3, 3, Grey}, {12, 8, Grey}, {6, 5, Red}},
+     -3},
+    {"ANegativeBevelPressedMovesNothing", 0x11, true, {{2, 2, Black}, {3, 3, Grey}, {6, 5, Red}, {8, 7, Grey}}, -3},
 };
 
 class ButtonPixels : public ButtonTest, public testing::WithParamInterface<BevelCase> {};
@@ -125,7 +145,9 @@ class ButtonPixels : public ButtonTest, public testing::WithParamInterface<Bevel
 
 TEST_P(ButtonPixels, OfTheBevel) {
     const BevelCase& c = GetParam();
-    VRSPlayerButton* button = AddButton(Button(c.flags));
+    ButtonFields fields = Button(c.flags);
+    fields.bevelWidth = c.bevelWidth;
+    VRSPlayerButton* button = AddButton(fields);
     std::vector<std::string> log;
     TestDrawnObject::Add(*button, "child", {6, 5, 8, 7}, log, Red);
     view.Show();
@@ -474,6 +496,23 @@ TEST_F(ButtonPictureTest, ThePicturesHoldTheirResourcesOnlyWhileShown) {
     expectLocks(1, "shown again");
     button->EndPageInstance(false);
     expectLocks(0, "after the page instance");
+}
+
+// A button hidden at start makes its pictures at the page start; its show
+// keeps them rather than make them again: the up picture still shows when
+// its code no longer names a resource object by then.
+TEST_F(ButtonPictureTest, AShowKeepsThePicturesMadeAtThePageStart) {
+    ButtonFields fields = Tiled(0x02);
+    fields.hotSpot.graphical.visibleAtStart = 0;
+    VRSPlayerButton* button = AddPictured(fields, AllLooks);
+    view.Show();
+    ASSERT_FALSE(button->IsVisible());
+    EXPECT_EQ(OpenCount(*button, 0), 1) << "made at the page start";
+    button->GetButtonProperties().upPicture = VRSObjectCode(4, 1, 99);
+    button->Show(0);
+    EXPECT_EQ(OpenCount(*button, 0), 1);
+    view.Present();
+    ExpectProbes(view, {{2, 2, Red}, {13, 9, Red}});
 }
 
 // Without the pictures flag the button makes no pictures, whatever its codes.

@@ -198,6 +198,29 @@ TEST(GraphicalRecord, OpacitiesAboveTheWholeCountAsTheWhole) {
     }
 }
 
+// Shadow offsets and design coordinates beyond the limit are held at it, so
+// that sums of them, with each other and with sizes on the page, stay
+// within 32 bits.
+TEST(GraphicalRecord, OffsetsAndCoordinatesAreHeldWithinTheLimit) {
+    constexpr int32_t Limit = Record::CoordinateLimit;
+    const struct {
+        int32_t stored;
+        int32_t read;
+    } cases[] = {{0, 0},          {-7, -7},          {Limit, Limit},   {-Limit, -Limit},
+                 {Limit + 1, Limit}, {INT32_MAX, Limit}, {INT32_MIN, -Limit}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << c.stored);
+        GraphicalFields fields = Stored();
+        fields.shadowX = fields.shadowY = c.stored;
+        fields.left = fields.top = fields.right = fields.bottom = c.stored;
+        Record record;
+        ASSERT_TRUE(ReadGraphicalRecord(fields, record));
+        EXPECT_EQ(record.shadowX, c.read);
+        EXPECT_EQ(record.shadowY, c.read);
+        EXPECT_EQ(record.designRect, VRSRect(c.read, c.read, c.read, c.read));
+    }
+}
+
 // A list count of 0 holds no list; a negative count, or one that the record
 // cannot hold, is damage: the record is refused before anything is sized by it.
 TEST(GraphicalRecord, ListCounts) {

@@ -7,8 +7,10 @@
 
 #include <windows.h>
 
+#include "graphics/VRSDrawContext.h"
 #include "presentation/VRSScreenBuffer.h"
 #include "tests/support/ColourMixing.h"
+#include "tests/support/TestBitmapDC.h"
 #include "tests/support/TestDrawnObject.h"
 #include "tests/support/TestObjectView.h"
 
@@ -186,6 +188,49 @@ TEST(ObjectDrawing, ChildrenFirstToLastAndNothingBelowACover) {
         EXPECT_EQ(log, repaint.drawn) << repaint.rect.left << "," << repaint.rect.top;
     }
     EXPECT_EQ(view.Pixel(10, 3), Blue);
+}
+
+namespace {
+
+// An object whose image paints the whole of its rect, whatever part of it
+// is to be drawn, as a picture that knows no clip of its own would.
+class WholeRectImageObject : public VRSGraphicalObject {
+public:
+    explicit WholeRectImageObject(const VRSRect& rect) : VRSGraphicalObject(MakeClassCode(1, 42), 1) {
+        SetRect(rect);
+    }
+    VRSObject* Clone() const override { return new WholeRectImageObject(GetRect()); }
+    VRSGraphicalObjectProperties* GetProperties() override { return &record; }
+    void DrawImage(const VRSRect&, VRSDrawContext& canvas) override {
+        canvas.SetBrush(Red);
+        canvas.SetPen(Red);
+        canvas.Rectangle(GetRect());
+    }
+
+    VRSGraphicalObjectProperties record;
+};
+
+} // namespace
+
+// What the content draws is cut to the rect asked for; the canvas's origin
+// and clip are as they were afterwards.
+TEST(ObjectDrawing, TheContentIsCutToTheRectAndTheCanvasLeftAsItWas) {
+    WholeRectImageObject object({2, 1, 8, 5});
+    TestBitmapDC bitmap(TestBitmapDC::Colour, 10, 6);
+    VRSDrawContext canvas(bitmap.Get());
+    canvas.SetOrigin(1, 0);
+    const VRSRect clip(0, 0, 9, 6);
+    canvas.SetClipRect(clip);
+    object.DrawContent({3, 2, 5, 4}, canvas);
+    EXPECT_EQ(bitmap.Picture({{Red, 'R'}}), "..........\n"
+                                            "..........\n"
+                                            "..RR......\n"
+                                            "..RR......\n"
+                                            "..........\n"
+                                            "..........\n");
+    EXPECT_EQ(canvas.GetOrigin().x, 1);
+    EXPECT_EQ(canvas.GetOrigin().y, 0);
+    EXPECT_EQ(canvas.GetClipRect(), clip);
 }
 
 // Translucent or hidden children do not cover what lies below them.

@@ -298,6 +298,27 @@ TEST_F(InputDispatch, KeysReachTheFocusObjectFirstThenTheOthersFrontToBack) {
     }
 }
 
+// A focus object that hands the focus on while it hears of the key keeps
+// the one key it had; the walk after it leaves out the object that had the
+// focus when the key came, and the new focus object hears of the key there.
+TEST_F(InputDispatch, AKeyThatMovesTheFocusReachesEveryObjectOnce) {
+    TestGraphicalObject* back = Add("back", {0, 0, 1, 1});
+    TestGraphicalObject* middle = Add("middle", {0, 0, 1, 1});
+    TestGraphicalObject* front = Add("front", {0, 0, 1, 1});
+    for (TestGraphicalObject* object : {back, middle, front})
+        object->consumes = false;
+    middle->onReceive = [this, front](VRSObjectAction& action) {
+        if (action.GetActionCode() == VRSActionCode::KeyDown)
+            view.SetFocusObject(front);
+    };
+    Show();
+    view.SetFocusObject(middle);
+    log.clear();
+    EXPECT_FALSE(view.OnKeyDown('A', 0));
+    EXPECT_EQ(log, (Log{"middle 9", "middle 16", "front 9", "back 9"}));
+    EXPECT_EQ(view.GetFocusObject(), front);
+}
+
 TEST_F(InputDispatch, EscapeQuitsWithThePublicationsFlagAndReachesNoObject) {
     const struct {
         const char* name;

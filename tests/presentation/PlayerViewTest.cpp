@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "core/publication/VRSPlayerPublication.h"
 #include "foundation/VRSCallbackGuard.h"
 #include "presentation/VRSPlayerView.h"
+#include "presentation/VRSScreenBuffer.h"
+#include "tests/support/TestGraphicalObject.h"
 #include "tests/support/TestPlayer.h"
 
 namespace {
@@ -237,6 +240,45 @@ TEST(PlayerView, ThePublicationsTopmostFlagPutsTheMainWindowOnTop) {
         const auto extended = static_cast<uint32_t>(GetWindowLongA(view->GetWindow(), GWL_EXSTYLE));
         EXPECT_EQ((extended & WS_EX_TOPMOST) != 0, topmost);
     }
+}
+
+// A paint copies what the screen buffer holds: what is dirty in it waits for
+// the next update, which redraws it.
+TEST(PlayerView, APaintCopiesTheBufferAsItIsAndRedrawsNothing) {
+    Scene scene;
+    std::vector<std::string> log;
+    TestGraphicalObject* object = TestGraphicalObject::Add(*scene.mainPage, "object", {0, 0, 50, 40}, log);
+    object->paintsColour = true;
+    object->colour = RGB(255, 0, 0);
+    VRSPlayerView* view = scene.ShowMainPage();
+    Pump();
+    // Wherever the page's layout put it, the object lies here now.
+    const VRSRect onPage(0, 0, 50, 40);
+    object->SetRect(onPage);
+    auto& buffer = dynamic_cast<VRSScreenBuffer&>(*view->GetScreenBuffer());
+    buffer.Invalidate(onPage);
+    log.clear();
+    view->Update();
+    const auto paints = [&log] { return std::count(log.begin(), log.end(), "object paint"); };
+    ASSERT_EQ(paints(), 1) << "drawn into the buffer once";
+    VRSRect inWindow = onPage;
+    view->RectPageToClient(inWindow);
+
+    HWND window = view->GetWindow();
+    HDC dc = GetDC(window);
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    log.clear();
+    buffer.Invalidate(onPage);
+    InvalidateRect(window, nullptr, FALSE);
+    UpdateWindow(window);
+    EXPECT_EQ(paints(), 0);
+    EXPECT_EQ(GetPixel(dc, (inWindow.left + inWindow.right) / 2, (inWindow.top + inWindow.bottom) / 2),
+              RGB(255, 0, 0));
+    ReleaseDC(window, dc);
+    view->Update();
+    EXPECT_EQ(paints(), 1);
 }
 
 void SystemClose(VRSPlayerView& view) { SendMessageA(view.GetWindow(), WM_SYSCOMMAND, SC_CLOSE, 0); }

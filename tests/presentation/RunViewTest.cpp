@@ -67,6 +67,16 @@ struct Scene {
     TestRunView view;
 };
 
+// A case's name with every character that a test name may not hold made '_'.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 struct LayoutCase {
     const char* name;
     int32_t designWidth, designHeight;
@@ -103,13 +113,7 @@ TEST_P(RunViewLayout, PlacesThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunViewLayout, testing::ValuesIn(layoutCases),
-                         [](const testing::TestParamInfo<LayoutCase>& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+                         CaseName<LayoutCase>);
 
 TEST(RunView, MarginsSurroundACentredPage) {
     Scene scene(400, 300, false);
@@ -126,6 +130,48 @@ TEST(RunView, ASizeLikeThePagesChangesNothingUnlessForced) {
     scene.view.Layout(640, 480, false, false);
     EXPECT_EQ(scene.view.GetPageRect(), VRSRect(0, 0, 640, 480));
 }
+
+// Sizes that the window takes one after the other, each sent as its
+// WM_SIZE would send it: not forced.
+struct ResizeCase {
+    const char* name;
+    int32_t designWidth, designHeight;
+    Stretching stretching;
+    POINT first; // laid out forced, as when the page is set
+    std::vector<POINT> then;
+    VRSRect page;
+    POINT offset;
+};
+
+// Back at a size like the page's, the window is laid out anew: the centring
+// of the larger size goes with it.
+const ResizeCase resizeCases[] = {
+    {"fixed page larger then back to its size", 400, 300, {}, {400, 300}, {{640, 480}, {400, 300}},
+     {0, 0, 400, 300}, {0, 0}},
+    {"stretching page larger than the chapter's window then back to it", 400, 300, {true, true}, {800, 600},
+     {{1000, 700}, {800, 600}}, {0, 0, 800, 600}, {0, 0}},
+    {"fixed page smaller then larger", 400, 300, {}, {400, 300}, {{300, 200}, {640, 480}},
+     {0, 0, 400, 300}, {120, 90}},
+};
+
+class RunViewResize : public testing::TestWithParam<ResizeCase> {};
+
+TEST_P(RunViewResize, PlacesThePageForTheLastSize) {
+    const ResizeCase& c = GetParam();
+    Scene scene(c.designWidth, c.designHeight, false, c.stretching);
+    ASSERT_TRUE(scene.view.Layout(c.first.x, c.first.y, false, true));
+    for (const POINT& size : c.then)
+        ASSERT_TRUE(scene.view.Layout(size.x, size.y, false, false));
+    const POINT last = c.then.back();
+    EXPECT_EQ(scene.view.GetPageRect(), c.page);
+    EXPECT_EQ(scene.view.GetPageOffset().x, c.offset.x);
+    EXPECT_EQ(scene.view.GetPageOffset().y, c.offset.y);
+    EXPECT_EQ(scene.view.GetClientRect(), VRSRect(0, 0, last.x, last.y));
+    EXPECT_EQ(scene.view.GetBounds(), VRSRect(-c.offset.x, -c.offset.y, last.x - c.offset.x, last.y - c.offset.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunViewResize, testing::ValuesIn(resizeCases),
+                         CaseName<ResizeCase>);
 
 TEST(RunView, WithoutAPageLayoutRecordsTheClientOnly) {
     TestRunView view;

@@ -256,4 +256,22 @@ TEST(Scene, ShadowsTranslucencyAndDelayedShowsDrawAsTheirRecordsSay) {
         PlayScene(scene);
 }
 
+// Maximised at 500 ms and restored at 800 ms: every pixel is back where it
+// was, the page filling its window again or centred with its margins.
+TEST(Scene, AWindowMaximisedAndRestoredShowsThePageAsBefore) {
+    const std::vector<SceneCheck> corners = {
+        EffectsPixel(1000, 0, 0, EffectsPageColour),
+        EffectsPixel(1000, 639, 479, EffectsPageColour),
+    };
+    const std::vector<SceneInput> maximisedAndRestored = {{500, SceneInput::Maximise}, {800, SceneInput::Restore}};
+    const SceneCase cases[] = {
+        {"a page as large as the window, that may not grow, fills it again", "effects.vrs", maximisedAndRestored,
+         Joined(Joined(ShadowAt(400), ShadowAt(1000)), corners)},
+        {"a small page is centred again", "centred_page.vrs", maximisedAndRestored,
+         CentredPageAt(1000, CentredPageColour)},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
 } // namespace

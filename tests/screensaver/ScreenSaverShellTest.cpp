@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
@@ -43,6 +45,7 @@ protected:
     }
     void TearDown() override {
         VRSScreenSaverFramework::SetPasswordCheck(nullptr);
+        Shell().SetDefaultProcessing(DefScreenSaverProc);
         if (IsWindow(window))
             DestroyWindow(window);
         TakePosted(nullptr, WM_QUIT);
@@ -114,6 +117,31 @@ TEST_F(SaverWindowTest, ARefusedPasswordStartsAgainAndIgnoresTheMouse) {
     }
     SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(9, 9));
     EXPECT_TRUE(TakePosted(window, WM_CLOSE));
+}
+
+// The wParam of every mouse move that reached the framework's processing.
+std::vector<WPARAM> movesProcessed;
+
+LRESULT WINAPI WatchMoves(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE)
+        movesProcessed.push_back(wParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The moves that pass the filter (the first ones are eaten until the pointer
+// leaves its first place) keep their buttons and keys.
+TEST_F(SaverWindowTest, AMoveReachesTheFrameworkWithTheButtonsAndKeysHeld) {
+    Open(VRSSaverCommandLine::FullScreen);
+    Shell().SetDefaultProcessing(WatchMoves);
+    for (WPARAM held : {WPARAM(MK_LBUTTON), WPARAM(MK_RBUTTON | MK_SHIFT), WPARAM(MK_CONTROL), WPARAM(0)}) {
+        SCOPED_TRACE(testing::Message() << "held " << held);
+        movesProcessed.clear();
+        for (LPARAM place : {MAKELPARAM(5, 5), MAKELPARAM(9, 9), MAKELPARAM(9, 9)})
+            SendMessageA(window, WM_MOUSEMOVE, held, place);
+        ASSERT_FALSE(movesProcessed.empty());
+        for (WPARAM processed : movesProcessed)
+            EXPECT_EQ(processed, held);
+    }
 }
 
 TEST_F(SaverWindowTest, AnAcceptedPasswordLetsTheSaverClose) {

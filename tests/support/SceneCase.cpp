@@ -54,6 +54,12 @@ void Give(ScenePlayer& player, const SceneInput& input) {
     case SceneInput::CloseBox:
         player.Post(WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
+    case SceneInput::Maximise:
+        player.ShowMainWindow(SW_MAXIMIZE);
+        break;
+    case SceneInput::Restore:
+        player.ShowMainWindow(SW_RESTORE);
+        break;
     }
 }
 

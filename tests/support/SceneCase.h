@@ -27,6 +27,8 @@ struct SceneInput {
         Press,    // a, b: the client point, left button pressed and held
         Release,  // a, b: the client point, left button let go
         CloseBox, // the window's close command (Alt+F4, the close box)
+        Maximise, // the main window maximised, as its maximise box does
+        Restore,  // the main window back to its size before
     };
     uint32_t time;
     Kind kind;

@@ -74,6 +74,12 @@ void ScenePlayer::Post(UINT message, WPARAM wParam, LPARAM lParam) {
     RunPasses();
 }
 
+void ScenePlayer::ShowMainWindow(int command) {
+    if (HWND window = GetMainWindow())
+        ShowWindow(window, command);
+    RunPasses();
+}
+
 VRSRunView* ScenePlayer::GetMainView() {
     return dynamic_cast<VRSRunView*>(app.FindReceiver(VRSObjectCode(0, 3, 1), VRSObjectCode(0, 0, 0),
                                                       VRSObjectCode(0, 0, 0)));

@@ -7,6 +7,7 @@
 //   ScenePlayer scene(FindFixture("two_pages.vrs").Bytes());  // started; passes at time 0 run
 //   scene.RunTo(3300);                        // ticks at 100, 200, ... 3300
 //   scene.Post(WM_KEYDOWN, VK_ESCAPE, 0);     // to the main view's window, then passes
+//   scene.ShowMainWindow(SW_MAXIMIZE);        // the window's size changes, then passes
 //   scene.WindowPixel(10, 10);                // client coordinates, from the window
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
@@ -41,6 +42,10 @@ public:
     // Posts the message to the main view's window (none without one) and
     // runs the passes it brings.
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // Shows the main window as ShowWindow's command says (maximised,
+    // restored): the window's own messages of the change reach the view at
+    // once; then the passes they bring.
+    void ShowMainWindow(int command);
 
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
