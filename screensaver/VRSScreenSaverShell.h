@@ -26,8 +26,8 @@ public:
     LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The application, while there is one.
     VRSPlayerApp* GetApp() { return app.get(); }
-    // What the shell hands the messages that the view leaves: the
-    // framework's DefScreenSaverProc, unless a test watches in its place.
+    // What the shell hands the messages that the view leaves:
+    // the framework's DefScreenSaverProc unless another is set.
     void SetDefaultProcessing(MessageProcessing processing) { defaultProcessing = processing; }
 
 private:

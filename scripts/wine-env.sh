@@ -39,29 +39,35 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 # The window manager of the test displays, built natively from its source
-# when missing or older than it; printed is its path.
+# when missing or older than it (one build at a time: slots start at once);
+# prints its path, or fails when it cannot be built.
 vrs_window_manager() {
     local source="$VRS_ROOT/tests/support/wm/StateWindowManager.cpp"
     local program="$VRS_BUILD_DIR/tools/state_wm"
-    if [ ! "$program" -nt "$source" ]; then
-        mkdir -p "$VRS_BUILD_DIR/tools"
-        g++ -O2 -o "$program.$$" "$source" -lX11 && mv -f "$program.$$" "$program"
-    fi
+    mkdir -p "$VRS_BUILD_DIR/tools"
+    {
+        flock 8
+        if [ ! "$program" -nt "$source" ]; then
+            g++ -O2 -o "$program.new" "$source" -lX11 8>&- && mv -f "$program.new" "$program" || return 1
+        fi
+    } 8>"$VRS_BUILD_DIR/tools/.lock"
     echo "$program"
 }
 
 # Starts the window manager on the display of the home unless it runs there,
 # and waits until it holds the display: a window mapped before would miss
-# its state.
+# its state. Without it the tests still run, each hidden window 2 s slower.
 vrs_start_window_manager() {
     local pid program
-    pid=$(cat "$VRS_HOME/wm.pid" 2>/dev/null) && kill -0 "$pid" 2>/dev/null && return
-    program=$(vrs_window_manager)
+    pid=$(cat "$VRS_HOME/wm.pid" 2>/dev/null) && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = state_wm ] && return
+    if ! program=$(vrs_window_manager); then
+        echo "no window manager for $DISPLAY: it cannot be built" >&2
+        return 0
+    fi
     setsid "$program" "$DISPLAY" >"$VRS_HOME/wm.log" 2>&1 </dev/null &
     echo $! >"$VRS_HOME/wm.pid"
     for _ in $(seq 50); do grep -q '^ready$' "$VRS_HOME/wm.log" && return; sleep 0.1; done
     echo "the window manager did not start on $DISPLAY: $(cat "$VRS_HOME/wm.log")" >&2
-    return 1
 }
 
 # Starts an Xvfb for the home (the build tree's folder or a slot's) unless one

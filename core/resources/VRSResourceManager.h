@@ -7,6 +7,7 @@
 #include "core/resources/VRSResource.h"
 #include "core/resources/VRSResourceMemory.h"
 #include "foundation/VRSObjectCode.h"
+#include "vrsfile/KTPackedDib.h"
 #include "vrsfile/VRSResourceBlocks.h"
 
 class VRSExternalResourceIdentifier;
@@ -30,7 +31,9 @@ public:
     static constexpr uint32_t MinimumBudget = 4194304;
     // What a 32-bit process can sensibly hold in loaded resources; a budget
     // beyond it would never evict and end in an allocation failure instead.
+    // The picture readers refuse any picture larger than it.
     static constexpr uint32_t MaximumBudget = 256u << 20;
+    static_assert(MaximumBudget == KTPackedDib::LargestPicture, "a picture larger than the budget could never be held");
     // Allocations of at most this many bytes come from the heap.
     static constexpr uint32_t LargestSmall = 32767;
     static constexpr int32_t MaxAllocations = 10000;
