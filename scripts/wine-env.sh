@@ -109,6 +109,14 @@ vrs_no_crash_debugger() {
     wine reg add "$key" /v Debugger /d "" /f >/dev/null
 }
 
+# Brings up Wine's desktop process once the build has made the program that
+# asks for it; tests that make windows then need not wait for its start.
+vrs_start_desktop() {
+    local program="$VRS_BUILD_DIR/e2e/desktop_ready.exe"
+    [ -f "$program" ] || return 0
+    wine "$program" >/dev/null 2>&1 </dev/null || true
+}
+
 # The version of the prefix's settings below: a prefix made before they
 # changed gets them on its next use.
 VRS_PREFIX_VERSION=2
@@ -130,6 +138,7 @@ vrs_wine_ready() {
         fi
         if wineserver -p >/dev/null 2>&1 9>&-; then
             wine cmd.exe /c exit >/dev/null 2>&1 </dev/null 9>&- || true
+            vrs_start_desktop 9>&-
         fi
         if [ "$(cat "$WINEPREFIX/.vrs-ready" 2>/dev/null)" != "$VRS_PREFIX_VERSION" ]; then
             vrs_map_fonts 9>&-

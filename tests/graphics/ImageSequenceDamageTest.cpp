@@ -170,14 +170,24 @@ TEST(ImageSequenceDamage, DamagedFrameChunksPaintNothingOutsideThemselves) {
 
 // Random damage with a fixed seed: every round ends in a refused header or
 // in frames painted inside the picture, never in a crash, a lock left
-// behind or an oversized allocation.
-TEST(ImageSequenceDamage, RandomMutationsEndInAFailureOrAPicture) {
+// behind or an oversized allocation. Legal pictures may be large, so the
+// rounds are read in shards that run side by side; each shard makes every
+// round's bytes, so that the rounds are the same however they are shared.
+class ImageSequenceRandomDamage : public testing::TestWithParam<int> {
+public:
+    static constexpr int Rounds = 3000;
+    static constexpr int Shards = 6;
+};
+
+TEST_P(ImageSequenceRandomDamage, RandomMutationsEndInAFailureOrAPicture) {
     const std::vector<uint8_t> valid = ValidWriter().Build();
     std::mt19937 random(20261220);
     const std::vector<uint8_t> favourites = {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x02, 0x08, 0x30};
     int headers = 0, refused = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         const std::vector<uint8_t> bytes = Mutated(valid, random, favourites);
+        if (round % Shards != GetParam())
+            continue;
         Outcome outcome;
         ASSERT_TRUE(ReadsSafely(bytes, outcome)) << "round " << round;
         ++(outcome.header ? headers : refused);
@@ -185,5 +195,7 @@ TEST(ImageSequenceDamage, RandomMutationsEndInAFailureOrAPicture) {
     EXPECT_GT(headers, 0);
     EXPECT_GT(refused, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ImageSequenceRandomDamage, testing::Range(0, ImageSequenceRandomDamage::Shards));
 
 } // namespace
