@@ -18,6 +18,6 @@ status=0
 ctest --test-dir "$VRS_BUILD_DIR" -j"$cores" --resource-spec-file "$VRS_BUILD_DIR/displays.json" \
       --output-on-failure "$@" | tee "$log" || status=$?
 echo "ctest: $(( $(date +%s) - start )) s of wall time with $slots display slots; the slowest tests:"
-sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$log" | sort -rn | head -n 5 |
+sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .* \([0-9.]*\) sec$/\2 \1/p' "$log" | sort -rn | sed -n 1,5p |
     while read -r seconds name; do printf '  %8.2f s  %s\n' "$seconds" "$name"; done
 exit "$status"
