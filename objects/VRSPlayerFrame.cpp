@@ -1,7 +1,7 @@
 #include "objects/VRSPlayerFrame.h"
 
 VRSPlayerFrame::VRSPlayerFrame(VRSClassCode classCode, int32_t instance)
-    : VRSFrame(classCode, instance), layout(*this) {
+    : VRSLaidOutContainer(classCode, instance), layout(*this) {
     layout.Init(record.designRect);
 }
 
@@ -10,7 +10,7 @@ VRSPlayerFrame::VRSPlayerFrame(VRSClassCode classCode, int32_t instance)
 // design's origin. They are laid out for the rect the copy took over, so that
 // a layout that places the copy there again, a move by nothing, finds them
 // within it.
-VRSPlayerFrame::VRSPlayerFrame(const VRSPlayerFrame& other) : VRSFrame(other), layout(*this) {
+VRSPlayerFrame::VRSPlayerFrame(const VRSPlayerFrame& other) : VRSLaidOutContainer(other), layout(*this) {
     record.CopyFrom(other.record);
     layout.Init(record.designRect);
     layout.SetRect(GetRect());
@@ -19,27 +19,8 @@ VRSPlayerFrame::VRSPlayerFrame(const VRSPlayerFrame& other) : VRSFrame(other), l
 VRSPlayerFrame::~VRSPlayerFrame() = default;
 
 void VRSPlayerFrame::Read(VRSCompiledFile& file) {
-    VRSFrame::Read(file);
+    VRSLaidOutContainer::Read(file);
     layout.Init(record.designRect);
-}
-
-void VRSPlayerFrame::InsertBefore(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) {
-    VRSFrame::InsertBefore(child, reference);
-    layout.AttachChild(child, true);
-}
-
-void VRSPlayerFrame::InsertAfter(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) {
-    VRSFrame::InsertAfter(child, reference);
-    layout.AttachChild(child, true);
-}
-
-bool VRSPlayerFrame::Remove(VRSRecursiveObjectContainer* child, bool recursive) {
-    const bool direct = IndexOf(child) != -1;
-    if (!VRSFrame::Remove(child, recursive))
-        return false;
-    if (direct)
-        layout.DetachChild(child);
-    return true;
 }
 
 bool VRSPlayerFrame::IsContentSized() const {

@@ -1,11 +1,12 @@
 #pragma once
 #include "core/layout/VRSGraphicalObjectContainerManager.h"
+#include "core/layout/VRSLaidOutContainer.h"
 #include "objects/VRSFrame.h"
 
 // The class the registry makes for class code (1, 1), with its record and
 // the layout of its children embedded. The layout starts from the record's
 // design rect and takes in each child as it is inserted.
-class VRSPlayerFrame : public VRSFrame {
+class VRSPlayerFrame : public VRSLaidOutContainer<VRSFrame> {
 public:
     VRSPlayerFrame(VRSClassCode classCode, int32_t instance);
     // The graphical copy with a copy of the record and a layout of its own
@@ -18,11 +19,6 @@ public:
     // then starts over from the design rect read.
     void Read(VRSCompiledFile& file) override;
     VRSObject* Clone() const override { return new VRSPlayerFrame(*this); }
-
-    void InsertBefore(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) override;
-    void InsertAfter(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) override;
-    // Detaches only a direct child: a grandchild belongs to another layout.
-    bool Remove(VRSRecursiveObjectContainer* child, bool recursive) override;
 
     // What the parent's layout asks: the frame's follow from its children's.
     bool IsContentSized() const override;
@@ -39,6 +35,9 @@ public:
     VRSFrameProperties* GetProperties() override { return &record; }
     VRSFrameProperties& GetFrameProperties() override { return record; }
     VRSGraphicalObjectContainerManager& GetContainerManager() override { return layout; }
+
+protected:
+    VRSGraphicalObjectContainerManager& ChildLayout() override { return layout; }
 
 private:
     VRSFrameProperties record;
