@@ -11,6 +11,7 @@
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSGraphicsHost.h"
 #include "graphics/VRSPalette.h"
+#include "objects/VRSImage.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 namespace {
@@ -251,12 +252,10 @@ void VRSBackground::ComputeFlags() {
         ClearFlags(VRSObjectFlags::KeepsSurface);
 }
 
-// The image kinds are known by their class codes.
 bool VRSBackground::HasImageChildToDraw() {
-    static constexpr VRSClassCode imageKinds[] = {MakeClassCode(1, 3), MakeClassCode(1, 6)};
     bool found = false;
     ForEachGraphicalChild(*this, [&found](VRSGraphicalObject& child) {
-        if (std::ranges::find(imageKinds, child.GetClassCode()) != std::end(imageKinds) && !child.IsEmpty(true))
+        if (dynamic_cast<VRSImage*>(&child) && !child.IsEmpty(true))
             found = true;
     });
     return found;

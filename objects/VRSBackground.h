@@ -57,5 +57,6 @@ public:
                                const VRSRect& repaintRect, COLORREF colour1, COLORREF colour2, uint32_t direction);
 
 private:
+    // An image among the children that draws something.
     bool HasImageChildToDraw();
 };

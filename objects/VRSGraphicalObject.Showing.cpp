@@ -8,6 +8,7 @@
 #include "core/layout/VRSGraphicalObjectContainerManager.h"
 #include "core/publication/VRSPageInstance.h"
 #include "objects/VRSBitmapGraphicalObjectSurface.h"
+#include "objects/VRSFrame.h"
 #include "objects/VRSGraphicalObject.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSFXManager.h"
@@ -163,11 +164,16 @@ bool VRSGraphicalObject::StartEffect(const VRSStoredTransition& transition, bool
     return true;
 }
 
+// By the layout of a page instance or of a frame; other parents lay out
+// their children as they are given their own rects.
 void VRSGraphicalObject::PlaceInParent() {
-    if (auto* instance = dynamic_cast<VRSPageInstance*>(GetParent())) {
-        if (VRSGraphicalObjectContainerManager* layout = instance->GetLayoutManager())
-            layout->PlaceChild(*this);
-    }
+    VRSGraphicalObjectContainerManager* layout = nullptr;
+    if (auto* instance = dynamic_cast<VRSPageInstance*>(GetParent()))
+        layout = instance->GetLayoutManager();
+    else if (auto* frame = dynamic_cast<VRSFrame*>(GetParent()))
+        layout = &frame->GetContainerManager();
+    if (layout)
+        layout->PlaceChild(*this);
 }
 
 void VRSGraphicalObject::BringToFront() {

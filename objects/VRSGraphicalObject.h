@@ -248,6 +248,9 @@ protected:
     void LetGoOfInput();
     // What a kind knows better than the base: a solid fill is cheap to redraw.
     void ClearFlags(uint32_t cleared) { flags &= ~cleared; }
+    // The rect taken as it is, for a kind that has laid out its children for
+    // it: no bounds, surfaces or drawing follow.
+    void StoreRect(const VRSRect& newRect) { rect = newRect; }
     // Paints the children over the rect, from the front-most one that covers
     // it opaquely on; those behind it would be hidden.
     void DrawChildren(const VRSRect& area, VRSDrawContext& canvas);

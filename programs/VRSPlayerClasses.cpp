@@ -20,6 +20,8 @@
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
+#include "objects/VRSPlayerFrame.h"
+#include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 
@@ -43,7 +45,10 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
     {1, 0, CreateWithCode<VRSPlayerBackground>},
+    {1, 1, CreateWithCode<VRSPlayerFrame>},
     {1, 2, CreateWithCode<VRSPlayerButton>},
+    {1, 3, CreateWithCode<VRSPlayerImage>},
+    {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},

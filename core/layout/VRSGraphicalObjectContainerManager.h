@@ -60,6 +60,9 @@ public:
     // The container's new rectangle: the guides are computed for its size
     // (unless the size is the last one) and every child is placed.
     void SetRect(const VRSRect& rect);
+    // The container moved and kept its size: the children were moved with
+    // it as they lay, and those placed from now on are placed from there.
+    void FollowMove(const VRSRect& rect) { currentRect = rect; }
     // The height the content needs at that width, with no extra room.
     int32_t GetHeightForWidth(int32_t width);
     virtual void Analyze();

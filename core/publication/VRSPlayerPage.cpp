@@ -12,7 +12,7 @@ VRSObjectProperties* VRSPlayerPage::VRSPlayerPageProperties::Clone() const {
 }
 
 VRSPlayerPage::VRSPlayerPage(VRSClassCode classCode, int32_t instance)
-    : VRSPage(classCode, instance), layout(*this) {}
+    : VRSLaidOutContainer(classCode, instance), layout(*this) {}
 
 void VRSPlayerPage::Read(VRSCompiledFile& file) {
     VRSFolderScope folder(file);
@@ -39,25 +39,6 @@ void VRSPlayerPage::Release() {
     if (--referenceCount == 0)
         if (VRSPageManager* manager = GetPageManager())
             manager->Unload(*this);
-}
-
-void VRSPlayerPage::InsertBefore(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) {
-    VRSPage::InsertBefore(child, reference);
-    layout.AttachChild(child, true);
-}
-
-void VRSPlayerPage::InsertAfter(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) {
-    VRSPage::InsertAfter(child, reference);
-    layout.AttachChild(child, true);
-}
-
-bool VRSPlayerPage::Remove(VRSRecursiveObjectContainer* child, bool recursive) {
-    const bool direct = IndexOf(child) != -1;
-    if (!VRSPage::Remove(child, recursive))
-        return false;
-    if (direct)
-        layout.DetachChild(child);
-    return true;
 }
 
 bool VRSPlayerPage::CanStretchHorizontally() const {

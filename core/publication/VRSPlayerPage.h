@@ -1,5 +1,6 @@
 #pragma once
 #include "core/layout/VRSGraphicalObjectContainerManager.h"
+#include "core/layout/VRSLaidOutContainer.h"
 #include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
 
@@ -7,7 +8,7 @@
 // record, and loads its objects through the application's page manager when
 // its first user acquires it. Its layout keeps the objects of its own
 // instance in place, attached as they come and detached as they go.
-class VRSPlayerPage : public VRSPage {
+class VRSPlayerPage : public VRSLaidOutContainer<VRSPage> {
 public:
     class VRSPlayerPageProperties : public VRSPageProperties {
     public:
@@ -28,17 +29,15 @@ public:
     // at a later idle moment.
     void Release() override;
 
-    void InsertBefore(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) override;
-    void InsertAfter(VRSRecursiveObjectContainer* child, VRSRecursiveObjectContainer* reference) override;
-    // Detaches only a direct child: a grandchild belongs to another layout.
-    bool Remove(VRSRecursiveObjectContainer* child, bool recursive) override;
-
     // A page exactly as wide (high) as its chapter's window does not stretch
     // on that axis, whatever its layout allows.
     bool CanStretchHorizontally() const override;
     bool CanStretchVertically() const override;
     VRSGraphicalObjectContainerManager* GetLayoutManager() override { return &layout; }
     const VRSGraphicalObjectContainerManager* GetLayoutManager() const override { return &layout; }
+
+protected:
+    VRSGraphicalObjectContainerManager& ChildLayout() override { return layout; }
 
 private:
     // Whether the chapter's window is exactly as large as the page on one axis.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSPalette.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerImage.h"
 #include "presentation/VRSScreenBuffer.h"
 #include "tests/support/ColourBetween.h"
 #include "tests/support/GraphicalRecordWriter.h"
@@ -364,34 +366,51 @@ TEST(SolidBackground, ADitheredColourFillsTheWholeRect) {
 
 namespace {
 
-// A child of one of the image kinds' class codes, drawing something or not.
-class ImageKindChild : public TestDrawnObject {
-public:
-    ImageKindChild(uint16_t classIndex, bool drawsSomething, std::vector<std::string>& log)
-        : TestDrawnObject("image", {0, 0, 4, 4}, log) {
-        code = VRSObjectCode(1, classIndex, 1);
-        if (drawsSomething)
-            fill = RGB(1, 2, 3);
-    }
-};
+// The children that may lie on a background: an image, or another kind
+// under an image's class code; drawing something or not.
+enum class ChildKind { None, Image, OtherKind };
 
 struct FlagCase {
     const char* name;
     uint32_t kind;
-    uint16_t childIndex; // of a child of category 1; 0: no child
+    ChildKind child;
+    uint16_t childIndex; // its class index, of category 1
     bool childDraws;
     bool keepsSurface, nothingToDraw;
 };
 
+// A kind other than the image under a class code of its choice.
+class OtherKindChild : public TestDrawnObject {
+public:
+    OtherKindChild(uint16_t classIndex, std::vector<std::string>& log) : TestDrawnObject("other", {0, 0, 4, 4}, log) {
+        code = VRSObjectCode(1, classIndex, 1);
+    }
+};
+
+// An image draws what its children draw when it names no picture.
+VRSGraphicalObject* MakeChild(const FlagCase& c, std::vector<std::string>& log) {
+    const std::optional<COLORREF> fill = c.childDraws ? std::optional(RGB(1, 2, 3)) : std::nullopt;
+    if (c.child == ChildKind::Image) {
+        auto* image = new VRSPlayerImage(MakeClassCode(1, c.childIndex), 1);
+        image->SetRect({0, 0, 4, 4});
+        TestDrawnObject::Add(*image, "drawn", {0, 0, 4, 4}, log, fill);
+        return image;
+    }
+    auto* other = new OtherKindChild(c.childIndex, log);
+    other->fill = fill;
+    return other;
+}
+
 const FlagCase flagCases[] = {
-    {"NoFillNoChildrenDrawsNothing", VRSBackground::FillNone, 0, false, true, true},
-    {"NoFillKeepsItsSurface", VRSBackground::FillNone, 3, true, true, false},
-    {"SolidIsCheapToRedraw", VRSBackground::FillSolid, 0, false, false, false},
-    {"SolidUnderAnImage", VRSBackground::FillSolid, 3, true, true, false},
-    {"SolidUnderTheOtherImageKind", VRSBackground::FillSolid, 6, true, true, false},
-    {"SolidUnderAnEmptyImage", VRSBackground::FillSolid, 3, false, false, false},
-    {"SolidUnderAnotherKind", VRSBackground::FillSolid, 41, true, false, false},
-    {"GradientKeepsItsSurface", VRSBackground::FillGradient, 0, false, true, false},
+    {"NoFillNoChildrenDrawsNothing", VRSBackground::FillNone, ChildKind::None, 0, false, true, true},
+    {"NoFillKeepsItsSurface", VRSBackground::FillNone, ChildKind::Image, 3, true, true, false},
+    {"SolidIsCheapToRedraw", VRSBackground::FillSolid, ChildKind::None, 0, false, false, false},
+    {"SolidUnderAnImage", VRSBackground::FillSolid, ChildKind::Image, 3, true, true, false},
+    {"SolidUnderTheOtherImageKind", VRSBackground::FillSolid, ChildKind::Image, 6, true, true, false},
+    {"SolidUnderAnEmptyImage", VRSBackground::FillSolid, ChildKind::Image, 3, false, false, false},
+    {"SolidUnderAnotherKind", VRSBackground::FillSolid, ChildKind::OtherKind, 41, true, false, false},
+    {"SolidUnderAnotherKindWithAnImagesCode", VRSBackground::FillSolid, ChildKind::OtherKind, 3, true, false, false},
+    {"GradientKeepsItsSurface", VRSBackground::FillGradient, ChildKind::None, 0, false, true, false},
 };
 
 class BackgroundFlags : public testing::TestWithParam<FlagCase> {};
@@ -403,8 +422,8 @@ TEST_P(BackgroundFlags, FromTheFillAndTheImages) {
     TestObjectView view({});
     std::vector<std::string> log;
     VRSPlayerBackground* background = AddBackground(view.instance, {0, 0, 10, 10}, c.kind);
-    if (c.childIndex != 0)
-        background->InsertAfter(new ImageKindChild(c.childIndex, c.childDraws, log), nullptr);
+    if (c.child != ChildKind::None)
+        background->InsertAfter(MakeChild(c, log), nullptr);
     view.Show();
     EXPECT_EQ((background->GetFlags() & VRSObjectFlags::KeepsSurface) != 0, c.keepsSurface);
     EXPECT_EQ((background->GetFlags() & VRSObjectFlags::NothingToDraw) != 0, c.nothingToDraw);

@@ -274,4 +274,39 @@ TEST(Scene, AWindowMaximisedAndRestoredShowsThePageAsBefore) {
         PlayScene(scene);
 }
 
+// The growing-frame page at twice its design size: each gap of the page's
+// design takes its share of the room in proportion to its size, so the frame
+// lies at twice its design rect, and its fill with it. Within the frame the
+// image keeps its 40 x 40; the gaps before and after it share the frame's
+// extra room (240 across, 160 down) in proportion, 20 : 180 and 20 : 100,
+// which puts the image at (20 + 24, 20 + 26) within the frame.
+TEST(Scene, AFrameLaysOutItsChildrenWhenItsPageGrows) {
+    const DemoRect frame{80, 80, 560, 400};
+    const DemoRect image{frame.left + 44, frame.top + 46, frame.left + 84, frame.top + 86};
+    const COLORREF page = GrowingPageColour, fill = GrowingFrameColour, picture = GrowingPictureColour;
+    std::vector<SceneCheck> checks = {
+        // The frame and its stretching fill, one pixel either side of each edge.
+        EffectsPixel(0, frame.left - 1, 240, page),
+        EffectsPixel(0, frame.left, 240, fill),
+        EffectsPixel(0, 320, frame.top - 1, page),
+        EffectsPixel(0, 320, frame.top, fill),
+        EffectsPixel(0, frame.right - 1, frame.bottom - 1, fill),
+        EffectsPixel(0, frame.right, 300, page),
+        EffectsPixel(0, 300, frame.bottom, page),
+        EffectsPixel(0, 639, 479, page),
+        // The image: its own rect of the picture, the frame's fill beside it
+        // where more of the picture would show if it had grown.
+        EffectsPixel(0, image.left, image.top, picture),
+        EffectsPixel(0, image.right - 1, image.bottom - 1, picture),
+        EffectsPixel(0, image.left - 1, image.top + 10, fill),
+        EffectsPixel(0, image.left + 10, image.top - 1, fill),
+        EffectsPixel(0, image.right, image.top + 10, fill),
+        EffectsPixel(0, image.left + 10, image.bottom, fill),
+        {0, SceneCheck::Buffer, image.right - 1, image.bottom - 1, picture},
+        {0, SceneCheck::Buffer, image.right, image.bottom - 1, fill},
+    };
+    PlayScene({"a frame whose page grows, its stretching child laid out and an origin image keeping its size",
+               "growing_frame.vrs", {}, checks});
+}
+
 } // namespace

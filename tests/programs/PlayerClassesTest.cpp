@@ -24,6 +24,8 @@
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
+#include "objects/VRSPlayerFrame.h"
+#include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "programs/VRSPlayerClasses.h"
@@ -97,7 +99,10 @@ const Row Registrations[] = {
     {0, 2, typeid(VRSPlayerChapter), Code},
     {0, 4, typeid(VRSPlayerPage), Code},
     {1, 0, typeid(VRSPlayerBackground), Code, FillAndModes, "fill 0, colours ffffff ffffff, direction 2, modes 1,1"},
+    {1, 1, typeid(VRSPlayerFrame), Code},
     {1, 2, typeid(VRSPlayerButton), Code},
+    {1, 3, typeid(VRSPlayerImage), Code},
+    {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
