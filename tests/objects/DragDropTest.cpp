@@ -219,6 +219,23 @@ TEST_F(DragDropTest, NoDragBeginsWhileTheObjectSlidesBack) {
     EXPECT_EQ(dragged->GetRect(), Home);
 }
 
+// A right click while the left button drags leaves the pointer inside with
+// the drag under way: the next move lets it go.
+TEST_F(DragDropTest, ADragLeftRunningAfterARightClickEndsAtTheNextMove) {
+    VRSHotSpot* dragged = AddHotSpot(DraggedFields(), DraggedCode.instance);
+    Show();
+    DragBy(10, 0);
+    Send({H::RightDown, 15, 5});
+    Send({H::Move, 17, 6});
+    EXPECT_EQ(dragged->GetRect(), VRSRect(12, 2, 18, 8)) << "the right button held, it does not follow";
+    Send({H::RightUp, 15, 5});
+    ASSERT_EQ(dragged->GetPointerState(), VRSHotSpot::Inside);
+    EXPECT_EQ(StateOf(*dragged), State::Dragging);
+    Send({H::Move, 16, 5});
+    EXPECT_EQ(StateOf(*dragged), State::SlidingBack);
+    EXPECT_EQ(view.GetCaptureObject(), nullptr);
+}
+
 // Hidden, the object lets go of the capture, so its release would never
 // reach it: the drag ends there, and shown again it is at home and idle, and
 // a move over it neither drops it nor sends it back.
