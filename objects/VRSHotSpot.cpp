@@ -166,9 +166,9 @@ bool VRSHotSpot::OnRightDoubleClick(const VRSGraphicalObjectAction& action) {
     return Consumes(VRSHotSpotProperties::PassRightDoubleClicks);
 }
 
-// With the left button held the object drags, or begins a drag when it may;
-// a drag still under way once the button is up (the pointer came back
-// inside) is dropped.
+// With the left button held the object drags, or begins a drag when it may.
+// A drag still under way once the pointer counts as merely inside (a right
+// click came between) is let go at the next move.
 bool VRSHotSpot::OnMouseMove(const VRSGraphicalObjectAction& action) {
     if (!IsVisible())
         return false;
