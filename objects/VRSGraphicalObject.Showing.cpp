@@ -9,6 +9,7 @@
 #include "core/publication/VRSPageInstance.h"
 #include "objects/VRSBitmapGraphicalObjectSurface.h"
 #include "objects/VRSFrame.h"
+#include "objects/VRSDragDropController.h"
 #include "objects/VRSGraphicalObject.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSFXManager.h"
@@ -81,6 +82,10 @@ void VRSGraphicalObject::Hide(int32_t depth) {
     hidePending = showRunning = activationPosted = activated = false;
     LetGoOfInput();
     ReleaseSurfaces();
+    // Without the capture no release would end a drag; shown again, the
+    // object would otherwise drop or slide back at a mere move over it.
+    if (dragController)
+        dragController->EndDrag();
 }
 
 void VRSGraphicalObject::ShowWithTransition(bool asChild) {

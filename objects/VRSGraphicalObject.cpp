@@ -7,6 +7,7 @@
 #include "graphics/VRSGfxImage.h"
 #include "graphics/VRSImageFactory.h"
 #include "objects/VRSBitmapGraphicalObjectSurface.h"
+#include "objects/VRSDragDropController.h"
 #include "objects/VRSExternalResourceObject.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSView.h"
@@ -80,6 +81,9 @@ void VRSGraphicalObject::BeginPageInstance(VRSPageInstance& instance, bool paren
     currentSet = 0;
     savedIndex = -1;
     effect.reset();
+    // A new page instance starts every drag over; a drop on the last one
+    // no longer holds the object.
+    dragController.reset();
     hidePending = showRunning = activationPosted = activated = false;
     active = parentVisible;
     const bool interactive = instance.GetView() && instance.GetView()->IsInteractive();

@@ -13,6 +13,7 @@
 
 class VRSBitmapGraphicalObjectSurface;
 class VRSBitmapObjectSurface;
+class VRSDragDropController;
 class VRSDrawingSurface;
 class VRSFX;
 class VRSGfxImage;
@@ -147,6 +148,26 @@ public:
     bool IsShowRunning() const { return showRunning; }
     bool IsHidePending() const { return hidePending; }
 
+    // Dragging with the left button. BeginDrag gives the object the view's
+    // mouse capture and starts the drag from the page point, with the
+    // controller made at the first drag; DragTo moves it or, released,
+    // drops it or sends it back (see VRSDragDropController).
+    virtual void BeginDrag(int32_t x, int32_t y);
+    virtual void DragTo(int32_t x, int32_t y, bool moving);
+    // Dragged or sliding back.
+    bool IsDragging() const;
+    // The record allows drags and the object has not been dropped on a
+    // target on this page instance.
+    bool IsDraggable() const;
+    // Whether this object takes the dropped one: visible, the dropped rect
+    // wholly inside its own, each object's code list admitting the other,
+    // and its record accepting drops. Taking it fires the drop trigger.
+    virtual bool AcceptsDrop(VRSGraphicalObject& dropped);
+    // Fires the drop trigger for the dropped object on this one.
+    virtual void Dropped(VRSGraphicalObject& dropped);
+    // The drag's controller; null before the first drag of the page instance.
+    const VRSDragDropController* GetDragController() const { return dragController.get(); }
+
     const VRSRect& GetRect() const override { return rect; }
     const VRSRect& GetDrawnBounds() const override { return drawnBounds; }
     bool IsVisible() const override { return visible; }
@@ -278,6 +299,10 @@ private:
 
     // Whether a code field of the record names no object.
     static bool IsZero(const VRSObjectCode& code);
+    // Whether a code list of the record lets the code through: an empty
+    // list lets every code through, else it must hold the code before its
+    // first zero entry.
+    static bool ListAdmits(const std::vector<VRSObjectCode>& list, const VRSObjectCode& code);
     // The record as the const questions read it.
     const VRSGraphicalObjectProperties& Record() const;
     VRSGraphicalObject* GraphicalParent() const;
@@ -344,4 +369,5 @@ private:
     // Where BringToFront took the object from; -1 when it did not.
     int32_t savedIndex = -1;
     std::unique_ptr<VRSGfxImage> image;
+    std::unique_ptr<VRSDragDropController> dragController;
 };

@@ -103,7 +103,11 @@ bool VRSHotSpot::OnRightDown(const VRSGraphicalObjectAction& action) {
     return Down(action, true);
 }
 
+// The release of the held button drops a drag under way before the up
+// itself is seen.
 bool VRSHotSpot::OnLeftUp(const VRSGraphicalObjectAction& action) {
+    if (IsVisible() && pointerState == LeftHeld && IsDragging())
+        DragTo(action.GetX(), action.GetY(), false);
     return Up(action, false);
 }
 
@@ -162,12 +166,20 @@ bool VRSHotSpot::OnRightDoubleClick(const VRSGraphicalObjectAction& action) {
     return Consumes(VRSHotSpotProperties::PassRightDoubleClicks);
 }
 
-// Drags are not part of the hot spot yet, so a held button moves like the
-// other states inside.
+// With the left button held the object drags, or begins a drag when it may.
+// A drag still under way once the pointer counts as merely inside (a right
+// click came between) is let go at the next move.
 bool VRSHotSpot::OnMouseMove(const VRSGraphicalObjectAction& action) {
     if (!IsVisible())
         return false;
-    const bool hit = HitTest(action.GetX(), action.GetY());
+    const int32_t x = action.GetX(), y = action.GetY();
+    if (pointerState == LeftHeld && IsDragging()) {
+        DragTo(x, y, true);
+        return Consumes(VRSHotSpotProperties::PassMoves);
+    }
+    if (pointerState == Inside && IsDragging())
+        DragTo(x, y, false);
+    const bool hit = HitTest(x, y);
     if (pointerState == Outside) {
         if (!hit)
             return false;
@@ -175,9 +187,11 @@ bool VRSHotSpot::OnMouseMove(const VRSGraphicalObjectAction& action) {
         pointerState = Inside;
         return Consumes(VRSHotSpotProperties::PassMoves);
     }
-    if (hit)
-        return Consumes(VRSHotSpotProperties::PassMoves);
-    return Leave(TriggerModifiers(action));
+    if (!hit)
+        return Leave(TriggerModifiers(action));
+    if (pointerState == LeftHeld && IsDraggable())
+        BeginDrag(x, y);
+    return Consumes(VRSHotSpotProperties::PassMoves);
 }
 
 bool VRSHotSpot::Leave(uint16_t modifiers) {

@@ -117,12 +117,12 @@ public:
     // a request is already under way.
     bool RequestExit(VRSObjectAction& action) override;
 
-protected:
     // How far ahead of the clock the main loop looks for due update targets:
     // while one is due that soon it spins on the controller instead of
     // waiting for a message.
     static constexpr uint32_t SpinAhead = 400;
 
+protected:
     // Runs the update controller, and then updates the views, for as long as
     // a target is due within SpinAhead ms and no message waits.
     void RunDueUpdates();

@@ -309,4 +309,113 @@ TEST(Scene, AFrameLaysOutItsChildrenWhenItsPageGrows) {
                "growing_frame.vrs", {}, checks});
 }
 
+// The drag page fills its client area: page and client coordinates agree.
+SceneCheck DragPixel(uint32_t time, int32_t x, int32_t y, COLORREF colour) {
+    return {time, SceneCheck::Window, x, y, colour};
+}
+
+// The dragged object at its rect offset by (dx, dy) from home: its corners
+// inside, and what lies behind it one pixel outside its left and right edges.
+std::vector<SceneCheck> DraggedAt(uint32_t time, int32_t dx, int32_t dy, COLORREF beside) {
+    const DemoRect r{DragHome.left + dx, DragHome.top + dy, DragHome.right + dx, DragHome.bottom + dy};
+    const int32_t midY = (r.top + r.bottom) / 2;
+    return {
+        DragPixel(time, r.left, r.top, DragObjectColour),
+        DragPixel(time, r.right - 1, r.bottom - 1, DragObjectColour),
+        DragPixel(time, r.left - 1, midY, beside),
+        DragPixel(time, r.right, midY, beside),
+    };
+}
+
+// At home the cover lies in front of the object's right part.
+std::vector<SceneCheck> DraggedAtHome(uint32_t time) {
+    const int32_t midY = (DragHome.top + DragHome.bottom) / 2;
+    return {
+        DragPixel(time, DragHome.left, DragHome.top, DragObjectColour),
+        DragPixel(time, DragCover.left - 1, midY, DragObjectColour),
+        DragPixel(time, DragCover.left, midY, DragCoverColour),
+        DragPixel(time, DragHome.right - 1, DragHome.bottom - 1, DragCoverColour),
+        DragPixel(time, DragHome.left - 1, midY, DragPageColour),
+    };
+}
+
+std::vector<SceneCheck> MarkerAt(uint32_t time, bool shown) {
+    return {DragPixel(time, (DragMarker.left + DragMarker.right) / 2, (DragMarker.top + DragMarker.bottom) / 2,
+                      shown ? DragMarkerColour : DragPageColour)};
+}
+
+// The pointer enters the object at 500 ms, presses at 600, begins the drag
+// by a pixel at 700 and at 800 moves the object by (dx, dy) from home.
+constexpr int32_t GrabX = DragHome.left + 10, GrabY = DragHome.top + 30;
+std::vector<SceneInput> DragFromHome(int32_t dx, int32_t dy) {
+    return {
+        {500, SceneInput::Move, GrabX, GrabY},
+        {600, SceneInput::Press, GrabX, GrabY},
+        {700, SceneInput::Drag, GrabX + 1, GrabY},
+        {800, SceneInput::Drag, GrabX + 1 + dx, GrabY + dy},
+    };
+}
+
+// Dropped wholly inside the target at 1000 ms: the drop event shows the
+// marker, the object stays, and dragging it again moves nothing.
+TEST(Scene, AnObjectDroppedOnATargetStaysAndRunsTheTargetsDropEvent) {
+    const int32_t dx = 300, dy = 70;
+    const int32_t x = GrabX + 1 + dx, y = GrabY + dy;
+    std::vector<SceneInput> inputs = DragFromHome(dx, dy);
+    const std::vector<SceneInput> dropAndAgain = {
+        {1000, SceneInput::Release, x, y},
+        {1300, SceneInput::Press, x, y},
+        {1400, SceneInput::Drag, x + 1, y},
+        {1500, SceneInput::Drag, 200, 400},
+        {1600, SceneInput::Release, 200, 400},
+    };
+    inputs.insert(inputs.end(), dropAndAgain.begin(), dropAndAgain.end());
+    const std::vector<SceneCheck> stays = {
+        DragPixel(1800, DragHome.left, DragHome.top, DragPageColour),
+        DragPixel(1800, 200, 400, DragPageColour),
+    };
+    const SceneCase cases[] = {
+        {"dropped, it stays on the target, whose drop event shows the marker; a second drag moves nothing",
+         "drag_drop.vrs", inputs,
+         Joined(Joined(Joined(DraggedAtHome(400), MarkerAt(900, false)),
+                       Joined(DraggedAt(900, dx, dy, DragTargetColour), MarkerAt(1200, true))),
+                Joined(Joined(DraggedAt(1200, dx, dy, DragTargetColour), DraggedAt(1800, dx, dy, DragTargetColour)),
+                       stays))},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// Dragged 30 pixels right at 800 ms, it is drawn over the cover; moved by
+// (200, 200) from home at 1000 and released there, off the target, at 1100,
+// it slides back in a straight line for its return time and is then in its
+// place behind the cover again.
+TEST(Scene, AnObjectReleasedElsewhereSlidesBackAndReturnsToItsPlace) {
+    const int32_t dx = 200, dy = 200;
+    const uint32_t released = 1100;
+    std::vector<SceneInput> inputs = DragFromHome(30, 0);
+    inputs.push_back({1000, SceneInput::Drag, GrabX + 1 + dx, GrabY + dy});
+    inputs.push_back({released, SceneInput::Release, GrabX + 1 + dx, GrabY + dy});
+    const int32_t midY = (DragHome.top + DragHome.bottom) / 2;
+    const std::vector<SceneCheck> inFront = {
+        DragPixel(900, DragHome.left + 30, DragHome.top, DragObjectColour),
+        DragPixel(900, DragHome.right + 29, DragHome.bottom - 1, DragObjectColour),
+        DragPixel(900, DragHome.right + 30, midY, DragCoverColour),
+        DragPixel(900, DragHome.left + 29, midY, DragPageColour),
+    };
+    // The rest of the way, truncated toward the release.
+    const auto slid = [&](uint32_t time) {
+        const int32_t elapsed = int32_t(time - released);
+        return DraggedAt(time, dx - dx * elapsed / DragReturnTime, dy - dy * elapsed / DragReturnTime,
+                         DragPageColour);
+    };
+    const SceneCase cases[] = {
+        {"in front of the cover while dragged; back at home behind it after the slide", "drag_drop.vrs", inputs,
+         Joined(Joined(Joined(DraggedAtHome(400), inFront), Joined(slid(released), slid(1300))),
+                Joined(Joined(slid(1500), slid(1700)), Joined(DraggedAtHome(2200), MarkerAt(2200, false))))},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
 } // namespace

@@ -44,7 +44,6 @@ private:
 };
 
 void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& triggers) {
-    const StoredCode& receiver = StoredTrigger::EventReceiver;
     FolderWriter& events = object.Keyless();
     for (const StoredTrigger& trigger : triggers) {
         FolderWriter& event = events.Record(3, 0);
@@ -53,15 +52,20 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
             action.Code(0, 0, 1).I32(VRSActionCode::GotoPage).Code(0, 0, 0).Code(0, 0, 0).Code(0, 0, 0);
             Code(action, *page);
         } else {
-            Code(event.Record(3, 1).Data(), receiver).I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+            Code(event.Record(3, 1).Data(), trigger.receiver).I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
         }
         if (!trigger.variable.empty())
             event.Record(3, 23).Data().U8(VRSEventCondition::Equal).String(trigger.variable).String("1");
         event.Data().U32(0);
     }
     FolderWriter& map = object.Keyless();
-    for (const StoredTrigger& trigger : triggers)
-        map.Record(3, trigger.classIndex).Data().U16(trigger.value);
+    for (const StoredTrigger& trigger : triggers) {
+        RecordWriter& key = map.Record(3, trigger.classIndex).Data();
+        if (trigger.classIndex == StoredTrigger::Drop)
+            Code(key, trigger.dropped);
+        else
+            key.U16(trigger.value);
+    }
     RecordWriter& indexes = map.Data();
     for (size_t i = 0; i < triggers.size(); ++i)
         indexes.I16(int16_t(i));

@@ -23,13 +23,21 @@
 #include "tests/support/PublicationWriter.h"
 
 // An entry of the record's event map with an event of its own, which sends
-// one action of the code given, at once, to the receiver EventReceiver; with
-// a page, a go-to-page action of that target to the player instead. With a
-// variable, the event's condition is that the variable's value equals "1".
+// one action of the code given, at once, to `receiver` (EventReceiver unless
+// changed); with a page, a go-to-page action of that target to the player
+// instead. With a variable, the event's condition is that the variable's
+// value equals "1". A drop trigger (DropOf) names the dropped object.
 struct StoredTrigger {
     static constexpr StoredCode EventReceiver{1, 90, 1};
     static constexpr uint16_t Mouse = 14; // the class index of the trigger
     static constexpr uint16_t Keyboard = 15;
+    static constexpr uint16_t Drop = 16;
+
+    static StoredTrigger DropOf(StoredCode dropped, int32_t actionCode) {
+        StoredTrigger trigger(Drop, 0, actionCode);
+        trigger.dropped = dropped;
+        return trigger;
+    }
 
     StoredTrigger(uint16_t classIndex, uint16_t value, int32_t actionCode, std::optional<StoredCode> page = {},
                   std::string variable = {})
@@ -40,6 +48,8 @@ struct StoredTrigger {
     int32_t actionCode;
     std::optional<StoredCode> page;
     std::string variable;
+    StoredCode dropped{0, 0, 0};
+    StoredCode receiver = EventReceiver;
 };
 
 struct GraphicalFields {

@@ -51,6 +51,9 @@ void Give(ScenePlayer& player, const SceneInput& input) {
     case SceneInput::Release:
         ReleaseLeft(player, input);
         break;
+    case SceneInput::Drag:
+        player.Post(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(input.a, input.b));
+        break;
     case SceneInput::CloseBox:
         player.Post(WM_SYSCOMMAND, SC_CLOSE, 0);
         break;

@@ -26,6 +26,7 @@ struct SceneInput {
         Move,     // a, b: the client point the pointer moves to, no button held
         Press,    // a, b: the client point, left button pressed and held
         Release,  // a, b: the client point, left button let go
+        Drag,     // a, b: the client point the pointer moves to, left button held
         CloseBox, // the window's close command (Alt+F4, the close box)
         Maximise, // the main window maximised, as its maximise box does
         Restore,  // the main window back to its size before

@@ -1,5 +1,7 @@
 #include "tests/support/ScenePlayer.h"
 
+#include "core/app/VRSUpdateController.h"
+#include "core/app/VRSUpdateTarget.h"
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSRunView.h"
@@ -33,11 +35,28 @@ void QuietenTheDisplay() {
             keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
 }
 
+// Run last in a run of the update controller: when another target is still
+// due soon enough for the loop to spin on, a message waits from now on, and
+// the loop goes on to it.
+class SpinBreaker : public VRSUpdateTarget {
+public:
+    explicit SpinBreaker(VRSUpdateController& controller) : controller(controller) {}
+
+    void OnUpdate(uint32_t&) override {
+        if (controller.IsDueBy(VRSClock::Read() + VRSPlayerApp::SpinAhead))
+            PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
+    }
+
+private:
+    VRSUpdateController& controller;
+};
+
 } // namespace
 
 ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
     QuietenTheDisplay();
+    spinBreaker = std::make_unique<SpinBreaker>(*app.GetUpdateController());
     app.SetViewFactory(views);
     running = app.BeginRun(file.Path().c_str(), nullptr);
     RunPasses();
@@ -53,9 +72,14 @@ ScenePlayer::~ScenePlayer() {
 }
 
 void ScenePlayer::RunPasses() {
-    do
+    do {
+        ArmSpinBreaker();
         running = running && app.RunPass(false);
-    while (running && MessageWaiting());
+    } while (running && MessageWaiting());
+}
+
+void ScenePlayer::ArmSpinBreaker() {
+    app.GetUpdateController()->Add(*spinBreaker, VRSUpdateController::DueNow, VRSUpdateController::LowestPriority);
 }
 
 // Each tick is what the timer window's tick does, followed by the passes

@@ -3,6 +3,9 @@
 // and their screen buffers, on a clock that only the test moves. The test
 // drives the main loop: each 100 ms the timer's tick and then the loop's
 // passes until no message waits; no Windows timer decides what happens when.
+// What moves by itself (an update target) is stepped once a pass: on a clock
+// that stands still the main loop's spin on the update controller would
+// never end, and a message ends it, as the timer's next tick would.
 //
 //   ScenePlayer scene(FindFixture("two_pages.vrs").Bytes());  // started; passes at time 0 run
 //   scene.RunTo(3300);                        // ticks at 100, 200, ... 3300
@@ -12,6 +15,7 @@
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "tests/support/TestClock.h"
 
 class VRSRunView;
+class VRSUpdateTarget;
 
 class ScenePlayer {
 public:
@@ -59,10 +64,14 @@ private:
     // Passes until the loop ends or no message waits; the first pass always
     // runs, for the idle work and the tick.
     void RunPasses();
+    // The spin breaker due at the next run of the update controller, after
+    // every other target.
+    void ArmSpinBreaker();
 
     TestClock clock{0};
     TempFile file;
     VRSPlayerViewFactory views;
     VRSPlayerApp app;
+    std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;
 };
