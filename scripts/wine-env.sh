@@ -109,12 +109,17 @@ vrs_no_crash_debugger() {
     wine reg add "$key" /v Debugger /d "" /f >/dev/null
 }
 
-# Brings up Wine's desktop process once the build has made the program that
-# asks for it; tests that make windows then need not wait for its start.
-vrs_start_desktop() {
-    local program="$VRS_BUILD_DIR/e2e/desktop_ready.exe"
+# Brings up Wine's desktop process for as long as the wineserver runs, once
+# the build has made the program that holds it: the first test to need the
+# desktop would otherwise start it with the test's own output, and seem to
+# run until the last program on the desktop ended.
+vrs_hold_desktop() {
+    local program="$VRS_BUILD_DIR/e2e/hold_desktop.exe" log="$VRS_HOME/desktop.log"
     [ -f "$program" ] || return 0
-    wine "$program" >/dev/null 2>&1 </dev/null || true
+    rm -f "$log"
+    setsid wine "$program" >"$log" 2>&1 </dev/null &
+    for _ in $(seq 100); do grep -q '^ready' "$log" 2>/dev/null && return; sleep 0.1; done
+    echo "Wine's desktop did not come up: $(cat "$log")" >&2
 }
 
 # The version of the prefix's settings below: a prefix made before they
@@ -138,7 +143,7 @@ vrs_wine_ready() {
         fi
         if wineserver -p >/dev/null 2>&1 9>&-; then
             wine cmd.exe /c exit >/dev/null 2>&1 </dev/null 9>&- || true
-            vrs_start_desktop 9>&-
+            vrs_hold_desktop 9>&-
         fi
         if [ "$(cat "$WINEPREFIX/.vrs-ready" 2>/dev/null)" != "$VRS_PREFIX_VERSION" ]; then
             vrs_map_fonts 9>&-
