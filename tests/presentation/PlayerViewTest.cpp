@@ -129,6 +129,14 @@ RECT WindowRect(HWND window) {
     return r;
 }
 
+// Where the child window's top left lies in its parent's client area.
+POINT ClientPosition(HWND child) {
+    const RECT r = WindowRect(child);
+    POINT p = {r.left, r.top};
+    ScreenToClient(GetParent(child), &p);
+    return p;
+}
+
 struct StyleCase {
     const char* name;
     uint32_t given;
@@ -421,12 +429,7 @@ struct ChildScene {
         EXPECT_TRUE(view->CreateChildWindow(VRSRect(10, 20, 110, 70), child, &owner));
     }
 
-    POINT ChildClientPosition() const {
-        const RECT r = WindowRect(child);
-        POINT p = {r.left, r.top};
-        ScreenToClient(view->GetWindow(), &p);
-        return p;
-    }
+    POINT ChildClientPosition() const { return ClientPosition(child); }
 
     ViewPlayer player;
     VRSPlayerView* view;
@@ -563,12 +566,6 @@ TEST(PlayerViewScrolling, EachBarAndTheWheelMoveThePageTheSurfaceAndTheChildWind
     HWND child = nullptr;
     ChildOwner owner;
     ASSERT_TRUE(view->CreateChildWindow(VRSRect(10, 100, 30, 120), child, &owner));
-    const auto childTop = [&] {
-        const RECT r = WindowRect(child);
-        POINT p = {r.left, r.top};
-        ScreenToClient(window, &p);
-        return p;
-    };
     const struct {
         const char* name;
         UINT message;
@@ -593,8 +590,8 @@ TEST(PlayerViewScrolling, EachBarAndTheWheelMoveThePageTheSurfaceAndTheChildWind
         EXPECT_EQ(GetScrollPos(window, SB_VERT), -step.offset.y) << step.name;
         EXPECT_EQ(view->GetOrigin().x, -step.offset.x) << step.name;
         EXPECT_EQ(view->GetOrigin().y, -step.offset.y) << step.name;
-        EXPECT_EQ(childTop().x, 10 + step.offset.x) << step.name;
-        EXPECT_EQ(childTop().y, 100 + step.offset.y) << step.name;
+        EXPECT_EQ(ClientPosition(child).x, 10 + step.offset.x) << step.name;
+        EXPECT_EQ(ClientPosition(child).y, 100 + step.offset.y) << step.name;
     }
 }
 
