@@ -607,6 +607,19 @@ TEST(PlayerViewScrolling, ACentredPageDoesNotMove) {
     EXPECT_EQ(view->GetPageOffset().y, centred.y);
 }
 
+// The surface's origin is the page point at the client's top left, also on
+// an axis where the page is centred and has no bar.
+TEST(PlayerViewScrolling, TheSurfaceKeepsTheCentringOfTheOtherAxis) {
+    Scene scene;
+    VRSPlayerView* view = ShowLargeMainPage(scene, 600, 100);
+    const int32_t centred = view->GetPageOffset().y;
+    ASSERT_GT(centred, 0);
+    SendMessageA(view->GetWindow(), WM_HSCROLL, Request(SB_LINEDOWN), 0);
+    EXPECT_EQ(view->GetPageOffset().x, -1);
+    EXPECT_EQ(view->GetOrigin().x, 1);
+    EXPECT_EQ(view->GetOrigin().y, -centred);
+}
+
 bool HasScrollBars(HWND window) {
     return (GetWindowLongA(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0;
 }
