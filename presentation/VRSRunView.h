@@ -22,7 +22,8 @@ class VRSScreenDC;
 // owns the page's screen buffer, keeps the history of the pages shown and
 // the page's focus and capture objects, and starts each page once it is on
 // screen. A page larger than the window scrolls by the window's scroll bars
-// and the wheel, or, in edge-scroll mode, while the mouse rests near an edge. Without a window it still lays pages out and keeps its state,
+// and the wheel, or, in edge-scroll mode, while the mouse rests near an
+// edge. Without a window it still lays pages out and keeps its state,
 // drawing nothing.
 class VRSRunView : public VRSView {
 public:
