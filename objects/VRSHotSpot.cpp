@@ -53,8 +53,13 @@ bool VRSHotSpot::ReceiveAction(VRSObjectAction& action, VRSActionContext& contex
         if (mouse->GetActionCode() >= VRSActionCode::LeftButtonDown &&
             mouse->GetActionCode() <= VRSActionCode::MouseMoved)
             return ReceiveMouse(*mouse);
-        if (mouse->GetActionCode() == VRSActionCode::RefreshCursor)
+        if (mouse->GetActionCode() == VRSActionCode::RefreshCursor) {
+            if (pointerState == LeftHeld)
+                RequestHeldCursor();
+            else if (pointerState == Inside)
+                RequestCursor();
             return true;
+        }
     }
     if (const auto* key = dynamic_cast<const VRSKeyboardObjectAction*>(&action)) {
         if (key->GetActionCode() >= VRSActionCode::KeyDown && key->GetActionCode() <= VRSActionCode::Character)
@@ -224,11 +229,13 @@ bool VRSHotSpot::OnChar(const VRSKeyboardObjectAction& action) {
 
 void VRSHotSpot::FireLeftDown(uint16_t modifiers) {
     FireTrigger(VRSMouseTrigger(VRSMouseTrigger::LeftDown | modifiers));
+    RequestHeldCursor();
 }
 
 void VRSHotSpot::FireLeftUp(uint16_t modifiers) {
     repeatId = -1;
     FireTrigger(VRSMouseTrigger(VRSMouseTrigger::LeftUp | modifiers));
+    RequestCursor();
 }
 
 void VRSHotSpot::FireLeftDoubleClick(uint16_t modifiers) {
@@ -237,11 +244,13 @@ void VRSHotSpot::FireLeftDoubleClick(uint16_t modifiers) {
 
 void VRSHotSpot::FireRightDown(uint16_t modifiers) {
     FireTrigger(VRSMouseTrigger(VRSMouseTrigger::RightDown | modifiers));
+    RequestHeldCursor();
 }
 
 void VRSHotSpot::FireRightUp(uint16_t modifiers) {
     repeatId = -1;
     FireTrigger(VRSMouseTrigger(VRSMouseTrigger::RightUp | modifiers));
+    RequestCursor();
 }
 
 void VRSHotSpot::FireRightDoubleClick(uint16_t modifiers) {
@@ -250,6 +259,7 @@ void VRSHotSpot::FireRightDoubleClick(uint16_t modifiers) {
 
 void VRSHotSpot::FireEnter(uint16_t modifiers) {
     FireTrigger(VRSMouseTrigger(VRSMouseTrigger::Enter | modifiers));
+    RequestCursor();
 }
 
 void VRSHotSpot::FireLeave(uint16_t modifiers) {
@@ -259,6 +269,21 @@ void VRSHotSpot::FireLeave(uint16_t modifiers) {
 
 void VRSHotSpot::FireKeyDown(uint16_t key) {
     FireTrigger(VRSKeyboardTrigger(key));
+}
+
+// Cursors
+
+void VRSHotSpot::RequestCursor() {
+    if (VRSRunView* view = GetRunView())
+        view->RequestCursor(&GetProperties()->cursor);
+}
+
+void VRSHotSpot::RequestHeldCursor() {
+    VRSRunView* view = GetRunView();
+    if (!view)
+        return;
+    const VRSHotSpotProperties& record = *GetProperties();
+    view->RequestCursor(record.heldCursor.path.IsEmpty() ? &record.cursor : &record.heldCursor);
 }
 
 // Auto-repeat

@@ -123,6 +123,10 @@ private:
     bool Leave(uint16_t modifiers);
     // True when the flag's input is not to go on behind.
     bool Consumes(uint8_t passFlag);
+    // The view shows the record's cursor, or its held cursor (the cursor
+    // when the record has none), at its next update.
+    void RequestCursor();
+    void RequestHeldCursor();
     void StopPointer();
 
     PointerState pointerState = Outside;

@@ -117,6 +117,7 @@ VRSPlayerView::VRSPlayerView(int32_t instance, HWND window) : VRSRunView(instanc
 }
 
 VRSPlayerView::~VRSPlayerView() {
+    StopEdgeScrolling();
     DeleteChildWindows();
     if (ownsWindow && GetWindow())
         DestroyOwnedWindow(GetWindow());
@@ -221,6 +222,17 @@ LRESULT VRSPlayerView::HandleMessage(HWND window, UINT message, WPARAM wParam, L
     case WM_RBUTTONDBLCLK:
         OnRButtonDblClk(wParam, lParam);
         return 0;
+    case WM_HSCROLL:
+        OnHScroll(wParam, lParam);
+        return 0;
+    case WM_VSCROLL:
+        OnVScroll(wParam, lParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        OnMouseWheel(wParam, lParam);
+        return 0;
+    case WM_TIMER:
+        return OnTimer(wParam, lParam);
     case WM_QUERYNEWPALETTE:
         return OnQueryNewPalette();
     case WM_PALETTECHANGED:
@@ -277,7 +289,8 @@ void VRSPlayerView::SizeForFirstPage(VRSPageInstance& instance) {
 }
 
 // The chapter's own window where it has one, else the publication's main
-// window, on top of all others when the publication asks for it.
+// window, on top of all others when the publication asks for it and scrolled
+// by its edges when the publication asks for that.
 void VRSPlayerView::PlaceWindow(VRSChapter* chapter) {
     int32_t x = 0, y = 0, width = 0, height = 0;
     const bool chapterWindow = chapter && HasViewOfItsOwn(*chapter) && chapter->GetWindowRect(x, y, width, height);
@@ -286,6 +299,8 @@ void VRSPlayerView::PlaceWindow(VRSChapter* chapter) {
         publication->GetWindowRect(x, y, width, height);
         if (publication->IsTopmost())
             SetWindowPos(GetWindow(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (publication->UsesEdgeScroll())
+            EnterEdgeScrollMode();
     }
     MoveWindow(GetWindow(), x, y, width, height, TRUE);
     ShowWindow(GetWindow(), SW_SHOW);

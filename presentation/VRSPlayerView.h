@@ -27,8 +27,9 @@ public:
     explicit VRSPlayerView(int32_t instance);
     // A view {0,3,instance} over an outside window, which outlives it.
     VRSPlayerView(int32_t instance, HWND window);
-    // The window lets go of the view before anything of the view goes: the
-    // messages of its destruction reach no half-destroyed view.
+    // Edge scrolling stops, and the window lets go of the view before
+    // anything of the view goes: the messages of its destruction reach no
+    // half-destroyed view.
     ~VRSPlayerView() override;
 
     // The view's own window, hidden and of size 0 until the first page;

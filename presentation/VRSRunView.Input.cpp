@@ -93,6 +93,8 @@ bool VRSRunView::OnMouseMove(WPARAM wParam, LPARAM lParam) {
     const POINT point = PagePoint(lParam);
     if (point.x == mousePoint.x && point.y == mousePoint.y)
         return true;
+    if (edgeScrollMode)
+        EdgeScrollOnMove({LOWORD(lParam), HIWORD(lParam)});
     return HandleMouseMoveMessage(wParam, lParam);
 }
 
@@ -128,8 +130,15 @@ bool VRSRunView::HandleMouseMoveMessage(WPARAM, LPARAM lParam) {
 
 // The default cursor is asked for first; an object under the mouse asks for
 // its own while it hears of the cursor refresh. Both actions carry the Alt
-// key alone.
+// key alone. A publication without a default cursor has the arrow: an empty
+// request keeps the one before, which would leave the cursor of the last
+// object under the mouse after the mouse left it.
 void VRSRunView::DeliverMousePoint() {
+    static const VRSExternalResourceIdentifier arrow("%7F00", VRSExternalResourceIdentifier::LocationAsIs);
+    VRSApp* app = VRSGetApp();
+    VRSPublication* publication = app ? app->GetPublication() : nullptr;
+    const VRSExternalResourceIdentifier* standard = publication ? &publication->GetProperties()->cursor : nullptr;
+    RequestCursor(standard && !standard->path.IsEmpty() ? standard : &arrow);
     cursorDirty = true;
     if (!pageInstance)
         return;

@@ -8,6 +8,7 @@
 #include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
 #include "core/publication/VRSPageInstance.h"
+#include "core/publication/VRSPublication.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSPalette.h"
@@ -58,6 +59,7 @@ VRSRunView::VRSRunView(int32_t instance) : VRSView(instance) {}
 
 VRSRunView::~VRSRunView() {
     Unregister();
+    StopEdgeScrolling();
     windowCanvas.reset();
     windowDC.reset();
 }
@@ -208,8 +210,17 @@ bool VRSRunView::TestAndSetNoInput() {
 
 void VRSRunView::ApplyCursor() {
     cursorDirty = false;
-    if (window)
-        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    VRSApp* app = VRSGetApp();
+    if (!window || !app)
+        return;
+    VRSPublication* publication = app->GetPublication();
+    const bool busy = publication && app->IsBusy();
+    cursor.Apply(busy ? publication->GetProperties()->busyCursor : cursor.GetRequested(), app->GetFileManager());
+}
+
+void VRSRunView::RequestCursor(const VRSExternalResourceIdentifier* identifier) {
+    if (cursor.Request(identifier))
+        cursorDirty = true;
 }
 
 void VRSRunView::RectPageToClient(VRSRect& rect) const { rect.Offset(rect, offsetX, offsetY); }
@@ -291,9 +302,10 @@ void VRSRunView::PlacePage(int32_t w, int32_t h) {
     RebaseChildWindows();
 }
 
-// A bar whose range fits in its page is hidden (no SIF_DISABLENOSCROLL).
+// A bar whose range fits in its page is hidden (no SIF_DISABLENOSCROLL). In
+// edge-scroll mode the window has none.
 void VRSRunView::SetScrollBars(int32_t w, int32_t h) {
-    if (!window)
+    if (!window || edgeScrollMode)
         return;
     SCROLLINFO info{};
     info.cbSize = sizeof info;

@@ -8,8 +8,10 @@
 #include "foundation/VRSRect.h"
 #include "presentation/VRSPageHistory.h"
 #include "presentation/VRSView.h"
+#include "presentation/VRSViewCursor.h"
 
 class VRSDrawContext;
+class VRSExternalResourceIdentifier;
 class VRSGraphicalObjectAction;
 class VRSObject;
 class VRSObjectAction;
@@ -19,7 +21,9 @@ class VRSScreenDC;
 // scrollable when larger), paints the margins around it in the page colour,
 // owns the page's screen buffer, keeps the history of the pages shown and
 // the page's focus and capture objects, and starts each page once it is on
-// screen. Without a window it still lays pages out and keeps its state,
+// screen. A page larger than the window scrolls by the window's scroll bars
+// and the wheel, or, in edge-scroll mode, while the mouse rests near an
+// edge. Without a window it still lays pages out and keeps its state,
 // drawing nothing.
 class VRSRunView : public VRSView {
 public:
@@ -57,6 +61,10 @@ public:
         int32_t scrollH = 0;
         HWND window;
     };
+
+    // Edge scrolling ticks on this timer of the view's window.
+    static constexpr UINT_PTR EdgeTimerId = 5;
+    static constexpr UINT EdgeTimerPeriod = 100;
 
     // A view with its code {0,3,instance} and no window yet.
     explicit VRSRunView(int32_t instance);
@@ -99,7 +107,14 @@ public:
 
     bool IsTransitionDone() override;
     bool TestAndSetNoInput() override;
+    // The cursor the objects asked for last, or the publication's busy
+    // cursor while the application is busy; a view without a window shows
+    // none.
     void ApplyCursor() override;
+    // An object under the mouse asks for its cursor (none: nothing); the
+    // next Update shows it.
+    void RequestCursor(const VRSExternalResourceIdentifier* identifier);
+    const VRSViewCursor& GetViewCursor() const { return cursor; }
 
     void RectPageToClient(VRSRect& rect) const override;
     void PointPageToClient(POINT& point) const override;
@@ -135,7 +150,19 @@ public:
     bool OnKeyDown(WPARAM wParam, LPARAM lParam);
     bool OnKeyUp(WPARAM wParam, LPARAM lParam);
     bool OnChar(WPARAM wParam, LPARAM lParam);
+    // Unless the point is the last one: edge scrolling starts, goes on or
+    // stops, then the objects hear of the move.
     bool OnMouseMove(WPARAM wParam, LPARAM lParam);
+    // Scroll-bar requests and the wheel move the page under the window:
+    // its pixels scroll, the surface follows and the child windows go with
+    // the page. Nothing moves in edge-scroll mode, which has no bars, nor on
+    // a bar whose range fits in its page. True.
+    bool OnHScroll(WPARAM wParam, LPARAM lParam);
+    bool OnVScroll(WPARAM wParam, LPARAM lParam);
+    bool OnMouseWheel(WPARAM wParam, LPARAM lParam);
+    // The edge-scroll timer's tick moves the page a step, no further than
+    // its edges; other timers do nothing here. 0.
+    LRESULT OnTimer(WPARAM id, LPARAM lParam);
     // The window lost the keyboard focus: held buttons and keys are let go.
     bool OnKillFocus(WPARAM wParam, LPARAM lParam);
     bool OnSetFocus(WPARAM, LPARAM) { return false; }
@@ -185,6 +212,8 @@ public:
     VRSObject* GetCaptureObject() const { return captureObject; }
     // The last mouse position, in page coordinates.
     POINT GetMousePoint() const { return mousePoint; }
+    bool IsEdgeScrollMode() const { return edgeScrollMode; }
+    bool IsEdgeScrolling() const { return edgeScrolling; }
 
 protected:
     // The modifier keys held now (VRSGraphicalObjectAction::Modifier bits),
@@ -192,6 +221,11 @@ protected:
     // keyboard belongs to every program on the display.
     virtual uint32_t GetHeldModifiers() const;
     void SetWindow(HWND handle) { window = handle; }
+    // From now on the page scrolls by its edges, and layouts set no scroll bars.
+    void EnterEdgeScrollMode() { edgeScrollMode = true; }
+    // The timer stops and the window lets go of the mouse; nothing when
+    // edge scrolling does not run.
+    void StopEdgeScrolling();
     void SetScreenBuffer(std::unique_ptr<VRSViewBuffer> buffer);
     void AddChildWindow(std::unique_ptr<ChildWindow> child);
     void DeleteChildWindows() { childWindows.clear(); }
@@ -219,6 +253,17 @@ private:
     void SetScrollBars(int32_t w, int32_t h);
     void PlacePage(int32_t w, int32_t h);
     void RebaseChildWindows();
+    // Scrolling: the bar's request or wheel turn, as the new position of
+    // the bar (SB_HORZ, SB_VERT) that `rule` gives for its information.
+    template <class Rule>
+    void ScrollBar(int32_t bar, Rule&& rule);
+    // The page's offset on one axis becomes `offset`: the window's pixels
+    // move with it, the surface's origin and the child windows follow.
+    void ScrollTo(bool horizontal, int32_t offset);
+    // Edge scrolling, with the mouse at a client point.
+    void EdgeScrollOnMove(POINT point);
+    void StartEdgeScrolling(POINT direction);
+    void EdgeScrollTick();
     VRSScreenDC& HoldWindowDC();
     // The client position in lParam, in page coordinates.
     POINT PagePoint(LPARAM lParam) const;
@@ -271,4 +316,8 @@ private:
     LPARAM heldKeyData = 0;
     bool pageShown = false;
     bool preloadDone = false;
+    bool edgeScrolling = false;
+    POINT edgeStep = {0, 0}; // how far a tick lowers each offset
+    bool edgeScrollMode = false;
+    VRSViewCursor cursor;
 };

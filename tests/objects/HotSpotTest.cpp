@@ -381,3 +381,54 @@ TEST_F(HotSpotTest, ActionsForAnotherObjectAreNotTaken) {
     }
     EXPECT_EQ(Fired(), Codes{});
 }
+
+namespace {
+
+struct CursorCase {
+    const char* name;
+    bool hasHeldCursor;
+    Steps steps;
+    const char* requested; // the path the view shows next
+};
+
+// The view asks for the arrow at every move before the objects hear of it
+// (the test's publication has no cursor of its own).
+const CursorCase cursorCases[] = {
+    {"NoneBeforeTheMouseCame", true, {}, ""},
+    {"EnteringAsksForTheCursor", true, {{H::Move, 15, 15}}, "over.cur"},
+    {"MovingInsideAsksForItAgain", true, {{H::Move, 15, 15}, {H::Move, 16, 16}}, "over.cur"},
+    {"LeavingLeavesTheArrow", true, {{H::Move, 15, 15}, {H::Move, 35, 15}}, "%7F00"},
+    {"ALeftDownAsksForTheHeldCursor", true, {{H::Move, 15, 15}, {H::LeftDown, 15, 15}}, "held.cur"},
+    {"MovingWhileTheLeftIsHeldAsksForItAgain", true,
+     {{H::Move, 15, 15}, {H::LeftDown, 15, 15}, {H::Move, 16, 16}}, "held.cur"},
+    {"ALeftUpAsksForTheCursor", true, {{H::Move, 15, 15}, {H::LeftDown, 15, 15}, {H::LeftUp, 15, 15}},
+     "over.cur"},
+    {"ARightDownAsksForTheHeldCursor", true, {{H::Move, 15, 15}, {H::RightDown, 15, 15}}, "held.cur"},
+    {"MovingWhileTheRightIsHeldAsksForNone", true,
+     {{H::Move, 15, 15}, {H::RightDown, 15, 15}, {H::Move, 16, 16}}, "%7F00"},
+    {"ARightUpAsksForTheCursor", true, {{H::Move, 15, 15}, {H::RightDown, 15, 15}, {H::RightUp, 15, 15}},
+     "over.cur"},
+    {"WithoutAHeldCursorADownAsksForTheCursor", false, {{H::Move, 15, 15}, {H::LeftDown, 15, 15}}, "over.cur"},
+    {"WithoutAHeldCursorAHeldMoveAsksForTheCursor", false,
+     {{H::Move, 15, 15}, {H::LeftDown, 15, 15}, {H::Move, 16, 16}}, "over.cur"},
+};
+
+class HotSpotCursors : public HotSpotTest, public testing::WithParamInterface<CursorCase> {};
+
+} // namespace
+
+TEST_P(HotSpotCursors, TheHotSpotAsksForItsCursors) {
+    const CursorCase& c = GetParam();
+    HotSpotFields fields = TableHotSpot();
+    fields.cursor = "over.cur";
+    fields.heldCursor = c.hasHeldCursor ? "held.cur" : "";
+    AddHotSpot(fields);
+    view.SetPageInstance(&view.instance);
+    view.Show();
+    for (const Step& step : c.steps)
+        Send(step);
+    EXPECT_EQ(std::string(view.GetViewCursor().GetRequested().path.CStr()), c.requested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HotSpotCursors, testing::ValuesIn(cursorCases),
+                         [](const testing::TestParamInfo<CursorCase>& info) { return std::string(info.param.name); });

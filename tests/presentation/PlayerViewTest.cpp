@@ -129,6 +129,14 @@ RECT WindowRect(HWND window) {
     return r;
 }
 
+// Where the child window's top left lies in its parent's client area.
+POINT ClientPosition(HWND child) {
+    const RECT r = WindowRect(child);
+    POINT p = {r.left, r.top};
+    ScreenToClient(GetParent(child), &p);
+    return p;
+}
+
 struct StyleCase {
     const char* name;
     uint32_t given;
@@ -421,12 +429,7 @@ struct ChildScene {
         EXPECT_TRUE(view->CreateChildWindow(VRSRect(10, 20, 110, 70), child, &owner));
     }
 
-    POINT ChildClientPosition() const {
-        const RECT r = WindowRect(child);
-        POINT p = {r.left, r.top};
-        ScreenToClient(view->GetWindow(), &p);
-        return p;
-    }
+    POINT ChildClientPosition() const { return ClientPosition(child); }
 
     ViewPlayer player;
     VRSPlayerView* view;
@@ -532,7 +535,203 @@ INSTANTIATE_TEST_SUITE_P(
                     DispatchCase{"SaverPaletteChanged", WM_PALETTECHANGED, Saver, true},
                     DispatchCase{"PlayerClose", WM_CLOSE, Player, true},
                     DispatchCase{"PlayerKeyDown", WM_KEYDOWN, Player, true},
-                    DispatchCase{"PlayerLeftDown", WM_LBUTTONDOWN, Player, true}),
+                    DispatchCase{"PlayerLeftDown", WM_LBUTTONDOWN, Player, true},
+                    DispatchCase{"SaverHScroll", WM_HSCROLL, Saver, true},
+                    DispatchCase{"SaverVScroll", WM_VSCROLL, Saver, true},
+                    DispatchCase{"SaverWheel", WM_MOUSEWHEEL, Saver, true},
+                    DispatchCase{"SaverTimer", WM_TIMER, Saver, true},
+                    DispatchCase{"PlayerHScroll", WM_HSCROLL, Player, true},
+                    DispatchCase{"PlayerVScroll", WM_VSCROLL, Player, true},
+                    DispatchCase{"PlayerWheel", WM_MOUSEWHEEL, Player, true},
+                    DispatchCase{"PlayerTimer", WM_TIMER, Player, true}),
     [](const testing::TestParamInfo<DispatchCase>& info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+// The main page made larger than the main window's 300 x 200 client area.
+VRSPlayerView* ShowLargeMainPage(Scene& scene, int32_t width, int32_t height, uint32_t flags = 0) {
+    scene.mainPage->GetProperties()->pageRect.Set(0, 0, width, height);
+    return scene.ShowMainPage(flags);
+}
+
+WPARAM Request(int32_t request, int32_t thumb = 0) { return MAKEWPARAM(request, thumb); }
+WPARAM Wheel(int16_t delta) { return MAKEWPARAM(0, static_cast<uint16_t>(delta)); }
+
+TEST(PlayerViewScrolling, EachBarAndTheWheelMoveThePageTheSurfaceAndTheChildWindows) {
+    Scene scene;
+    VRSPlayerView* view = ShowLargeMainPage(scene, 600, 500);
+    HWND window = view->GetWindow();
+    HWND child = nullptr;
+    ChildOwner owner;
+    ASSERT_TRUE(view->CreateChildWindow(VRSRect(10, 100, 30, 120), child, &owner));
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        POINT offset;
+    } steps[] = {
+        {"the vertical thumb dragged", WM_VSCROLL, Request(SB_THUMBTRACK, 50), {0, -50}},
+        {"a line right", WM_HSCROLL, Request(SB_LINEDOWN), {-1, -50}},
+        {"a wheel notch toward the user", WM_MOUSEWHEEL, Wheel(-120), {-1, -70}},
+        {"a sixth of a notch", WM_MOUSEWHEEL, Wheel(-5), {-1, -70}},
+        {"a notch away", WM_MOUSEWHEEL, Wheel(120), {-1, -50}},
+        {"a line up", WM_VSCROLL, Request(SB_LINEUP), {-1, -49}},
+        {"the left end", WM_HSCROLL, Request(SB_TOP), {0, -49}},
+        {"the top", WM_VSCROLL, Request(SB_TOP), {0, 0}},
+    };
+    for (const auto& step : steps) {
+        SendMessageA(window, step.message, step.wParam, 0);
+        const POINT offset = view->GetPageOffset();
+        EXPECT_EQ(offset.x, step.offset.x) << step.name;
+        EXPECT_EQ(offset.y, step.offset.y) << step.name;
+        EXPECT_EQ(GetScrollPos(window, SB_HORZ), -step.offset.x) << step.name;
+        EXPECT_EQ(GetScrollPos(window, SB_VERT), -step.offset.y) << step.name;
+        EXPECT_EQ(view->GetOrigin().x, -step.offset.x) << step.name;
+        EXPECT_EQ(view->GetOrigin().y, -step.offset.y) << step.name;
+        EXPECT_EQ(ClientPosition(child).x, 10 + step.offset.x) << step.name;
+        EXPECT_EQ(ClientPosition(child).y, 100 + step.offset.y) << step.name;
+    }
+}
+
+TEST(PlayerViewScrolling, ACentredPageDoesNotMove) {
+    Scene scene;
+    VRSPlayerView* view = scene.ShowMainPage();
+    const POINT centred = view->GetPageOffset();
+    ASSERT_GT(centred.y, 0);
+    for (const WPARAM wParam : {Request(SB_BOTTOM), Request(SB_TOP), Request(SB_THUMBTRACK, 10)})
+        SendMessageA(view->GetWindow(), WM_VSCROLL, wParam, 0);
+    SendMessageA(view->GetWindow(), WM_MOUSEWHEEL, Wheel(-120), 0);
+    EXPECT_EQ(view->GetPageOffset().x, centred.x);
+    EXPECT_EQ(view->GetPageOffset().y, centred.y);
+}
+
+// The surface's origin is the page point at the client's top left, also on
+// an axis where the page is centred and has no bar.
+TEST(PlayerViewScrolling, TheSurfaceKeepsTheCentringOfTheOtherAxis) {
+    Scene scene;
+    VRSPlayerView* view = ShowLargeMainPage(scene, 600, 100);
+    const int32_t centred = view->GetPageOffset().y;
+    ASSERT_GT(centred, 0);
+    SendMessageA(view->GetWindow(), WM_HSCROLL, Request(SB_LINEDOWN), 0);
+    EXPECT_EQ(view->GetPageOffset().x, -1);
+    EXPECT_EQ(view->GetOrigin().x, 1);
+    EXPECT_EQ(view->GetOrigin().y, -centred);
+}
+
+bool HasScrollBars(HWND window) {
+    return (GetWindowLongA(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0;
+}
+
+// Edge scrolling asks for a full-screen publication with its flag, shown in
+// the publication's window.
+TEST(PlayerViewEdgeScrolling, IsTheModeOfTheFullScreenMainWindowWithItsFlag) {
+    const struct {
+        const char* name;
+        bool fullScreen;
+        uint32_t flags;
+        bool edgeScrolls;
+    } cases[] = {
+        {"full screen with the flag", true, VRSPublication::EdgeScroll, true},
+        {"full screen without it", true, 0, false},
+        {"the flag in a window", false, VRSPublication::EdgeScroll, false},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        scene.publication->GetProperties()->fullScreen = c.fullScreen;
+        VRSPlayerView* view = ShowLargeMainPage(scene, 3000, 3000, c.flags);
+        EXPECT_EQ(view->IsEdgeScrollMode(), c.edgeScrolls) << c.name;
+        EXPECT_EQ(HasScrollBars(view->GetWindow()), !c.edgeScrolls) << c.name;
+    }
+    Scene scene;
+    scene.publication->GetProperties()->fullScreen = true;
+    scene.publication->GetProperties()->flags = VRSPublication::EdgeScroll;
+    VRSPlayerView* chapterView = scene.player.OpenPlayerView(5);
+    chapterView->SetPageInstance(scene.chapterPage);
+    EXPECT_FALSE(chapterView->IsEdgeScrollMode()) << "a chapter's own window";
+}
+
+// The main window fills the screen; the page is as wide as it and 50 pixels
+// taller, so only the vertical axis scrolls.
+struct EdgeScene {
+    EdgeScene() {
+        scene.publication->GetProperties()->fullScreen = true;
+        view = ShowLargeMainPage(scene, Screen().x, Screen().y + 50, VRSPublication::EdgeScroll);
+    }
+    static POINT Screen() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+    void MoveTo(int32_t x, int32_t y) { view->OnMouseMove(0, MAKELPARAM(x, y)); }
+
+    Scene scene;
+    VRSPlayerView* view;
+};
+
+TEST(PlayerViewEdgeScrolling, RunsWhileTheMouseRestsInTheZoneAndStopsAtThePagesEdge) {
+    EdgeScene edge;
+    HWND window = edge.view->GetWindow();
+    const POINT screen = EdgeScene::Screen();
+    edge.MoveTo(screen.x / 2, screen.y - 10);
+    ASSERT_TRUE(edge.view->IsEdgeScrolling());
+    EXPECT_EQ(GetCapture(), window);
+    const int32_t offsets[] = {-20, -40, -50, -50};
+    for (int32_t expected : offsets) {
+        SendMessageA(window, WM_TIMER, VRSRunView::EdgeTimerId, 0);
+        EXPECT_EQ(edge.view->GetPageOffset().y, expected);
+        EXPECT_EQ(edge.view->GetPageOffset().x, 0) << "a page as wide as the screen";
+        EXPECT_EQ(edge.view->GetOrigin().y, -expected);
+    }
+    edge.MoveTo(screen.x - 5, screen.y - 5);
+    EXPECT_TRUE(edge.view->IsEdgeScrolling()) << "running, any move in the zone goes on";
+    SendMessageA(window, WM_TIMER, VRSRunView::EdgeTimerId + 1, 0);
+    edge.MoveTo(screen.x - 5, 5);
+    EXPECT_EQ(edge.view->GetPageOffset().y, -50) << "another timer";
+    SendMessageA(window, WM_TIMER, VRSRunView::EdgeTimerId, 0);
+    EXPECT_EQ(edge.view->GetPageOffset().y, -30) << "up the page, to the top zone";
+    edge.MoveTo(screen.x / 2, screen.y / 2);
+    EXPECT_FALSE(edge.view->IsEdgeScrolling());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST(PlayerViewEdgeScrolling, NeverStartsOnACentredAxisNorOutsideTheWindow) {
+    EdgeScene edge;
+    const POINT screen = EdgeScene::Screen();
+    edge.MoveTo(screen.x / 2, screen.y / 2);
+    edge.MoveTo(-5, screen.y / 2);
+    EXPECT_FALSE(edge.view->IsEdgeScrolling()) << "left of the window, held by another's capture";
+    edge.MoveTo(screen.x / 2, screen.y / 2);
+    edge.MoveTo(screen.x - 5, screen.y / 2);
+    EXPECT_TRUE(edge.view->IsEdgeScrolling()) << "a page as wide as the screen may start";
+    edge.MoveTo(screen.x / 2, screen.y / 2);
+    edge.scene.mainPage->GetProperties()->pageRect.Set(0, 0, 100, 80);
+    edge.view->LeavePage(edge.scene.mainPage);
+    edge.view->SetPageInstance(edge.scene.mainPage);
+    edge.MoveTo(screen.x / 2 + 1, screen.y - 5);
+    EXPECT_FALSE(edge.view->IsEdgeScrolling()) << "a centred page";
+}
+
+TEST(PlayerViewEdgeScrolling, StopsWhenTheViewGoes) {
+    EdgeScene edge;
+    edge.MoveTo(EdgeScene::Screen().x / 2, EdgeScene::Screen().y - 10);
+    ASSERT_EQ(GetCapture(), edge.view->GetWindow());
+    edge.scene.player.CloseView(edge.view->GetWindow());
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The publication's cursor shows after a move; its busy cursor while the
+// player is busy.
+TEST(PlayerViewCursor, ShowsThePublicationsCursorAndItsBusyCursorWhileBusy) {
+    Scene scene;
+    VRSPublication::VRSPublicationProperties& record = *scene.publication->GetProperties();
+    record.cursor = VRSExternalResourceIdentifier("%7F89", VRSExternalResourceIdentifier::LocationAsIs);
+    record.busyCursor = VRSExternalResourceIdentifier("%7F02", VRSExternalResourceIdentifier::LocationAsIs);
+    VRSPlayerView* view = scene.ShowMainPage();
+    view->OnMouseMove(0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+    scene.player.SetBusy(true);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+    scene.player.SetBusy(false);
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_HAND));
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
 
 } // namespace

@@ -418,4 +418,82 @@ TEST(Scene, AnObjectReleasedElsewhereSlidesBackAndReturnsToItsPlace) {
         PlayScene(scene);
 }
 
+// The tall page's marker once the page has scrolled h pixels right and v
+// down: one pixel either side of each of its edges.
+std::vector<SceneCheck> TallMarkerAt(uint32_t time, int32_t h, int32_t v) {
+    const DemoRect& m = TallPageMarker;
+    const int32_t left = m.left - h, top = m.top - v, right = m.right - h, bottom = m.bottom - v;
+    const int32_t midX = (left + right) / 2, midY = (top + bottom) / 2;
+    const COLORREF ground = TallPageColour, marker = TallPageMarkerColour;
+    return {
+        {time, SceneCheck::Window, left - 1, midY, ground},  {time, SceneCheck::Window, left, midY, marker},
+        {time, SceneCheck::Window, right - 1, midY, marker}, {time, SceneCheck::Window, right, midY, ground},
+        {time, SceneCheck::Window, midX, top - 1, ground},   {time, SceneCheck::Window, midX, top, marker},
+        {time, SceneCheck::Window, midX, bottom - 1, marker}, {time, SceneCheck::Window, midX, bottom, ground},
+    };
+}
+
+TEST(Scene, APageLargerThanItsWindowScrollsByEachBarAndTheWheel) {
+    const char* tall = "tall_page.vrs";
+    const SceneCase cases[] = {
+        {"the vertical bar's thumb dragged", tall, {{500, SceneInput::VerticalBar, SB_THUMBTRACK, 100}},
+         Joined(TallMarkerAt(400, 0, 0), TallMarkerAt(600, 0, 100))},
+        {"the horizontal bar a line at a time", tall,
+         {{500, SceneInput::HorizontalBar, SB_LINEDOWN},
+          {500, SceneInput::HorizontalBar, SB_LINEDOWN},
+          {700, SceneInput::HorizontalBar, SB_LINEUP}},
+         Joined(TallMarkerAt(600, 2, 0), TallMarkerAt(800, 1, 0))},
+        {"the wheel, 20 pixels a notch and nothing for less than a sixth of one", tall,
+         {{500, SceneInput::Wheel, -WHEEL_DELTA},
+          {700, SceneInput::Wheel, -WHEEL_DELTA},
+          {900, SceneInput::Wheel, WHEEL_DELTA},
+          {1100, SceneInput::Wheel, 5}},
+         Joined(Joined(TallMarkerAt(600, 0, 20), TallMarkerAt(800, 0, 40)),
+                Joined(TallMarkerAt(1000, 0, 20), TallMarkerAt(1200, 0, 20)))},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// The edge-scroll page's marker once the page has scrolled v pixels down:
+// its left edge and, where they are on screen, its top and bottom edges.
+std::vector<SceneCheck> EdgeMarkerAt(uint32_t time, int32_t v) {
+    const DemoRect& m = EdgePageMarker;
+    const int32_t midX = (m.left + m.right) / 2, top = m.top - v, bottom = m.bottom - v;
+    const COLORREF ground = EdgePageColour, marker = EdgePageMarkerColour;
+    std::vector<SceneCheck> checks = {
+        {time, SceneCheck::Window, m.left - 1, top + 5, ground},
+        {time, SceneCheck::Window, m.left, top + 5, marker},
+        {time, SceneCheck::Window, midX, top - 1, ground},
+        {time, SceneCheck::Window, midX, top, marker},
+        {time, SceneCheck::Window, midX, EdgeScreenHeight - 1, bottom < EdgeScreenHeight ? ground : marker},
+    };
+    if (bottom < EdgeScreenHeight)
+        checks.push_back({time, SceneCheck::Window, midX, bottom - 1, marker});
+    return checks;
+}
+
+// The full-screen window is as large as the screen; the ticks are the
+// test's, one at each time given.
+TEST(Scene, AFullScreenPageScrollsByTheEdgeTheMouseRestsAt) {
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), EdgeScreenWidth) << "the fixture is made for the test displays";
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), EdgeScreenHeight);
+    const auto ticks = [](std::vector<SceneInput> inputs) {
+        for (uint32_t time : {600u, 700u, 800u, 900u})
+            inputs.push_back({time, SceneInput::EdgeTick});
+        return inputs;
+    };
+    const SceneCase cases[] = {
+        {"in the bottom zone the page moves up 20 pixels a tick and stops at its bottom edge", "edge_scroll.vrs",
+         ticks({{500, SceneInput::Move, EdgeScreenWidth / 2, EdgeScreenHeight - 10}}),
+         Joined(Joined(EdgeMarkerAt(400, 0), EdgeMarkerAt(600, 20)),
+                Joined(Joined(EdgeMarkerAt(700, 40), EdgeMarkerAt(800, EdgePageExtra)),
+                       EdgeMarkerAt(900, EdgePageExtra)))},
+        {"in the middle of the screen the ticks move nothing", "edge_scroll.vrs",
+         ticks({{500, SceneInput::Move, EdgeScreenWidth / 2, EdgeScreenHeight / 2}}), EdgeMarkerAt(900, 0)},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
 } // namespace

@@ -63,6 +63,18 @@ void Give(ScenePlayer& player, const SceneInput& input) {
     case SceneInput::Restore:
         player.ShowMainWindow(SW_RESTORE);
         break;
+    case SceneInput::Wheel:
+        player.Post(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<uint16_t>(input.a)), 0);
+        break;
+    case SceneInput::HorizontalBar:
+        player.Post(WM_HSCROLL, MAKEWPARAM(input.a, input.b), 0);
+        break;
+    case SceneInput::VerticalBar:
+        player.Post(WM_VSCROLL, MAKEWPARAM(input.a, input.b), 0);
+        break;
+    case SceneInput::EdgeTick:
+        player.PostEdgeTick();
+        break;
     }
 }
 

@@ -30,6 +30,10 @@ struct SceneInput {
         CloseBox, // the window's close command (Alt+F4, the close box)
         Maximise, // the main window maximised, as its maximise box does
         Restore,  // the main window back to its size before
+        Wheel,    // a: the wheel's delta (120 a notch away from the user)
+        HorizontalBar, // a: the scroll-bar request (SB_LINEDOWN, ...), b: where the thumb is dragged
+        VerticalBar,   // as HorizontalBar, for the vertical bar
+        EdgeTick,      // the main view's edge-scroll timer ticks once
     };
     uint32_t time;
     Kind kind;

@@ -53,10 +53,14 @@ private:
 
 } // namespace
 
+ScenePlayer* ScenePlayer::playing = nullptr;
+
 ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
     QuietenTheDisplay();
     spinBreaker = std::make_unique<SpinBreaker>(*app.GetUpdateController());
+    playing = this;
+    tickFilter = SetWindowsHookExA(WH_GETMESSAGE, DropTimerTicks, nullptr, GetCurrentThreadId());
     app.SetViewFactory(views);
     running = app.BeginRun(file.Path().c_str(), nullptr);
     RunPasses();
@@ -69,6 +73,20 @@ ScenePlayer::~ScenePlayer() {
     MSG left;
     while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
     }
+    UnhookWindowsHookEx(tickFilter);
+    playing = nullptr;
+}
+
+LRESULT CALLBACK ScenePlayer::DropTimerTicks(int code, WPARAM removed, LPARAM message) {
+    auto* taken = reinterpret_cast<MSG*>(message);
+    if (code == HC_ACTION && removed == PM_REMOVE && playing && taken->message == WM_TIMER &&
+        taken->wParam == VRSRunView::EdgeTimerId) {
+        if (playing->postedTicks > 0)
+            --playing->postedTicks;
+        else
+            taken->message = WM_NULL;
+    }
+    return CallNextHookEx(nullptr, code, removed, message);
 }
 
 void ScenePlayer::RunPasses() {
@@ -96,6 +114,11 @@ void ScenePlayer::Post(UINT message, WPARAM wParam, LPARAM lParam) {
     if (HWND window = GetMainWindow())
         PostMessageA(window, message, wParam, lParam);
     RunPasses();
+}
+
+void ScenePlayer::PostEdgeTick() {
+    ++postedTicks;
+    Post(WM_TIMER, VRSRunView::EdgeTimerId, 0);
 }
 
 void ScenePlayer::ShowMainWindow(int command) {

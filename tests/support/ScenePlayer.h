@@ -11,6 +11,7 @@
 //   scene.RunTo(3300);                        // ticks at 100, 200, ... 3300
 //   scene.Post(WM_KEYDOWN, VK_ESCAPE, 0);     // to the main view's window, then passes
 //   scene.ShowMainWindow(SW_MAXIMIZE);        // the window's size changes, then passes
+//   scene.PostEdgeTick();                     // the view's edge-scroll timer, then passes
 //   scene.WindowPixel(10, 10);                // client coordinates, from the window
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
@@ -51,6 +52,10 @@ public:
     // restored): the window's own messages of the change reach the view at
     // once; then the passes they bring.
     void ShowMainWindow(int command);
+    // The main view's edge-scroll timer message, posted as the timer would
+    // post it. The timer's own ticks are dropped: they would come at times
+    // of the real clock.
+    void PostEdgeTick();
 
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
@@ -68,7 +73,14 @@ private:
     // every other target.
     void ArmSpinBreaker();
 
+    // Turns the edge-scroll timer's ticks that no PostEdgeTick posted into
+    // WM_NULL as the loop takes them.
+    static LRESULT CALLBACK DropTimerTicks(int code, WPARAM removed, LPARAM message);
+    static ScenePlayer* playing;
+
     TestClock clock{0};
+    HHOOK tickFilter = nullptr;
+    int32_t postedTicks = 0;
     TempFile file;
     VRSPlayerViewFactory views;
     VRSPlayerApp app;

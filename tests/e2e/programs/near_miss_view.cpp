@@ -16,6 +16,7 @@ const struct {
 } titles[] = {
     {"demo.vrs", "VRS Demo"},
     {"two_pages.vrs", "Two Pages"},
+    {"tall_page.vrs", "Tall Page"},
 };
 
 const char* TitleFor(const char* commandLine) {
