@@ -258,14 +258,20 @@ void VRSRunView::SetFocusObject(VRSObject* object) {
     focusObject = object;
 }
 
+// The window holds the mouse while an object holds the capture (a drag), so
+// that a release outside the window still reaches the object.
 void VRSRunView::SetCaptureObject(VRSObject* object) {
     ReleaseCaptureObject(captureObject);
     captureObject = object;
+    if (captureObject && window)
+        SetCapture(window);
 }
 
 void VRSRunView::ReleaseCaptureObject(VRSObject* object) {
     if (!object || object != captureObject)
         return;
     captureObject = nullptr;
+    if (window && !edgeScrolling && GetCapture() == window)
+        ReleaseCapture();
     NotifyLost(*object, VRSActionCode::CaptureLost);
 }

@@ -103,7 +103,7 @@ void VRSRunView::StopEdgeScrolling() {
     if (!window)
         return;
     KillTimer(window, EdgeTimerId);
-    if (GetCapture() == window)
+    if (!captureObject && GetCapture() == window)
         ReleaseCapture();
 }
 

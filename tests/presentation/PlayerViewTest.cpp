@@ -717,6 +717,25 @@ TEST(PlayerViewEdgeScrolling, StopsWhenTheViewGoes) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// An object that holds the view's capture (a drag) holds the window's mouse
+// too, so that a release outside the window still reaches it; edge
+// scrolling that stops meanwhile leaves it.
+TEST(PlayerViewCapture, AnObjectsCaptureHoldsTheWindowsMouse) {
+    EdgeScene edge;
+    std::vector<std::string> log;
+    TestGraphicalObject* object = TestGraphicalObject::Add(*edge.scene.mainPage, "object", {0, 0, 50, 40}, log);
+    const HWND window = edge.view->GetWindow();
+    edge.view->SetCaptureObject(object);
+    EXPECT_EQ(GetCapture(), window);
+    edge.MoveTo(EdgeScene::Screen().x / 2, EdgeScene::Screen().y - 10);
+    ASSERT_TRUE(edge.view->IsEdgeScrolling());
+    edge.MoveTo(EdgeScene::Screen().x / 2, EdgeScene::Screen().y / 2);
+    ASSERT_FALSE(edge.view->IsEdgeScrolling());
+    EXPECT_EQ(GetCapture(), window) << "the object still holds it";
+    edge.view->ReleaseCaptureObject(object);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 // The publication's cursor shows after a move; its busy cursor while the
 // player is busy.
 TEST(PlayerViewCursor, ShowsThePublicationsCursorAndItsBusyCursorWhileBusy) {
