@@ -16,6 +16,8 @@
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
+#include "core/state/VRSScoreObjectAction.h"
+#include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerButton.h"
@@ -58,6 +60,8 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
     {3, 16, CreateFixed<VRSDropTrigger>},
     {3, 17, CreateFixed<VRSSynchronizationTrigger>},
+    {3, 18, CreateFixed<VRSScoreObjectAction>},
+    {3, 19, CreateFixed<VRSStoreInfoObjectAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},

@@ -10,8 +10,7 @@
 #include "core/app/VRSUpdateController.h"
 #include "core/resources/VRSResourceManager.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
-#include "core/state/VRSVariableBroadcaster.h"
-#include "core/state/VRSVariableList.h"
+#include "core/state/VRSScoreManager.h"
 #include "foundation/KTAutoPtr.h"
 #include "foundation/KTList.h"
 #include "graphics/VRSProcessorFeatures.h"
@@ -66,8 +65,8 @@ public:
     VRSSoundReceiver* GetSoundManager() override { return nullptr; }
     VRSReceiverTable& GetReceiverTable() override { return receiverTable; }
     VRSUpdateController* GetUpdateController() override { return &updateController; }
-    VRSVariableList* GetVariables() override { return &variables; }
-    VRSScoreManager* GetScoreManager() override { return nullptr; }
+    VRSVariableList* GetVariables() override { return &scoreManager.GetVariables(); }
+    VRSScoreManager* GetScoreManager() override { return &scoreManager; }
     uint32_t GetLastTickTime() override { return lastTickTime; }
     // The views of class index 3 first, then the player, the sound manager,
     // the score manager, the printer and the publication by their fixed
@@ -167,10 +166,8 @@ private:
     KTAutoPtr<VRSTimer> timer;
     ViewList views;
     VRSReceiverTable receiverTable;
-    // The publication's variables, until the score manager holds them; every
-    // change is broadcast to the objects shown.
-    VRSVariableBroadcaster variableBroadcaster;
-    VRSVariableList variables{&variableBroadcaster};
+    // Holds the publication's variables.
+    VRSScoreManager scoreManager;
     int32_t busy = 0;
     uint32_t startTime;
 };

@@ -19,6 +19,8 @@
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
+#include "core/state/VRSScoreObjectAction.h"
+#include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
 #include "objects/VRSPlayerBackground.h"
@@ -72,6 +74,21 @@ std::string NoticeAndObject(const VRSCodedObject& made) {
     return "notice " + std::to_string(trigger.GetNotice()) + ", object code " + CodeText(trigger.GetSource());
 }
 
+std::string FlagPointsAndVariable(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSScoreObjectAction&>(made);
+    return "flag " + std::to_string(action.GetFlag()) + ", points " + std::to_string(action.GetPoints()) +
+           ", variable \"" + action.GetVariableName().CStr() + "\"";
+}
+
+std::string SourceAndTargets(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSStoreInfoObjectAction&>(made).GetProperties();
+    return "kind " + std::to_string(record.sourceKind) + ", source \"" + record.sourceText.CStr() + "\", file \"" +
+           record.targetFile.CStr() + "\", variable \"" + record.targetVariable.CStr() + "\", ask " +
+           std::to_string(record.askForFile) + ", replace " + std::to_string(record.replace) + ", flags " +
+           std::to_string(record.sourceInTemporaryFolder) + std::to_string(record.targetInTemporaryFolder) +
+           std::to_string(record.sourceNamedByVariable) + std::to_string(record.targetNamedByVariable);
+}
+
 std::string PointRectAndModifiers(const VRSCodedObject& made) {
     const auto& action = static_cast<const VRSGraphicalObjectAction&>(made);
     const VRSRect& rect = action.GetRect();
@@ -112,6 +129,8 @@ const Row Registrations[] = {
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
     {3, 17, typeid(VRSSynchronizationTrigger), Fixed, NoticeAndObject, "notice 0, object code {0,0,0}"},
+    {3, 18, typeid(VRSScoreObjectAction), Fixed, FlagPointsAndVariable, "flag 0, points 0, variable \"\""},
+    {3, 19, typeid(VRSStoreInfoObjectAction), Fixed, SourceAndTargets, "kind 0, source \"\", file \"\", variable \"\", ask 0, replace 0, flags 0000"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
     {4, 0, typeid(VRSPlayerExternalResourceObject), Code},

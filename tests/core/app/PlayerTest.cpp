@@ -254,7 +254,7 @@ TEST_F(PlayerTest, ReceiversAreFoundByViewThenFixedCodeThenPublicationThenTable)
         {VRSObjectCode(0, 3, 5), mainViewCode, Page(1), &inTable},
         {playerCode, mainViewCode, Page(1), &player},
         {VRSObjectCode(0, 0, 2), noCode, noCode, nullptr},
-        {VRSObjectCode(0, 0, 4), noCode, noCode, nullptr},
+        {VRSObjectCode(0, 0, 4), noCode, noCode, player.GetScoreManager()},
         {VRSObjectCode(0, 0, 12), noCode, noCode, nullptr},
         {VRSObjectCode(0, 1, 0), mainViewCode, Page(1), publication},
         {VRSObjectCode(0, 1, 7), noCode, noCode, publication},

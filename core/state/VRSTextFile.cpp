@@ -1,0 +1,70 @@
+#include "core/state/VRSTextFile.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+#include "core/app/VRSPlayerApp.h"
+
+namespace {
+
+constexpr size_t ReadPiece = 4096;
+
+// The folder GetTempFileName makes the new file in: the target's own, the
+// current one for a bare name.
+KTString FolderForNewFile(const KTString& path) {
+    KTString folder = VRSPlayerApp::FolderOf(path);
+    return folder.IsEmpty() ? KTString(".") : folder;
+}
+
+} // namespace
+
+bool VRSTextFile::Read(const KTString& path, KTString& text) {
+    text = KTString();
+    std::FILE* file = std::fopen(path.CStr(), "rt");
+    if (!file)
+        return false;
+    char piece[ReadPiece];
+    size_t count;
+    while ((count = std::fread(piece, 1, sizeof piece, file)) > 0) {
+        const void* nul = std::memchr(piece, '\0', count);
+        if (nul) {
+            text += KTString(piece, int32_t(static_cast<const char*>(nul) - piece));
+            break;
+        }
+        text += KTString(piece, int32_t(count));
+    }
+    std::fclose(file);
+    return true;
+}
+
+bool VRSTextFile::Replace(const KTString& path, const KTString& text) {
+    return ReplaceWith(path, [&text](std::FILE* file) { return Write(file, text); });
+}
+
+bool VRSTextFile::ReplaceWith(const KTString& path, const Writer& write) {
+    char newPath[MAX_PATH];
+    if (!GetTempFileNameA(FolderForNewFile(path).CStr(), "vrs", 0, newPath))
+        return false;
+    std::FILE* file = std::fopen(newPath, "wt");
+    bool written = file && write(file);
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    if (written && MoveFileExA(newPath, path.CStr(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileA(newPath);
+    return false;
+}
+
+bool VRSTextFile::Append(const KTString& path, const KTString& text) {
+    std::FILE* file = std::fopen(path.CStr(), "a+t");
+    if (!file)
+        return false;
+    const bool written = Write(file, text);
+    return std::fclose(file) == 0 && written;
+}
+
+bool VRSTextFile::Write(std::FILE* file, const KTString& text) {
+    const size_t length = size_t(text.GetLength());
+    return std::fwrite(text.CStr(), 1, length, file) == length && std::fflush(file) == 0;
+}
