@@ -4,6 +4,7 @@
 #include "core/app/VRSActionReceiver.h"
 #include "core/app/VRSApp.h"
 #include "core/app/VRSEventQ.h"
+#include "core/app/VRSIdleTimer.h"
 #include "core/app/VRSReceiverTable.h"
 #include "core/app/VRSTimer.h"
 #include "core/app/VRSTimerTickReceiver.h"
@@ -133,6 +134,8 @@ protected:
     void DeleteView(VRSPageView* view);
 
     uint32_t lastTickTime = 0;
+    // Armed by the application's start-up when the publication asks for it.
+    VRSIdleTimer idleTimer{*this};
 
 private:
     using ViewList = KTList<VRSPageView*, KTListBase::MaxCursors>;

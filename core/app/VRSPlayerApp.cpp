@@ -382,6 +382,13 @@ bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
     return false;
 }
 
+void VRSPlayerApp::ArmIdleTimer() { idleTimer.Arm(publication->GetProperties()->idleSeconds); }
+
+void VRSPlayerApp::TickIdleTimer(uint32_t now) {
+    if (idleTimer.IsDue(now))
+        idleTimer.Tick();
+}
+
 void VRSPlayerApp::MessageLoop() {
     while (RunPass(true)) {
     }

@@ -162,6 +162,9 @@ private:
     void DetectTrueColour();
     void InstallFaultFilter();
     bool PassStartPassword();
+    void ArmIdleTimer();
+    // Ticks the idle timer when its check is due at `now`.
+    void TickIdleTimer(uint32_t now);
     void ShowPasswordRefused();
 
     void CreateResourceManager() { SetResourceManager(new VRSResourceManager); }
@@ -178,8 +181,6 @@ private:
     void LoadSearchLibrary() {}
     void AddFonts() {}
     void RemoveFonts() {}
-    void ArmIdleTimer() {}
-    void TickIdleTimer(uint32_t now) {}
     // True when the search window took the message.
     bool IsSearcherMessage(const MSG& message) { return false; }
     // The cover, the printing dialog and the sound manager (which restores
