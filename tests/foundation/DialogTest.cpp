@@ -50,7 +50,7 @@ public:
     int cancelCalls = 0;
     std::vector<int> commands;
     Origin placed{};
-    Origin size{};
+    SIZE size{};
     bool topmost = false;
 };
 
@@ -80,7 +80,7 @@ TEST(KTDialog, ModalDialogIsCentredOnTheScreenAndTopmost) {
     DialogAnswerer answerer(TestCaption, DialogAnswerers{DialogAnswerer::Press(IDOK)});
     ASSERT_EQ(dialog.DoModal(), KTDialog::EndedWithOK);
     const KTDialog::Origin expected = KTDialog::CentredOrigin(
-        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), dialog.size.x, dialog.size.y);
+        GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), dialog.size.cx, dialog.size.cy);
     EXPECT_EQ(dialog.placed.x, expected.x);
     EXPECT_EQ(dialog.placed.y, expected.y);
     EXPECT_TRUE(dialog.topmost);
