@@ -6,6 +6,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "resources/resource.h"
+#include "tests/support/TestPlayer.h"
 #include "tests/support/DialogAnswerer.h"
 
 namespace {
@@ -123,4 +124,52 @@ TEST(PlayerAppDialogs, PrintingDialogSaysItPrints) {
     GetWindowTextA(window, caption, sizeof caption);
     EXPECT_STREQ(caption, "Stampa");
     EXPECT_EQ(ControlText(window, StaticText) + "|" + ControlText(window, IDCANCEL), "In stampa|Annulla");
+}
+
+namespace {
+
+// A view over a window of its own.
+class WindowedView : public TestView {
+public:
+    explicit WindowedView(TestLog& log)
+        : TestView(VRSPageView::MainViewInstance, log),
+          window(CreateWindowA("STATIC", "main view", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr)) {}
+    ~WindowedView() override { DestroyWindow(window); }
+    HWND__* GetWindow() const override { return window; }
+
+    HWND window;
+};
+
+class AppWithViews : public VRSPlayerApp {
+public:
+    AppWithViews() : VRSPlayerApp(GetModuleHandleA(nullptr)) {}
+    using VRSPlayerApp::AddView;
+};
+
+// The window that the password dialog, answered with Annulla, was shown over.
+HWND PasswordDialogOwner(VRSPlayerApp& app) {
+    HWND owner = reinterpret_cast<HWND>(-1);
+    DialogAnswerer answerer(PasswordCaption, DialogAnswerers{[&](HWND dialog) {
+                                owner = GetWindow(dialog, GW_OWNER);
+                                DialogAnswerer::Press(IDCANCEL)(dialog);
+                            }});
+    app.AskPassword();
+    return owner;
+}
+
+} // namespace
+
+TEST(PlayerAppDialogs, DialogsAreShownOverTheMainViewsWindow) {
+    TestLog log;
+    AppWithViews app;
+    EXPECT_EQ(PasswordDialogOwner(app), nullptr) << "no view: over no window";
+    auto* main = new WindowedView(log);
+    ASSERT_NE(main->window, nullptr);
+    app.AddView(main);
+    app.AddView(new WindowedView(log));
+    EXPECT_EQ(PasswordDialogOwner(app), main->window);
+    HWND printing = app.ShowPrinterDialog();
+    EXPECT_EQ(GetWindow(printing, GW_OWNER), main->window);
+    app.ClosePrinterDialog();
 }
