@@ -1,6 +1,11 @@
 #pragma once
 // The refusal notice of the start and exit passwords.
 #define IDS_PASSWORD_REFUSED 1800
+// The password dialog of the start, exit and chapter passwords, and its text box.
+#define IDD_PASSWORD 101
+#define IDC_PASSWORD_TEXT 1128
+// The notice shown while pages print, whose Annulla stops the printing.
+#define IDD_PRINTING 103
 // The icon of the player's windows.
 #define IDI_PLAYER 104
 // The screen saver's settings dialog, which says it has none.

@@ -8,6 +8,7 @@
 
 #include "core/app/VRSClock.h"
 #include "core/app/VRSPageView.h"
+#include "core/app/VRSPasswordDlg.h"
 #include "core/app/VRSViewFactory.h"
 #include "core/app/VRSViewRequest.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
@@ -555,6 +556,30 @@ bool VRSPlayerApp::RequestExit(VRSObjectAction&) {
     }
     PostQuitMessage(0);
     return true;
+}
+
+KTString VRSPlayerApp::AskPassword() {
+    VRSPasswordDlg dialog(instance, DialogParent());
+    return dialog.DoModal() == KTDialog::EndedWithOK ? dialog.GetText() : KTString();
+}
+
+HWND__* VRSPlayerApp::ShowPrinterDialog() {
+    ClosePrinterDialog();
+    printerDialog.Reset(new VRSPrinterDlg(instance, DialogParent()));
+    HWND window = printerDialog->Create();
+    if (window)
+        ShowWindow(window, SW_SHOW);
+    return window;
+}
+
+HWND__* VRSPlayerApp::DialogParent() {
+    VRSPageView* mainView = FirstView();
+    return mainView ? mainView->GetWindow() : nullptr;
+}
+
+void VRSPlayerApp::DeleteCoverAndDevices() {
+    DeleteCover();
+    ClosePrinterDialog();
 }
 
 // The refusal notice of the start and exit passwords is string 1800.

@@ -4,6 +4,8 @@
 
 #include "core/app/VRSPlayer.h"
 #include "core/app/VRSPlayerFileManager.h"
+#include "core/app/VRSPrintJobHost.h"
+#include "core/app/VRSPrinterDlg.h"
 #include "core/publication/VRSPlayerPageManager.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/publication/VRSPublicationFile.h"
@@ -24,7 +26,7 @@ using MSG = tagMSG;
 // The one application object: start-up in a fixed order, the program's single
 // message loop, and shutdown in a fixed order, with one top-level handler
 // around them.
-class VRSPlayerApp : public VRSPlayer, public VRSPasswordPrompt {
+class VRSPlayerApp : public VRSPlayer, public VRSPasswordPrompt, public VRSPrintJobHost {
 public:
     explicit VRSPlayerApp(HINSTANCE__* instance);
     ~VRSPlayerApp() override;
@@ -89,8 +91,17 @@ public:
     // and the private fonts. Also the last act of a processor fault.
     void RestoreDesktop();
 
-    // The password dialog; until it exists every question counts as cancelled.
-    KTString AskPassword() override { return KTString(); }
+    // The password dialog over the main view's window (over none without
+    // views): the text typed when it ends with OK, else the empty text. A
+    // program without the dialog's template (the screen saver) cannot ask,
+    // and every question counts as cancelled.
+    KTString AskPassword() override;
+    // The printing dialog over the main view's window, and the printing flag.
+    HWND__* ShowPrinterDialog() override;
+    void ClosePrinterDialog() override { printerDialog.Reset(); }
+    bool IsPrinting() override { return printing != 0; }
+    void BeginPrinting() override { printing = 1; }
+    void EndPrinting() override { printing = 0; }
     // The error hooks report nothing; a media error is given up (1).
     int32_t ReportMediaError(const char* path, int32_t errorCode, int32_t extra) override { return 1; }
     void ReportMissingPage(const VRSObjectCode& pageCode) override {}
@@ -185,7 +196,9 @@ private:
     bool IsSearcherMessage(const MSG& message) { return false; }
     // The cover, the printing dialog and the sound manager (which restores
     // the mixer volumes), in that order.
-    void DeleteCoverAndDevices() {}
+    void DeleteCoverAndDevices();
+    // The window that the dialogs are shown over: the main view's, else none.
+    HWND__* DialogParent();
 
     HINSTANCE__* instance;
     KTAutoPtr<VRSPlayerFileManager> fileManager;
@@ -203,6 +216,8 @@ private:
     bool screenSaver = false;
     bool pointerHidden = false;
     HWND__* saverWindow = nullptr;
+    KTAutoPtr<VRSPrinterDlg> printerDialog;
+    int32_t printing = 0;
     // The preview's, for one paint each.
     KTAutoPtr<VRSPalette> previewPalette;
     KTAutoPtr<VRSInternalImage> previewImage;

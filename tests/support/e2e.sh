@@ -161,6 +161,17 @@ press_key() {
     xdotool key --clearmodifiers "$2"
 }
 
+# Gives window $1 the keyboard and types the text $2 into its focused control.
+type_text() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+    xdotool type --clearmodifiers --delay 30 "$2"
+}
+
+# Waits up to $1 seconds (default 20) for the player's password dialog;
+# WINDOW holds its id. Its text box has the keyboard; Tab goes on to Ok,
+# then to Annulla.
+wait_for_password_dialog() { wait_for_window "$(exact_title "Varossa 4.0")" "${1:-20}"; }
+
 # Moves the pointer to the client point ($2, $3) of window $1 and clicks
 # the left button there, as a user would.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }

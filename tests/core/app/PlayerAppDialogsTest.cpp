@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "core/app/VRSPlayerApp.h"
+#include "resources/resource.h"
+#include "tests/support/TestPlayer.h"
+#include "tests/support/DialogAnswerer.h"
+
+namespace {
+
+constexpr const char* PasswordCaption = "Varossa 4.0";
+
+using DialogAnswerers = std::vector<DialogAnswerer::Answer>;
+
+// What AskPassword answers when the password dialog gets the answer given.
+std::string AskedPassword(DialogAnswerer::Answer answer) {
+    VRSPlayerApp app(GetModuleHandleA(nullptr));
+    DialogAnswerer answerer(PasswordCaption, DialogAnswerers{std::move(answer)});
+    const KTString typed = app.AskPassword();
+    EXPECT_EQ(answerer.Answered(), 1u) << "the dialog was shown";
+    return typed.CStr();
+}
+
+} // namespace
+
+TEST(PlayerAppDialogs, PasswordIsTheTypedTextAfterOkOnly) {
+    struct Case {
+        const char* typed;
+        int button;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"secret", IDOK, "secret"},
+        {"secret", IDCANCEL, ""},
+        {"", IDOK, ""},  // the same as Annulla: the callers count it as cancelled
+        {"", IDCANCEL, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AskedPassword(DialogAnswerer::Type(IDC_PASSWORD_TEXT, c.typed, c.button)), c.answer)
+            << "'" << c.typed << "' and button " << c.button;
+}
+
+TEST(PlayerAppDialogs, LongPasswordIsCutToItsFirst1023Characters) {
+    std::string typed;
+    for (int i = 0; i < 1500; ++i)
+        typed += char('a' + i % 26);
+    EXPECT_EQ(AskedPassword(DialogAnswerer::Type(IDC_PASSWORD_TEXT, typed, IDOK)), typed.substr(0, 1023));
+}
+
+// The screen saver holds no password dialog: its questions fail, and
+// count as cancelled.
+TEST(PlayerAppDialogs, ProgramWithoutThePasswordDialogCancelsEveryQuestion) {
+    VRSPlayerApp app(GetModuleHandleA("ntdll.dll"));
+    EXPECT_TRUE(app.AskPassword().IsEmpty());
+}
+
+TEST(PlayerAppDialogs, AnnullaOfThePrintingDialogClearsThePrintingFlag) {
+    VRSPlayerApp app(GetModuleHandleA(nullptr));
+    app.BeginPrinting();
+    EXPECT_TRUE(app.IsPrinting());
+    HWND window = app.ShowPrinterDialog();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(IsWindowVisible(window)) << "shown without blocking";
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(app.IsPrinting());
+    app.BeginPrinting();
+    app.EndPrinting();
+    EXPECT_FALSE(app.IsPrinting());
+}
+
+TEST(PlayerAppDialogs, ShowingThePrintingDialogTwiceKeepsTheSecond) {
+    VRSPlayerApp app(GetModuleHandleA(nullptr));
+    HWND first = app.ShowPrinterDialog();
+    HWND second = app.ShowPrinterDialog();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_TRUE(IsWindowVisible(second));
+    app.ClosePrinterDialog();
+    EXPECT_FALSE(IsWindow(second));
+}
+
+TEST(PlayerAppDialogs, ShutdownDeletesThePrintingDialog) {
+    VRSPlayerApp app(GetModuleHandleA(nullptr));
+    HWND window = app.ShowPrinterDialog();
+    ASSERT_NE(window, nullptr);
+    app.ShutDown();
+    EXPECT_FALSE(IsWindow(window));
+}
+
+namespace {
+
+std::string ControlText(HWND dialog, int control) {
+    char text[256] = {};
+    GetDlgItemTextA(dialog, control, text, sizeof text);
+    return text;
+}
+
+// The static text of a template has the id -1.
+constexpr int StaticText = 0xFFFF;
+
+} // namespace
+
+TEST(PlayerAppDialogs, PasswordDialogSaysWhatItAsksInItalianAndHidesTheTyping) {
+    std::string shown;
+    bool hidden = false;
+    AskedPassword([&](HWND dialog) {
+        shown = ControlText(dialog, StaticText) + "|" + ControlText(dialog, IDOK) + "|" + ControlText(dialog, IDCANCEL);
+        hidden = (GetWindowLongA(GetDlgItem(dialog, IDC_PASSWORD_TEXT), GWL_STYLE) & ES_PASSWORD) != 0;
+        DialogAnswerer::Press(IDCANCEL)(dialog);
+    });
+    EXPECT_EQ(shown, "Immettere la password necesaria per uscire da questa pubblicazione|Ok|Annulla");
+    EXPECT_TRUE(hidden);
+}
+
+TEST(PlayerAppDialogs, PrintingDialogSaysItPrints) {
+    VRSPlayerApp app(GetModuleHandleA(nullptr));
+    HWND window = app.ShowPrinterDialog();
+    ASSERT_NE(window, nullptr);
+    char caption[64] = {};
+    GetWindowTextA(window, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Stampa");
+    EXPECT_EQ(ControlText(window, StaticText) + "|" + ControlText(window, IDCANCEL), "In stampa|Annulla");
+}
+
+namespace {
+
+// A view over a window of its own.
+class WindowedView : public TestView {
+public:
+    explicit WindowedView(TestLog& log)
+        : TestView(VRSPageView::MainViewInstance, log),
+          window(CreateWindowA("STATIC", "main view", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr)) {}
+    ~WindowedView() override { DestroyWindow(window); }
+    HWND__* GetWindow() const override { return window; }
+
+    HWND window;
+};
+
+class AppWithViews : public VRSPlayerApp {
+public:
+    AppWithViews() : VRSPlayerApp(GetModuleHandleA(nullptr)) {}
+    using VRSPlayerApp::AddView;
+};
+
+// The window that the password dialog, answered with Annulla, was shown over.
+HWND PasswordDialogOwner(VRSPlayerApp& app) {
+    HWND owner = reinterpret_cast<HWND>(-1);
+    DialogAnswerer answerer(PasswordCaption, DialogAnswerers{[&](HWND dialog) {
+                                owner = GetWindow(dialog, GW_OWNER);
+                                DialogAnswerer::Press(IDCANCEL)(dialog);
+                            }});
+    app.AskPassword();
+    return owner;
+}
+
+} // namespace
+
+TEST(PlayerAppDialogs, DialogsAreShownOverTheMainViewsWindow) {
+    TestLog log;
+    AppWithViews app;
+    EXPECT_EQ(PasswordDialogOwner(app), nullptr) << "no view: over no window";
+    auto* main = new WindowedView(log);
+    ASSERT_NE(main->window, nullptr);
+    app.AddView(main);
+    app.AddView(new WindowedView(log));
+    EXPECT_EQ(PasswordDialogOwner(app), main->window);
+    HWND printing = app.ShowPrinterDialog();
+    EXPECT_EQ(GetWindow(printing, GW_OWNER), main->window);
+    app.ClosePrinterDialog();
+}
