@@ -45,9 +45,6 @@ public:
     // Where a dialog of the size given lies centred on a screen of the size given.
     static Origin CentredOrigin(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height);
 
-protected:
-    HINSTANCE__* GetInstance() const { return instance; }
-
 private:
     static intptr_t __stdcall Procedure(HWND__* dialog, uint32_t message, uintptr_t wParam, intptr_t lParam);
     bool Route(uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -38,9 +38,6 @@ public:
     // The period of `seconds`, in milliseconds, at most MaxPeriod.
     static int32_t PeriodOf(uint32_t seconds);
 
-    bool IsArmed() const { return armed != 0; }
-    int32_t GetPeriod() const { return period; }
-
 private:
     VRSApp& app;
     int32_t armed = 0;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/app/VRSPlayerApp.h"
 
@@ -24,17 +25,18 @@ bool VRSTextFile::Read(const KTString& path, KTString& text) {
     std::FILE* file = std::fopen(path.CStr(), "rt");
     if (!file)
         return false;
+    // The pieces gather in one buffer, so that a large file is copied once.
+    std::string read;
     char piece[ReadPiece];
     size_t count;
     while ((count = std::fread(piece, 1, sizeof piece, file)) > 0) {
         const void* nul = std::memchr(piece, '\0', count);
-        if (nul) {
-            text += KTString(piece, int32_t(static_cast<const char*>(nul) - piece));
+        read.append(piece, nul ? size_t(static_cast<const char*>(nul) - piece) : count);
+        if (nul)
             break;
-        }
-        text += KTString(piece, int32_t(count));
     }
     std::fclose(file);
+    text = KTString(read.data(), int32_t(read.size()));
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,7 +10,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/behaviour/VRSActionCodes.h"
@@ -24,6 +22,7 @@
 #include "core/state/VRSTextFile.h"
 #include "core/state/VRSVariable.h"
 #include "core/state/VRSVariableList.h"
+#include "tests/support/DialogAnswerer.h"
 #include "tests/support/TestPlayer.h"
 
 namespace {
@@ -70,6 +69,10 @@ protected:
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
         root = std::string(temp) + "vrsstore" + std::to_string(GetCurrentProcessId()) + "\\";
+        // Wine hands out the same process numbers again: a run that was cut
+        // short may have left the folders behind.
+        for (const char* name : {"book", "tmp"})
+            RemoveFolder(root + name + "\\");
         CreateDirectoryA(root.c_str(), nullptr);
         publicationFolder = MakeFolder("book");
         temporaryFolder = MakeFolder("tmp");
@@ -310,38 +313,17 @@ TEST_F(StoreInformation, TheTemporaryFolderIsTheFirstOfTMPTEMPAndTMPDIRThatIsSet
 
 namespace {
 
-// Answers the save dialog from another thread once it shows: types the name
-// (when given) and presses OK, or presses Cancel.
-class DialogAnswer {
-public:
-    DialogAnswer(std::string name, int button) : thread([this, name, button] { Answer(name, button); }) {}
-    ~DialogAnswer() { thread.join(); }
-    bool Found() const { return found; }
-
-private:
-    void Answer(const std::string& name, int button) {
-        for (int tries = 0; tries < 400 && !found; ++tries) {
-            HWND dialog = FindWindowA(nullptr, VRSSaveInformationDialog::Title);
-            if (dialog && IsWindowVisible(dialog)) {
-                found = true;
-                Sleep(200);
-                TypeName(dialog, name);
-                PostMessageA(dialog, WM_COMMAND, button, 0);
-            }
-            Sleep(50);
-        }
-    }
-    // The name field is the edit box or the combo box of either dialog style.
-    static void TypeName(HWND dialog, const std::string& name) {
+// Answers the save dialog on its own thread once it shows: types the name in
+// the name field of either dialog style, then presses the button.
+DialogAnswerer::Answer NameAndPress(std::string name, int button) {
+    return [name, button](HWND dialog) {
         for (int field : {0x47c, 0x480}) {
             if (HWND control = GetDlgItem(dialog, field))
                 SetWindowTextA(control, name.c_str());
         }
-    }
-
-    std::atomic<bool> found{false};
-    std::thread thread;
-};
+        PostMessageA(dialog, WM_COMMAND, button, 0);
+    };
+}
 
 } // namespace
 
@@ -354,17 +336,17 @@ TEST_F(StoreInformation, TheSaveDialogChoosesTheFileAndCancellingWritesNone) {
     properties.targetVariable = "got";
     properties.replace = true;
     {
-        DialogAnswer answer(chosen, IDOK);
+        DialogAnswerer answer(VRSSaveInformationDialog::Title, {NameAndPress(chosen, IDOK)});
         Store(properties);
-        EXPECT_TRUE(answer.Found());
+        EXPECT_EQ(answer.Answered(), 1u);
     }
     EXPECT_EQ(Bytes(chosen), "asked\r\nfor");
 
     properties.sourceText = "cancelled";
     {
-        DialogAnswer answer("", IDCANCEL);
+        DialogAnswerer answer(VRSSaveInformationDialog::Title, {DialogAnswerer::Press(IDCANCEL)});
         Store(properties);
-        EXPECT_TRUE(answer.Found());
+        EXPECT_EQ(answer.Answered(), 1u);
     }
     EXPECT_EQ(Value("got"), "cancelled") << "the variable is written before the dialog";
     EXPECT_EQ(FileCount(temporaryFolder), 1);
