@@ -101,6 +101,12 @@ KTString VRSPlayerApp::PathFromCommandLine(const char* commandLine) {
     return path;
 }
 
+KTString VRSPlayerApp::FullPath(const KTString& path) {
+    char full[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameA(path.CStr(), MAX_PATH, full, nullptr);
+    return length > 0 && length < MAX_PATH ? KTString(full) : path;
+}
+
 KTString VRSPlayerApp::DefaultPublicationPath(const char* moduleFileName) {
     KTString name(moduleFileName);
     if (name.GetLength() <= 4)
@@ -119,9 +125,12 @@ KTString VRSPlayerApp::FolderOf(const KTString& path) {
 
 // Also points the file manager at the publication's folder: the folder of the
 // path given, else the program's own.
+// A path named relative to the current folder is made full at once: the
+// folder that it and the publication's folder name must not change when the
+// current folder does (stored information moves it).
 KTString VRSPlayerApp::WorkOutPublicationPath(const char* commandLine) {
     if (commandLine && *commandLine) {
-        KTString path = PathFromCommandLine(commandLine);
+        KTString path = FullPath(PathFromCommandLine(commandLine));
         fileManager->SetPublicationFolder(FolderOf(path));
         return path;
     }

@@ -74,6 +74,9 @@ public:
     // The publication path of a command line: taken as it stands, less one
     // pair of enclosing double quotes (a Windows path cannot hold them).
     static KTString PathFromCommandLine(const char* commandLine);
+    // The path made full against the current folder; as it is when it
+    // cannot be (too long for a full path).
+    static KTString FullPath(const KTString& path);
     // The path without a command line: the module's own file name with "vrs"
     // for its last three characters; empty for a name of 4 characters or fewer.
     static KTString DefaultPublicationPath(const char* moduleFileName);

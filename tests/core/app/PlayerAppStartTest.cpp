@@ -57,6 +57,26 @@ TEST(PlayerAppStart, TheStartPageOpensTheMainViewInThePublicationsWindow) {
     EXPECT_EQ(shown, (std::vector<std::string>{"set 0.4.1 0.3.1", "show 0.3.1"})) << "the start page is shown in it";
 }
 
+// A publication named relative to the current folder keeps its folder when
+// the current folder changes later (stored information changes it).
+TEST(PlayerAppStart, ARelativePublicationPathIsTakenAsAFullOne) {
+    RegisterPlayerClasses();
+    const TempFile file(OnePageInAStyledWindow());
+    const std::string path = file.Path();
+    const size_t separator = path.find_last_of("\\/");
+    char saved[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, saved);
+    ASSERT_TRUE(SetCurrentDirectoryA(path.substr(0, separator + 1).c_str()));
+    RecordingViewFactory factory;
+    VRSPlayerApp app(GetModuleHandleA(nullptr));
+    app.SetViewFactory(factory);
+    const bool running = app.BeginRun(path.substr(separator + 1).c_str(), nullptr);
+    SetCurrentDirectoryA(saved);
+    EXPECT_TRUE(running);
+    EXPECT_STREQ(app.GetFileManager()->GetPublicationFolder().CStr(), path.substr(0, separator + 1).c_str());
+    app.ShutDown();
+}
+
 // Nothing could end a loop without a window: the run ends as when no page
 // is found.
 TEST(PlayerAppStart, WithoutAViewAfterTheStartPageTheRunEnds) {
