@@ -2,7 +2,7 @@
 # VRS_BUILD_DIR selects the build tree (default: build/ of the repository).
 #
 # Tests that show windows each run in a display slot that ctest hands them
-# (the resource "displays" of the spec file that scripts/test.sh writes):
+# (the resource "displays" of the slot list that scripts/test.sh writes):
 # a slot is a folder of the build tree with an Xvfb, a window manager, a Wine
 # prefix and a wineserver of its own, so that no window, key state or
 # FindWindow of one test reaches another's. Everything else runs in the build
@@ -64,10 +64,22 @@ vrs_start_window_manager() {
         echo "no window manager for $DISPLAY: it cannot be built" >&2
         return 0
     fi
-    setsid "$program" "$DISPLAY" >"$VRS_HOME/wm.log" 2>&1 </dev/null &
-    echo $! >"$VRS_HOME/wm.pid"
-    for _ in $(seq 50); do grep -q '^ready$' "$VRS_HOME/wm.log" && return; sleep 0.1; done
-    echo "the window manager did not start on $DISPLAY: $(cat "$VRS_HOME/wm.log")" >&2
+    vrs_start_until_ready "$VRS_HOME/wm.log" "$program" "$DISPLAY" ||
+        echo "the window manager did not start on $DISPLAY: $(cat "$VRS_HOME/wm.log")" >&2
+    echo "$VRS_STARTED" >"$VRS_HOME/wm.pid"
+}
+
+# Starts the command given after the log file $1 in a session of its own,
+# its output in the log, and waits up to 10 s for it to print "ready" there;
+# VRS_STARTED holds its process id. Fails when it does not.
+vrs_start_until_ready() {
+    local log="$1"
+    shift
+    rm -f "$log"
+    setsid "$@" >"$log" 2>&1 </dev/null &
+    VRS_STARTED=$!
+    for _ in $(seq 100); do grep -q '^ready' "$log" 2>/dev/null && return; sleep 0.1; done
+    return 1
 }
 
 # Starts an Xvfb for the home (the build tree's folder or a slot's) unless one
@@ -116,10 +128,7 @@ vrs_no_crash_debugger() {
 vrs_hold_desktop() {
     local program="$VRS_BUILD_DIR/e2e/hold_desktop.exe" log="$VRS_HOME/desktop.log"
     [ -f "$program" ] || return 0
-    rm -f "$log"
-    setsid wine "$program" >"$log" 2>&1 </dev/null &
-    for _ in $(seq 100); do grep -q '^ready' "$log" 2>/dev/null && return; sleep 0.1; done
-    echo "Wine's desktop did not come up: $(cat "$log")" >&2
+    vrs_start_until_ready "$log" wine "$program" || echo "Wine's desktop did not come up: $(cat "$log")" >&2
 }
 
 # The version of the prefix's settings below: a prefix made before they
@@ -169,21 +178,21 @@ vrs_homes() {
 }
 
 # Readies slots 0 to $1 - 1 at once (each prefix is made once, by its first
-# use) under fresh wineservers, and writes the spec file that hands them out.
+# use) under fresh wineservers, and writes the slot list that hands them out.
 vrs_prepare_slots() {
-    local count="$1" slot spec="$VRS_BUILD_DIR/displays.json" pids=()
+    local count="$1" slot pid list="$VRS_BUILD_DIR/displays.json" pids=()
     for slot in $(seq 0 $((count - 1))); do
         (vrs_use_home "$(vrs_slot_home "$slot")" && vrs_wine_restart) &
         pids+=($!)
     done
-    for slot in "${pids[@]}"; do wait "$slot"; done
+    for pid in "${pids[@]}"; do wait "$pid"; done
     {
         echo '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
         for slot in $(seq 0 $((count - 1))); do
             echo "  {\"id\": \"$slot\", \"slots\": 1}$([ "$slot" -lt $((count - 1)) ] && echo ,)"
         done
         echo ']}]}'
-    } >"$spec"
+    } >"$list"
 }
 
 # Arranges for the displays, window managers and wineservers of the build tree
