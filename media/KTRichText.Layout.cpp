@@ -261,20 +261,24 @@ KTRichTextRun* KTRichText::BreakLine(KTRichTextRun* first, int32_t x0, int32_t r
         run->x = x;
         const int32_t fit = MeasureRun(*run, limit - x);
         if (fit < run->GetLength())
-            return BreakFullLine(lineRuns, fit);
+            return TakeParagraphEnd(BreakFullLine(lineRuns, fit));
         x += run->width;
         if (run->EndsParagraph() || !run->next)
             return run;
-        if (x == limit) {
-            KTRichTextRun* follower = run->next;
-            if (follower->GetLength() == 1 && follower->EndsParagraph()) {
-                follower->x = x;
-                MeasureRun(*follower, UnlimitedWidth);
-                return follower;
-            }
-            return run;
-        }
+        if (x == limit)
+            return TakeParagraphEnd(run);
     }
+}
+
+// A line that ends with the whole of a run right before a lone paragraph end
+// takes it along, where it needs no room, rather than leave it a line.
+KTRichTextRun* KTRichText::TakeParagraphEnd(KTRichTextRun* last) {
+    KTRichTextRun* follower = last->next;
+    if (last->EndsParagraph() || !follower || follower->GetLength() != 1 || !follower->EndsParagraph())
+        return last;
+    follower->x = last->x + last->width;
+    MeasureRun(*follower, UnlimitedWidth);
+    return follower;
 }
 
 // The line overflows at character fit of its last run: it breaks after the
@@ -299,7 +303,8 @@ KTRichTextRun* KTRichText::BreakFullLine(std::vector<KTRichTextRun*>& lineRuns, 
     }
     if (fit == 0 && lineRuns.size() > 1)
         return lineRuns[lineRuns.size() - 2];
-    overflowing->SplitAfter(std::max(fit, 1));
+    if (std::max(fit, 1) < overflowing->GetLength())
+        overflowing->SplitAfter(std::max(fit, 1));
     MeasureRun(*overflowing, UnlimitedWidth);
     return overflowing;
 }

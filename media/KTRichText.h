@@ -167,6 +167,7 @@ private:
     void AssignFonts(KTRichTextRun* first, const KTRichTextRun* stop);
     KTRichTextRun* LayoutParagraph(KTRichTextRun* first, int32_t& y, std::vector<KTRichTextLine>& out);
     KTRichTextRun* BreakLine(KTRichTextRun* first, int32_t x0, int32_t room, const TextStyle& paragraph);
+    KTRichTextRun* TakeParagraphEnd(KTRichTextRun* last);
     KTRichTextRun* BreakFullLine(std::vector<KTRichTextRun*>& lineRuns, int32_t fit);
     int32_t TabPosition(KTRichTextRun& run, int32_t x, int32_t limit, const TextStyle& paragraph);
     int32_t FollowingWidth(const KTRichTextRun& run, bool toPeriod) const;
