@@ -54,7 +54,6 @@ void KTRichText::Draw(VRSDrawContext& context, const VRSRect& clip) {
     --measureDepth;
     measureContext = measuring;
     lineLastRun = nullptr;
-    context.SetTextJustification(0, 0);
     context.ReleaseFont();
 }
 
@@ -64,7 +63,6 @@ void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass
         if ((index == 0 || LastRunOfLine(index - 1)->EndsParagraph()) && line.firstRun->style->GetBullet().value)
             DrawBullet(context, line, pass);
         lineLastRun = LastRunOfLine(index);
-        context.SetTextJustification(0, 0);
         for (const KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next) {
             const VRSRect box(run->x - scrollX, run->y - scrollY, run->x - scrollX + run->width,
                               run->y - scrollY + run->height);
@@ -134,9 +132,24 @@ void KTRichText::DrawRun(VRSDrawContext& context, const KTRichTextRun& run, cons
     if (length <= 0 || !run.font)
         return;
     context.SelectFont(run.font->GetFont());
-    context.SetTextJustification(run.extraSpace, run.extraSpace ? SpacesOfRun(run) : 0);
     context.SetTextColour(colour);
-    context.TextOut(x + dx, y + dy, text, length);
+    if (run.extraSpace <= 0) {
+        context.TextOut(x + dx, y + dy, text, length);
+        return;
+    }
+    // Justified: each word at the place measuring gave it, the spaces
+    // before it widened.
+    const int32_t first = int32_t(text - run.GetText());
+    for (int32_t start = first; start < first + length;) {
+        int32_t end = start;
+        while (end < first + length && run.GetText()[end] != ' ')
+            ++end;
+        if (end > start) {
+            const int32_t offset = start > 0 ? run.extents[size_t(start - 1)] : 0;
+            context.TextOut(x + dx + offset, y + dy, run.GetText() + start, end - start);
+        }
+        start = end + 1;
+    }
 }
 
 // The percentages cross over, height across and width down, as the

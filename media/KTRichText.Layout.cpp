@@ -116,11 +116,15 @@ void KTRichText::CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, cons
     }
 }
 
+// Justification is spread here rather than by the platform's text
+// justification, which not every platform applies to measuring: each space
+// that counts takes extra / spaces, the first extra % spaces one pixel more,
+// as the platform spreads it.
 int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     VRSDrawContext& context = *measureContext;
     context.SelectFont(run.font ? run.font->GetFont() : nullptr);
+    context.SetTextJustification(0, 0);
     const int32_t length = run.GetLength();
-    context.SetTextJustification(run.extraSpace, run.extraSpace ? SpacesOfRun(run) : 0);
     run.extents.assign(size_t(length), 0);
     if (length == 0) {
         run.width = 0;
@@ -133,7 +137,8 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     SIZE size{};
     if (length > skip) {
         std::vector<int> widths(size_t(length - skip), 0);
-        context.GetTextExtentEx(run.GetText() + skip, length - skip, maximumWidth, &fit, widths.data(), size);
+        const int32_t limit = run.extraSpace > 0 ? UnlimitedWidth : maximumWidth;
+        context.GetTextExtentEx(run.GetText() + skip, length - skip, limit, &fit, widths.data(), size);
         for (int32_t i = 0; i < length - skip; ++i)
             run.extents[size_t(i + skip)] = i < fit ? widths[size_t(i)] : widths[size_t(std::max(fit - 1, 0))];
     } else {
@@ -142,14 +147,34 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     fit += skip;
     // The paragraph end, and the space that ends a line, take no room: they
     // always fit.
-    const bool lastTakesNoRoom = run.EndsParagraph() || (&run == lineLastRun && run.Last() == ' ');
+    const bool lastTakesNoRoom = run.EndsParagraph() || (EndsItsLine(run) && run.Last() == ' ');
     if (lastTakesNoRoom) {
         run.extents[size_t(length - 1)] = length > 1 ? run.extents[size_t(length - 2)] : 0;
         if (fit == length - 1)
             fit = length;
     }
+    if (run.extraSpace > 0)
+        fit = SpreadExtraSpace(run, maximumWidth);
     run.width = run.extents[size_t(std::max(fit, 1) - 1)];
     run.height = size.cy;
+    return fit;
+}
+
+int32_t KTRichText::SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const {
+    const int32_t spaces = SpacesOfRun(run);
+    if (spaces == 0)
+        return run.GetLength();
+    const char* text = run.GetText();
+    int32_t added = 0;
+    int32_t spaceIndex = 0;
+    int32_t fit = run.GetLength();
+    for (int32_t i = 0; i < run.GetLength(); ++i) {
+        if (text[i] == ' ' && spaceIndex < spaces)
+            added += run.extraSpace / spaces + (spaceIndex++ < run.extraSpace % spaces ? 1 : 0);
+        run.extents[size_t(i)] += added;
+        if (run.extents[size_t(i)] > maximumWidth && fit == run.GetLength())
+            fit = i;
+    }
     return fit;
 }
 

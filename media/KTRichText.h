@@ -185,6 +185,9 @@ private:
     std::vector<int32_t> LineParagraphs() const;
     KTRichTextRun* LastRunOfLine(size_t line) const;
     int32_t SpacesOfRun(const KTRichTextRun& run) const;
+    // Adds the run's extra space to the extents of its spaces; the
+    // characters that still fit in the width.
+    int32_t SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const;
 
     // Drawing.
     void DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass);
