@@ -22,7 +22,7 @@ TEST(RichTextModel, ANewEngineHoldsOneParagraphEndInTheDefaultStyle) {
 TEST(RichTextModel, AnEngineDerivedFromIsDeletedThroughItsBase) {
     static bool deleted = false;
     struct Derived : KTRichText {
-        ~Derived() override { deleted = true; }
+        ~Derived() { deleted = true; }
     };
     std::unique_ptr<KTRichText> text = std::make_unique<Derived>();
     text.reset();
