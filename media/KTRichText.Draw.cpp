@@ -60,6 +60,9 @@ void KTRichText::Draw(VRSDrawContext& context, const VRSRect& clip) {
 void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass) {
     for (size_t index = 0; index < lines.size(); ++index) {
         const KTRichTextLine& line = lines[index];
+        // A line wholly above or below the clip has no run that meets it.
+        if (line.top - scrollY >= clip.bottom || line.GetBottom() - scrollY <= clip.top)
+            continue;
         if ((index == 0 || LastRunOfLine(index - 1)->EndsParagraph()) && line.firstRun->style->GetBullet().value)
             DrawBullet(context, line, pass);
         lineLastRun = LastRunOfLine(index);

@@ -248,7 +248,12 @@ KTRichTextRun* KTRichText::LayoutParagraph(KTRichTextRun* first, int32_t& y, std
     while (stop && !stop->EndsParagraph())
         stop = stop->next;
     stop = stop ? stop->next : nullptr;
+    // Tab stops that align what follows them need its width before the
+    // line is broken.
+    bool hasTabs = false;
     for (KTRichTextRun* run = first; run != stop; run = run->next)
+        hasTabs = hasTabs || run->StartsWithTab();
+    for (KTRichTextRun* run = first; hasTabs && run != stop; run = run->next)
         MeasureRun(*run, UnlimitedWidth);
     const int32_t bullet = paragraph.GetBullet().value ? FontLineHeight(*first) : 0;
     const int32_t spacing = paragraph.GetLineSpacing().value;

@@ -166,6 +166,8 @@ void KTRichText::RemoveTagEffectStyle(uint32_t tagId) {
 }
 
 KTRichText::TextStyle* KTRichText::FindTagEffectStyle(const KTRichTextRun& run) {
+    if (tagEffects.empty())
+        return nullptr;
     const TagIdList ids = run.style->GetTagIds().value;
     TextStyle* found = nullptr;
     for (TagEffectStyle& effect : tagEffects)
