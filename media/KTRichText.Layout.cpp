@@ -78,31 +78,6 @@ void KTRichText::SetSize(int32_t width, int32_t height) {
     layoutStale = true;
 }
 
-void KTRichText::GetSize(int32_t& width, int32_t& height) const {
-    width = layoutWidth;
-    height = layoutHeight;
-}
-
-void KTRichText::SetScrollOffset(int32_t x, int32_t y) {
-    scrollX = x;
-    scrollY = y;
-}
-
-void KTRichText::GetScrollOffset(int32_t& x, int32_t& y) const {
-    x = scrollX;
-    y = scrollY;
-}
-
-void KTRichText::SetShadowOffset(int32_t x, int32_t y) {
-    shadowX = x;
-    shadowY = y;
-}
-
-void KTRichText::GetShadowOffset(int32_t& x, int32_t& y) const {
-    x = shadowX;
-    y = shadowY;
-}
-
 void KTRichText::SuspendRelayout(bool suspended) {
     relayoutSuspended = suspended;
 }
@@ -121,6 +96,10 @@ void KTRichText::CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, cons
 // that counts takes extra / spaces, the first extra % spaces one pixel more,
 // as the platform spreads it.
 int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
+    if (!measureContext) {
+        MeasureScope measuring(*this);
+        return MeasureRun(run, maximumWidth);
+    }
     VRSDrawContext& context = *measureContext;
     context.SelectFont(run.font ? run.font->GetFont() : nullptr);
     context.SetTextJustification(0, 0);

@@ -39,15 +39,18 @@ public:
     KTRichText();
     KTRichText(const KTRichText&) = delete;
     KTRichText& operator=(const KTRichText&) = delete;
-    virtual ~KTRichText();
 
     // Copies the runs from first up to (not including) stop into a new chain
     // that the caller owns; layout works on the copy.
     virtual void CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop);
     // Measures the run in its font: its width, height and extents, and how
-    // many of its characters fit in the width. Only between BeginMeasure and
-    // EndMeasure (layout and drawing are).
+    // many of its characters fit in the width. Outside BeginMeasure and
+    // EndMeasure (layout and drawing are inside) it makes a context for the
+    // one call.
     virtual int32_t MeasureRun(KTRichTextRun& run, int32_t maximumWidth);
+    // After the two slots above: the text object and the printed text are
+    // deleted through this class.
+    virtual ~KTRichText();
 
     // The runs. A chain handed in is owned by the engine from then on; it is
     // normalised and the layout becomes stale.
@@ -88,17 +91,17 @@ public:
     // Layout settings. Only a new size makes the layout stale; the others
     // act at the next layout or drawing.
     void SetSize(int32_t width, int32_t height);
-    void GetSize(int32_t& width, int32_t& height) const;
-    void SetScrollOffset(int32_t x, int32_t y);
-    void GetScrollOffset(int32_t& x, int32_t& y) const;
+    void GetSize(int32_t& width, int32_t& height) const { width = layoutWidth; height = layoutHeight; }
+    void SetScrollOffset(int32_t x, int32_t y) { scrollX = x; scrollY = y; }
+    void GetScrollOffset(int32_t& x, int32_t& y) const { x = scrollX; y = scrollY; }
     void SetDrawPartialLines(bool on) { drawPartialLines = on; }
     bool GetDrawPartialLines() const { return drawPartialLines; }
     void SetDefaultTabWidth(int32_t pixels) { tabWidth = pixels; }
     int32_t GetDefaultTabWidth() const { return tabWidth; }
     void SetVerticalAlignment(int32_t alignment) { verticalAlignment = alignment; }
     int32_t GetVerticalAlignment() const { return verticalAlignment; }
-    void SetShadowOffset(int32_t x, int32_t y);
-    void GetShadowOffset(int32_t& x, int32_t& y) const;
+    void SetShadowOffset(int32_t x, int32_t y) { shadowX = x; shadowY = y; }
+    void GetShadowOffset(int32_t& x, int32_t& y) const { x = shadowX; y = shadowY; }
     // Dots per inch of the measuring context, as at construction.
     int32_t GetResolution() const { return resolution; }
     bool IsLayoutStale() const { return layoutStale; }

@@ -19,6 +19,12 @@ uint32_t ReadCount(VRSCompiledFile& file, uint32_t entrySize) {
 
 } // namespace
 
+template <class T>
+void KTRichTextStyle::ReadGated(VRSCompiledFile& file, uint32_t bit, T& field) {
+    if (mask & bit)
+        ReadField(file, field);
+}
+
 // Every field is required; those of attributes the mask lacks are not stored.
 void KTRichTextStyle::Read(VRSCompiledFile& file) {
     ReadField(file, mask);
@@ -28,26 +34,17 @@ void KTRichTextStyle::Read(VRSCompiledFile& file) {
         stored.ReadRequired(file);
         fontName = stored;
     }
-    if (mask & FontSize)
-        ReadField(file, fontSize);
-    if (mask & TextColour)
-        ReadField(file, textColour);
-    if (mask & Background)
-        ReadField(file, backgroundColour);
-    if (mask & Shadow)
-        ReadField(file, shadowColour);
+    ReadGated(file, FontSize, fontSize);
+    ReadGated(file, TextColour, textColour);
+    ReadGated(file, Background, backgroundColour);
+    ReadGated(file, Shadow, shadowColour);
     if (mask & TagIds)
         ReadTagIds(file);
-    if (mask & Alignment)
-        ReadField(file, alignment);
-    if (mask & LineSpacing)
-        ReadField(file, lineSpacing);
-    if (mask & FirstLineIndent)
-        ReadField(file, firstLineIndent);
-    if (mask & LeftIndent)
-        ReadField(file, leftIndent);
-    if (mask & RightIndent)
-        ReadField(file, rightIndent);
+    ReadGated(file, Alignment, alignment);
+    ReadGated(file, LineSpacing, lineSpacing);
+    ReadGated(file, FirstLineIndent, firstLineIndent);
+    ReadGated(file, LeftIndent, leftIndent);
+    ReadGated(file, RightIndent, rightIndent);
     if (mask & TabStops)
         ReadTabStops(file);
 }

@@ -134,21 +134,6 @@ void KTRichTextStyle::SetPlain() {
     values &= ~SwitchAttributes;
 }
 
-void KTRichTextStyle::SetFontName(const KTString& newFontName) {
-    fontName = newFontName;
-    mask |= FontName;
-}
-
-void KTRichTextStyle::SetFontSize(int32_t points) {
-    fontSize = points;
-    mask |= FontSize;
-}
-
-void KTRichTextStyle::SetTextColour(uint32_t colour) {
-    textColour = colour;
-    mask |= TextColour;
-}
-
 void KTRichTextStyle::SetBackground(uint32_t colour, bool none) {
     backgroundColour = colour;
     SetSwitch(Background, NoBackground, none);
@@ -159,43 +144,8 @@ void KTRichTextStyle::SetShadow(uint32_t colour, bool none) {
     SetSwitch(Shadow, NoShadow, none);
 }
 
-void KTRichTextStyle::SetTagIds(const KTRichTextTagIdList& ids) {
-    tagIds = ids;
-    mask |= TagIds;
-}
-
 void KTRichTextStyle::SetReplaceTagIds(bool on) {
     mask = on ? mask | ReplaceTagIds : mask & ~ReplaceTagIds;
-}
-
-void KTRichTextStyle::SetAlignment(int32_t kind) {
-    alignment = kind;
-    mask |= Alignment;
-}
-
-void KTRichTextStyle::SetLineSpacing(int32_t spacing) {
-    lineSpacing = spacing;
-    mask |= LineSpacing;
-}
-
-void KTRichTextStyle::SetLeftIndent(int32_t pixels) {
-    leftIndent = pixels;
-    mask |= LeftIndent;
-}
-
-void KTRichTextStyle::SetRightIndent(int32_t pixels) {
-    rightIndent = pixels;
-    mask |= RightIndent;
-}
-
-void KTRichTextStyle::SetFirstLineIndent(int32_t pixels) {
-    firstLineIndent = pixels;
-    mask |= FirstLineIndent;
-}
-
-void KTRichTextStyle::SetTabStops(const TabStopList& stops) {
-    tabStops = stops;
-    mask |= TabStops;
 }
 
 void KTRichTextStyle::AddTabStop(const TabStop& stop) {

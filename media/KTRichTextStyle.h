@@ -122,20 +122,22 @@ public:
     void SetSuperscript(bool on) { SetSwitch(Superscript, Superscript, on); }
     // All five switches off, and set.
     void SetPlain();
-    void SetFontName(const KTString& fontName);
-    void SetFontSize(int32_t points);
-    void SetTextColour(uint32_t colour);
+    void SetFontName(const KTString& name) { SetField(&KTRichTextStyle::fontName, name, FontName); }
+    void SetFontSize(int32_t points) { SetField(&KTRichTextStyle::fontSize, points, FontSize); }
+    void SetTextColour(uint32_t colour) { SetField(&KTRichTextStyle::textColour, colour, TextColour); }
     void SetBackground(uint32_t colour, bool none);
     void SetShadow(uint32_t colour, bool none);
-    void SetTagIds(const KTRichTextTagIdList& ids);
+    void SetTagIds(const KTRichTextTagIdList& ids) { SetField(&KTRichTextStyle::tagIds, ids, TagIds); }
     // Marks the ids of this style as replacing its ancestors' ids.
     void SetReplaceTagIds(bool on);
-    void SetAlignment(int32_t kind);
-    void SetLineSpacing(int32_t spacing);
-    void SetLeftIndent(int32_t pixels);
-    void SetRightIndent(int32_t pixels);
-    void SetFirstLineIndent(int32_t pixels);
-    void SetTabStops(const TabStopList& stops);
+    void SetAlignment(int32_t kind) { SetField(&KTRichTextStyle::alignment, kind, Alignment); }
+    void SetLineSpacing(int32_t spacing) { SetField(&KTRichTextStyle::lineSpacing, spacing, LineSpacing); }
+    void SetLeftIndent(int32_t pixels) { SetField(&KTRichTextStyle::leftIndent, pixels, LeftIndent); }
+    void SetRightIndent(int32_t pixels) { SetField(&KTRichTextStyle::rightIndent, pixels, RightIndent); }
+    void SetFirstLineIndent(int32_t pixels) {
+        SetField(&KTRichTextStyle::firstLineIndent, pixels, FirstLineIndent);
+    }
+    void SetTabStops(const TabStopList& stops) { SetField(&KTRichTextStyle::tabStops, stops, TabStops); }
     // Puts the stop before the stops of its position and after the smaller.
     void AddTabStop(const TabStop& stop);
     void SetBullet(bool on) { SetSwitch(Bullet, BulletOn, on); }
@@ -170,6 +172,14 @@ private:
     Setting<bool> GetSwitch(uint32_t bit, uint32_t valueBit) const;
     Setting<Fill> GetFill(uint32_t bit, uint32_t noneBit, uint32_t KTRichTextStyle::*colour) const;
     void SetSwitch(uint32_t bit, uint32_t valueBit, bool on);
+    template <class T>
+    void SetField(T KTRichTextStyle::*field, const T& value, uint32_t bit) {
+        this->*field = value;
+        mask |= bit;
+    }
+    // Reads the field when the mask gates it in.
+    template <class T>
+    void ReadGated(VRSCompiledFile& file, uint32_t bit, T& field);
     void ReadTagIds(VRSCompiledFile& file);
     void ReadTabStops(VRSCompiledFile& file);
 

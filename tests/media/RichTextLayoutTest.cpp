@@ -228,12 +228,8 @@ TEST(RichTextLayout, FontsComeFromTheLookOfEachRun) {
 // A superscript run sits higher by 70% of its font's height and raises the
 // line's ascent with it.
 TEST(RichTextLayout, SuperscriptRaisesTheRunAndTheLine) {
-    KTRichText base;
-    Style candidate;
-    candidate.SetParent(&base.GetDefaultStyleEntry());
-    candidate.SetSuperscript(true);
     FixedWidthText text;
-    const Style* superscript = text.ShareStyle(candidate);
+    const Style* superscript = SharedLook(text, [](Style& s) { s.SetSuperscript(true); });
     text.ReplaceRuns(Chain({{"a"}, {"b", superscript}}));
     text.SetSize(100, 0);
     const KTRichTextLine& line = text.GetLines()[0];
@@ -332,12 +328,9 @@ TEST(RichTextLayout, RelayoutDoesNothingWhileSuspendedOrStale) {
 // A tagged run takes its effect's font and is centred on its old box.
 TEST(RichTextLayout, TaggedRunsTakeTheirEffectsFontCentredOnTheirOldBox) {
     FixedWidthText text;
-    Style candidate;
-    candidate.SetParent(&text.GetDefaultStyleEntry());
     KTRichTextTagIdList ids;
     ids.Add(3);
-    candidate.SetTagIds(ids);
-    text.ReplaceRuns(Chain({{"ab", text.ShareStyle(candidate)}}));
+    text.ReplaceRuns(Chain({{"ab", SharedLook(text, [&](Style& s) { s.SetTagIds(ids); })}}));
     text.SetSize(100, 0);
     const KTRichTextRun* run = text.GetLines()[0].firstRun;
     const int32_t oldY = run->y;

@@ -73,10 +73,7 @@ TEST(RichTextMappedFont, AJustifiedLineFillsTheRoom) {
 
 TEST(RichTextMappedFont, ASuperscriptRunIsSetSmaller) {
     KTRichText text;
-    Style candidate;
-    candidate.SetParent(&text.GetDefaultStyleEntry());
-    candidate.SetSuperscript(true);
-    const Style* superscript = text.ShareStyle(candidate);
+    const Style* superscript = SharedLook(text, [](Style& s) { s.SetSuperscript(true); });
     text.ReplaceRuns(Chain({{"a"}, {"b", superscript}}));
     text.SetSize(100, 0);
     const KTRichTextRun* normal = text.GetLines()[0].firstRun;
@@ -84,6 +81,30 @@ TEST(RichTextMappedFont, ASuperscriptRunIsSetSmaller) {
     EXPECT_EQ(raised->font->GetLogFont().lfHeight, -MulDiv(7, text.GetResolution(), 72));
     EXPECT_LT(raised->font->GetMetrics().tmHeight, normal->font->GetMetrics().tmHeight);
     EXPECT_LT(raised->y, normal->y);
+}
+
+} // namespace
+
+namespace {
+
+// Measuring opens one context for nested operations and keeps it until the
+// outermost ends; a run can be measured outside them too.
+TEST(RichTextMappedFont, MeasuringWorksNestedAndOutsideAMeasuringScope) {
+    auto text = MakeText("Hello", 1000);
+    KTRichTextRun& run = *text->GetLines()[0].firstRun;
+    const int32_t width = run.width;
+    text->BeginMeasure();
+    text->BeginMeasure();
+    text->EndMeasure();
+    run.width = 0;
+    EXPECT_EQ(text->MeasureRun(run, KTRichText::UnlimitedWidth), 5);
+    EXPECT_EQ(run.width, width);
+    text->EndMeasure();
+    run.width = 0;
+    EXPECT_EQ(text->MeasureRun(run, KTRichText::UnlimitedWidth), 5);
+    EXPECT_EQ(run.width, width);
+    // A room of one character fits one.
+    EXPECT_EQ(text->MeasureRun(run, run.extents[0]), 1);
 }
 
 } // namespace

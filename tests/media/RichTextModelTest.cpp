@@ -62,10 +62,7 @@ TEST(RichTextModel, NormalisingSplitsMergesAndEndsWithALoneParagraphEnd) {
 
 TEST(RichTextModel, AFinalParagraphEndAfterAnEmptyRunTakesItsStyle) {
     KTRichText text;
-    Style candidate;
-    candidate.SetParent(&text.GetDefaultStyleEntry());
-    candidate.SetBold(true);
-    const Style* bold = text.ShareStyle(candidate);
+    const Style* bold = SharedLook(text, [](Style& s) { s.SetBold(true); });
     text.ReplaceRuns(Chain({{"a\n"}, {"", bold}, {"\n"}}));
     EXPECT_EQ(RunTexts(text), (Texts{"a\n", "", "\n"}));
     EXPECT_EQ(RunStyles(text)[2], bold);
@@ -75,15 +72,8 @@ TEST(RichTextModel, AFinalParagraphEndAfterAnEmptyRunTakesItsStyle) {
 // run takes them in a shared style that keeps its own character look.
 TEST(RichTextModel, ARunGoingOnAParagraphTakesItsParagraphAttributes) {
     KTRichText text;
-    const Style& base = text.GetDefaultStyleEntry();
-    Style centred;
-    centred.SetParent(&base);
-    centred.SetAlignment(Style::AlignCentre);
-    const Style* first = text.ShareStyle(centred);
-    Style boldCandidate;
-    boldCandidate.SetParent(&base);
-    boldCandidate.SetBold(true);
-    const Style* bold = text.ShareStyle(boldCandidate);
+    const Style* first = SharedLook(text, [](Style& s) { s.SetAlignment(Style::AlignCentre); });
+    const Style* bold = SharedLook(text, [](Style& s) { s.SetBold(true); });
     text.ReplaceRuns(Chain({{"a", first}, {"b", bold}, {"c\n", bold}, {"d", bold}}));
     const std::vector<const Style*> styles = RunStyles(text);
     ASSERT_EQ(styles.size(), 4u);
@@ -144,14 +134,13 @@ TEST(RichTextModel, TheDefaultStyleTakesTheAttributesOfAGivenStyleAndGivesThemBa
 
 TEST(RichTextModel, TheFirstAddedEffectOfARunsIdsAppliesOverTheRunsStyle) {
     KTRichText text;
-    Style tagged;
-    tagged.SetParent(&text.GetDefaultStyleEntry());
     KTRichTextTagIdList ids;
     ids.Add(5);
     ids.Add(6);
-    tagged.SetTagIds(ids);
-    tagged.SetFontSize(20);
-    const Style* style = text.ShareStyle(tagged);
+    const Style* style = SharedLook(text, [&](Style& s) {
+        s.SetTagIds(ids);
+        s.SetFontSize(20);
+    });
     text.ReplaceRuns(Chain({{"a", style}, {"\n"}}));
 
     Style red;

@@ -1,5 +1,12 @@
 #include "tests/media/RichTextRuns.h"
 
+const KTRichTextStyle* SharedLook(KTRichText& text, const std::function<void(KTRichTextStyle&)>& look) {
+    KTRichTextStyle candidate;
+    candidate.SetParent(&text.GetDefaultStyleEntry());
+    look(candidate);
+    return text.ShareStyle(candidate);
+}
+
 KTRichTextRun* Chain(const std::vector<RunSpec>& runs) {
     KTRichTextRun* first = nullptr;
     KTRichTextRun** tail = &first;

@@ -4,6 +4,7 @@
 //   KTRichText text;
 //   text.ReplaceRuns(Chain({{"ab", &bold}, {"c", &bold}}));
 //   EXPECT_EQ(RunTexts(text), (std::vector<std::string>{"abc", "\n"}));
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@ struct RunSpec {
     const KTRichTextStyle* style = nullptr; // null: the default style
 };
 
+// The engine's shared style for the default style changed by look: how a
+// run gets a new look.
+const KTRichTextStyle* SharedLook(KTRichText& text, const std::function<void(KTRichTextStyle&)>& look);
 KTRichTextRun* Chain(const std::vector<RunSpec>& runs);
 std::vector<std::string> RunTexts(const KTRichText& text);
 std::vector<const KTRichTextStyle*> RunStyles(const KTRichText& text);
