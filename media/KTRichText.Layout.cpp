@@ -47,6 +47,16 @@ private:
     KTRichText& text;
 };
 
+KTRichText::KTRichText() : resolution(MeasuringResolution()) {
+    namedStyles.push_back(std::make_unique<TextStyle>(true));
+    firstRun = new KTRichTextRun("\n", 1, namedStyles.front().get());
+}
+
+KTRichText::~KTRichText() {
+    FreeLayout();
+    KTRichTextRun::DeleteChain(firstRun);
+}
+
 int32_t KTRichText::MeasuringResolution() {
     VRSScreenDC screen;
     return screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96;

@@ -1,17 +1,7 @@
+// The runs and styles, free of the platform: layout, measuring and drawing,
+// with the construction that takes the measuring resolution, are in
+// KTRichText.Layout.cpp and KTRichText.Draw.cpp.
 #include "media/KTRichText.h"
-
-#include "graphics/VRSDrawContext.h"
-#include "graphics/VRSMemoryDC.h"
-
-KTRichText::KTRichText() : resolution(MeasuringResolution()) {
-    namedStyles.push_back(std::make_unique<TextStyle>(true));
-    firstRun = new KTRichTextRun("\n", 1, namedStyles.front().get());
-}
-
-KTRichText::~KTRichText() {
-    FreeLayout();
-    KTRichTextRun::DeleteChain(firstRun);
-}
 
 void KTRichText::ReplaceRuns(KTRichTextRun* first) {
     KTRichTextRun::DeleteChain(firstRun);
