@@ -155,22 +155,28 @@ void KTRichTextStyle::AddTabStop(const TabStop& stop) {
     mask |= TabStops;
 }
 
+// Built apart and then taken, since the other's chain may pass through this
+// style (a default style given a look over itself).
 void KTRichTextStyle::ResolveFrom(const KTRichTextStyle& other) {
-    mask = 0;
-    values = 0;
-    parent = nullptr;
+    KTRichTextStyle resolved;
+    resolved.name = name;
+    resolved.values = 0;
     for (const AttributeRule& rule : attributeRules) {
-        rule.take(*this, other);
+        rule.take(resolved, other);
         if (!other.Holder(rule.bit))
-            mask &= ~rule.bit;
+            resolved.mask &= ~rule.bit;
     }
     const Setting<KTRichTextTagIdList> ids = other.GetTagIds();
-    tagIds = ids.value;
+    resolved.tagIds = ids.value;
     if (ids.isSet)
-        mask |= TagIds;
+        resolved.mask |= TagIds;
     const KTRichTextStyle& root = other.GetRoot();
     if (!root.name.IsEmpty() && &root != &other)
-        SetParent(&root);
+        resolved.parent = &root;
+    *this = resolved;
+    // A style never becomes its own ancestor.
+    if (parent == this)
+        parent = nullptr;
 }
 
 void KTRichTextStyle::Intersect(const KTRichTextStyle& other) {

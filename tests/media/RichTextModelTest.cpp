@@ -130,6 +130,16 @@ TEST(RichTextModel, TheDefaultStyleTakesTheAttributesOfAGivenStyleAndGivesThemBa
     text.GetDefaultStyle(out);
     EXPECT_EQ(out.GetFontSize().value, 30);
     EXPECT_TRUE(out.GetBold().isSet);
+
+    // A look over the default itself, as a selection's style is.
+    Style over;
+    over.SetParent(&entry);
+    over.SetItalic(true);
+    text.SetDefaultStyle(over);
+    EXPECT_TRUE(entry.GetItalic().value);
+    EXPECT_TRUE(entry.GetBold().value);
+    EXPECT_EQ(entry.GetFontSize().value, 30);
+    EXPECT_EQ(entry.GetParent(), nullptr);
 }
 
 TEST(RichTextModel, TheFirstAddedEffectOfARunsIdsAppliesOverTheRunsStyle) {
