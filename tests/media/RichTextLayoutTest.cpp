@@ -309,6 +309,13 @@ TEST(RichTextLayout, RelayoutMovesTheFollowingLinesByTheChangeInHeight) {
     text->Relayout(24, 30);
     EXPECT_EQ(LineTexts(*text), (Texts{"aaa\n", "bbb ", "bbb ", "bbb\n", "c\n", "cc\n", "ddd\n"}));
     EXPECT_EQ(LineTops(*text).back(), 6 * h);
+
+    // Joining two paragraphs replaces the lines of both.
+    text->GetFirstRun()->text = "aaa";
+    text->Normalise();
+    text->Relayout(0, 1);
+    EXPECT_EQ(LineTexts(*text), (Texts{"aaabb", "b bbb ", "bbb\n", "c\n", "cc\n", "ddd\n"}));
+    EXPECT_EQ(LineTops(*text), LineTops(*MakeText("aaabbb bbb bbb\nc\ncc\nddd", 50)));
 }
 
 TEST(RichTextLayout, RelayoutDoesNothingWhileSuspendedOrStale) {
