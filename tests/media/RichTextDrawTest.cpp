@@ -147,6 +147,25 @@ TEST_F(RichTextDraw, TheScrollOffsetMovesTheTextAndTheClipHolds) {
     EXPECT_EQ(Count(Red, VRSRect(box.left + 20 + box.GetWidth() / 2, 0, Width, Height)), 0);
 }
 
+// A tagged run is drawn in the look of its effect, over its own style.
+TEST_F(RichTextDraw, ATaggedRunIsDrawnInItsEffectsLook) {
+    Make("H");
+    KTRichTextTagIdList ids;
+    ids.Add(8);
+    text.ReplaceRuns(Chain({{"H", SharedLook(text, [&](Style& s) { s.SetTagIds(ids); })}}));
+    Style hovered;
+    hovered.SetTextColour(Blue);
+    text.AddTagEffectStyle(8, hovered);
+    Draw();
+    const VRSRect box = Box(FirstRun());
+    EXPECT_GT(Count(Blue, box), 20);
+    EXPECT_EQ(Count(Red, box), 0);
+    text.RemoveTagEffectStyle(8);
+    Draw();
+    EXPECT_EQ(Count(Blue, box), 0);
+    EXPECT_GT(Count(Red, box), 20);
+}
+
 // A justified line is drawn word by word where measuring put the words: its
 // last word ends at the right edge.
 TEST_F(RichTextDraw, AJustifiedLineReachesTheRightEdge) {

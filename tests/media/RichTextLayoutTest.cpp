@@ -207,12 +207,18 @@ TEST(RichTextLayout, FontsComeFromTheLookOfEachRun) {
         std::function<void(Style&)> look;
         int32_t points;
         LONG weight;
+        const char* face;
+        BYTE characterSet;
     };
     const FontCase cases[] = {
-        {"plain", [](Style&) {}, 12, FW_NORMAL},
-        {"bold", [](Style& s) { s.SetBold(true); }, 12, FW_BOLD},
-        {"superscript at 6/10", [](Style& s) { s.SetSuperscript(true); }, 7, FW_NORMAL},
-        {"subscript at 6/10", [](Style& s) { s.SetSubscript(true); }, 7, FW_NORMAL},
+        {"plain", [](Style&) {}, 12, FW_NORMAL, "Times New Roman", ANSI_CHARSET},
+        {"bold", [](Style& s) { s.SetBold(true); }, 12, FW_BOLD, "Times New Roman", ANSI_CHARSET},
+        {"superscript at 6/10", [](Style& s) { s.SetSuperscript(true); }, 7, FW_NORMAL, "Times New Roman", ANSI_CHARSET},
+        {"subscript at 6/10", [](Style& s) { s.SetSubscript(true); }, 7, FW_NORMAL, "Times New Roman", ANSI_CHARSET},
+        {"Marlett in the default set", [](Style& s) { s.SetFontName("Marlett"); }, 12, FW_NORMAL, "Marlett",
+         DEFAULT_CHARSET},
+        {"a long name cut to 31", [](Style& s) { s.SetFontName("A face name of forty characters, no less"); }, 12,
+         FW_NORMAL, "A face name of forty characters", ANSI_CHARSET},
     };
     for (const FontCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,7 +226,8 @@ TEST(RichTextLayout, FontsComeFromTheLookOfEachRun) {
         const LOGFONTA& font = text->GetLines()[0].firstRun->font->GetLogFont();
         EXPECT_EQ(font.lfHeight, -MulDiv(c.points, text->GetResolution(), 72));
         EXPECT_EQ(font.lfWeight, c.weight);
-        EXPECT_STREQ(font.lfFaceName, "Times New Roman");
+        EXPECT_STREQ(font.lfFaceName, c.face);
+        EXPECT_EQ(font.lfCharSet, c.characterSet);
         EXPECT_EQ(font.lfOutPrecision, OUT_TT_ONLY_PRECIS);
     }
 }
