@@ -46,13 +46,8 @@ void KTRichText::Draw(VRSDrawContext& context, const VRSRect& clip) {
     VRSClipScope scope(context);
     context.SetClipRect(clip);
     context.SetBkMode(TRANSPARENT);
-    VRSDrawContext* measuring = measureContext;
-    measureContext = &context;
-    ++measureDepth;
     for (int pass = BackgroundPass; pass <= TextPass; ++pass)
         DrawPass(context, clip, pass);
-    --measureDepth;
-    measureContext = measuring;
     lineLastRun = nullptr;
     context.ReleaseFont();
 }

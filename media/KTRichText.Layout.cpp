@@ -65,8 +65,6 @@ int32_t KTRichText::MeasuringResolution() {
 void KTRichText::BeginMeasure() {
     if (measureDepth++ > 0)
         return;
-    if (measureContext)
-        return; // drawing: the drawing context measures
     measureDC = std::make_unique<VRSMemoryDC>(nullptr);
     ownMeasureContext = std::make_unique<VRSDrawContext>(measureDC->Get());
     measureContext = ownMeasureContext.get();
@@ -74,8 +72,6 @@ void KTRichText::BeginMeasure() {
 
 void KTRichText::EndMeasure() {
     if (measureDepth <= 0 || --measureDepth > 0)
-        return;
-    if (!ownMeasureContext)
         return;
     measureContext = nullptr;
     ownMeasureContext.reset();
@@ -170,7 +166,7 @@ int32_t KTRichText::SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) c
 // The spaces that justification widens; the space that ends a line is not
 // one of them.
 int32_t KTRichText::SpacesOfRun(const KTRichTextRun& run) const {
-    const bool trailing = &run == lineLastRun && run.Last() == ' ';
+    const bool trailing = EndsItsLine(run) && run.Last() == ' ';
     return run.CountSpaces(run.GetLength() - (trailing ? 1 : 0));
 }
 

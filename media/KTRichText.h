@@ -134,7 +134,8 @@ public:
     void Draw(VRSDrawContext& context, const VRSRect& clip);
 
     // Measuring happens on one memory context, made by the outermost Begin
-    // and freed by the matching End; while drawing, on the drawing context.
+    // and freed by the matching End. Drawing measures nothing: it draws at
+    // the extents the layout measured.
     void BeginMeasure();
     void EndMeasure();
 
