@@ -45,7 +45,7 @@ public:
     virtual void CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop);
     // Measures the run in its font: its width, height and extents, and how
     // many of its characters fit in the width. Outside BeginMeasure and
-    // EndMeasure (layout and drawing are inside) it makes a context for the
+    // EndMeasure (layout is inside them) it makes a context for the
     // one call.
     virtual int32_t MeasureRun(KTRichTextRun& run, int32_t maximumWidth);
     // After the two slots above: the text object and the printed text are
