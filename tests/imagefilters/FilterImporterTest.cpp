@@ -3,6 +3,9 @@
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSImageFilters.h"
 #include "tests/support/GlobalDib.h"
+#include "tests/support/PcxWriter.h"
+#include "tests/support/TempFile.h"
+#include "vrsfile/KTImageLoader.h"
 
 namespace {
 
@@ -71,4 +74,15 @@ TEST(ImageFilters, CgmAndPngAreNotSupported) {
         EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), KTImageImporter::NotSupported);
         EXPECT_EQ(dib, nullptr);
     }
+}
+
+TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
+    TempFile pcx(PcxFile(PcxOf(2, 2, 1, 1), {{0x40}, {0x80}}), ".pcx");
+    KTImageLoader loader;
+    {
+        VRSImageFilters filters;
+        ASSERT_TRUE(loader.Load(pcx.Path().c_str()));
+        EXPECT_EQ(loader.GetDibSize(), 40u + 8 + 8);
+    }
+    EXPECT_FALSE(loader.Load(pcx.Path().c_str()));
 }
