@@ -6,11 +6,12 @@ constexpr KTImageImporter::Format NotRead[] = {KTImageImporter::Cgm, KTImageImpo
 
 VRSImageFilters::VRSImageFilters() {
     KTImageImporter::Install(KTImageImporter::Pcx, &pcx);
+    KTImageImporter::Install(KTImageImporter::Targa, &targa);
     for (KTImageImporter::Format format : NotRead)
         KTImageImporter::Install(format, nullptr);
 }
 
 VRSImageFilters::~VRSImageFilters() {
-    for (KTImageImporter::Format format : {KTImageImporter::Pcx, KTImageImporter::Cgm, KTImageImporter::Png})
+    for (KTImageImporter::Format format : {KTImageImporter::Pcx, KTImageImporter::Targa, KTImageImporter::Cgm, KTImageImporter::Png})
         KTImageImporter::Install(format, nullptr);
 }

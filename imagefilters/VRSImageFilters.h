@@ -1,6 +1,7 @@
 #pragma once
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSPcxReader.h"
+#include "imagefilters/VRSTgaReader.h"
 
 // The image filters that the player installs in the image loader, installed
 // while one is alive. CGM and PNG pictures are not read yet: the loader
@@ -14,4 +15,5 @@ public:
 
 private:
     VRSImageFilterImporter pcx{ImportPcxImage};
+    VRSImageFilterImporter targa{ImportTgaImage};
 };

@@ -5,6 +5,7 @@
 #include "tests/support/GlobalDib.h"
 #include "tests/support/PcxWriter.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/TgaWriter.h"
 #include "vrsfile/KTImageLoader.h"
 
 namespace {
@@ -78,11 +79,19 @@ TEST(ImageFilters, CgmAndPngAreNotSupported) {
 
 TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
     TempFile pcx(PcxFile(PcxOf(2, 2, 1, 1), {{0x40}, {0x80}}), ".pcx");
+    TgaFields fields = TgaOf(2, 2, 32, 2);
+    TempFile tga(TgaFile(fields, std::vector<uint8_t>(16, 1)), ".tga");
+    struct Case {
+        const TempFile& file;
+        uint32_t size;
+    };
     KTImageLoader loader;
-    {
-        VRSImageFilters filters;
-        ASSERT_TRUE(loader.Load(pcx.Path().c_str()));
-        EXPECT_EQ(loader.GetDibSize(), 40u + 8 + 8);
+    for (const Case& c : {Case{pcx, 40 + 8 + 8}, Case{tga, 40 + 16}}) {
+        {
+            VRSImageFilters filters;
+            ASSERT_TRUE(loader.Load(c.file.Path().c_str())) << c.file.Path();
+            EXPECT_EQ(loader.GetDibSize(), c.size);
+        }
+        EXPECT_FALSE(loader.Load(c.file.Path().c_str()));
     }
-    EXPECT_FALSE(loader.Load(pcx.Path().c_str()));
 }
