@@ -1,5 +1,6 @@
 #pragma once
 #include "imagefilters/VRSImageFilterImporter.h"
+#include "imagefilters/VRSJpegReader.h"
 #include "imagefilters/VRSPcxReader.h"
 #include "imagefilters/VRSTgaReader.h"
 
@@ -16,4 +17,5 @@ public:
 private:
     VRSImageFilterImporter pcx{ImportPcxImage};
     VRSImageFilterImporter targa{ImportTgaImage};
+    VRSImageFilterImporter jpeg{ImportJpegImage};
 };
