@@ -100,6 +100,9 @@ public:
     virtual void SetBusy(bool busy) = 0;
     virtual bool IsBusy() = 0;
     virtual uint32_t GetVersion() = 0;
+    // A view has shown a page: the cover may go. An application without a
+    // cover has nothing to do.
+    virtual void ReleaseCover() {}
 };
 
 // The running application, or null before the player is made and after the

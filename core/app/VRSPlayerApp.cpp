@@ -250,9 +250,7 @@ void VRSPlayerApp::PaintBlack(HWND__* window) {
 }
 
 void VRSPlayerApp::PaintPreview() {
-    const VRSInternalResourceIdentifier cover{CoverSlot, CoverType};
-    VRSResourceManager* resources = GetResourceManager();
-    const uint32_t resource = resources ? resources->AddInternal(cover, 0, 0, VRSResourceBlock::ToEnd) : 0;
+    const uint32_t resource = AddCoverResource();
     if (!resource) {
         PaintBlack(saverWindow);
         return;
@@ -260,7 +258,7 @@ void VRSPlayerApp::PaintPreview() {
     previewImage.Reset(new VRSInternalImage(resource, VRSImageParameters{}));
     const bool locked = previewImage->Lock();
     if (locked && !trueColour)
-        previewPalette.Reset(MakePreviewPalette(previewImage->GetBitmapInfo()));
+        previewPalette.Reset(VRSCover::MakePalette(previewImage->GetBitmapInfo()));
     PaintCover(locked);
     if (locked)
         previewImage->Unlock();
@@ -268,17 +266,42 @@ void VRSPlayerApp::PaintPreview() {
     previewPalette.Reset();
 }
 
-// The table's length comes from the file (biClrUsed): a 16-colour cover holds
-// 16 entries, and what follows them is pixels or the end of the block.
-VRSPalette* VRSPlayerApp::MakePreviewPalette(const BITMAPINFOHEADER* header) {
-    if (header && header->biBitCount == 8) {
-        const uint32_t count = std::min<uint32_t>(KTPackedDib::ColourCount(*header), VRSColourMap::MaxColours);
-        return new VRSPalette(reinterpret_cast<const RGBQUAD*>(header + 1), int32_t(count));
-    }
-    auto* palette = new VRSPalette;
-    palette->MakeDefault();
-    return palette;
+uint32_t VRSPlayerApp::AddCoverResource() {
+    VRSResourceManager* resources = GetResourceManager();
+    const VRSInternalResourceIdentifier identifier{CoverSlot, CoverType};
+    return resources ? resources->AddInternal(identifier, 0, 0, VRSResourceBlock::ToEnd) : 0;
 }
+
+// A publication without a cover shows none.
+void VRSPlayerApp::ShowCover() {
+    const uint32_t resource = AddCoverResource();
+    if (!resource)
+        return;
+    cover.Reset(new VRSCover(instance, resource));
+    coverShownAt = VRSClock::Read();
+    coverReleaseDue = false;
+}
+
+void VRSPlayerApp::DeleteCover() {
+    cover.Reset();
+    coverReleaseDue = false;
+}
+
+void VRSPlayerApp::ReleaseCover() {
+    if (!cover)
+        return;
+    if (VRSCover::HasShownLongEnough(coverShownAt, VRSClock::Read()))
+        DeleteCover();
+    else
+        coverReleaseDue = true;
+}
+
+void VRSPlayerApp::ReleaseCoverWhenDue(uint32_t now) {
+    if (coverReleaseDue && VRSCover::HasShownLongEnough(coverShownAt, now))
+        DeleteCover();
+}
+
+void VRSPlayerApp::AddFonts() { fonts.AddFolder(fileManager->GetPublicationFolder()); }
 
 void VRSPlayerApp::PaintCover(bool locked) {
     PAINTSTRUCT paint;

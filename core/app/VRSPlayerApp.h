@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/app/VRSCover.h"
 #include "core/app/VRSPlayer.h"
 #include "core/app/VRSPlayerFileManager.h"
 #include "core/app/VRSPrintJobHost.h"
 #include "core/app/VRSPrinterDlg.h"
+#include "core/app/VRSPrivateFonts.h"
 #include "core/publication/VRSPlayerPageManager.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/publication/VRSPublicationFile.h"
@@ -64,10 +66,6 @@ public:
     void PaintPreview();
     // Paints the window's client area black between begin and end of painting.
     static void PaintBlack(HWND__* window);
-    // The preview's palette on a palette display: the cover's own colours,
-    // as many as its colour table holds (at most 256), when it has 8 bits a
-    // pixel; else the built-in palette.
-    static VRSPalette* MakePreviewPalette(const BITMAPINFOHEADER* header);
     // The main view, to which the saver hands its window's messages.
     using VRSPlayer::FirstView;
 
@@ -118,6 +116,11 @@ public:
     VRSPublication* GetPublication() override;
     int32_t LaunchSearcher() override { return 0; }
     uint32_t GetVersion() override { return Version; }
+    // The cover goes at once when it has been shown long enough, else as
+    // soon as it has (the main loop's pass).
+    void ReleaseCover() override;
+    // The cover window; null without one.
+    HWND__* GetCoverWindow() const { return cover ? cover->GetWindow() : nullptr; }
 
     // The player's part that the application fills.
     VRSPrintReceiver* GetPrinter() override { return nullptr; }
@@ -159,6 +162,14 @@ private:
     bool EndsSaverRun(const MSG& message) const;
     void ShowPointer(bool shown);
     void PaintCover(bool locked);
+    // The cover's resource: 0 when the publication has no cover.
+    uint32_t AddCoverResource();
+    void ShowCover();
+    void DeleteCover();
+    void ReleaseCoverWhenDue(uint32_t now);
+    // The font files of the publication's folder, for the run.
+    void AddFonts();
+    void RemoveFonts() { fonts.RemoveAll(); }
     void MessageLoop();
     bool Pass(bool mayWait);
     void HandleMessage(MSG& message);
@@ -187,14 +198,9 @@ private:
     // Steps of the run whose subsystems are not built yet; each does nothing
     // until its subsystem arrives.
     void GivePrinterItsClient() {}
-    void ShowCover() {}
-    void DeleteCover() {}
-    void ReleaseCoverWhenDue(uint32_t now) {}
     void CreateSoundManager() {}
     void LoadControlLibrary() {}
     void LoadSearchLibrary() {}
-    void AddFonts() {}
-    void RemoveFonts() {}
     // True when the search window took the message.
     bool IsSearcherMessage(const MSG& message) { return false; }
     // The cover, the printing dialog and the sound manager (which restores
@@ -224,4 +230,8 @@ private:
     // The preview's, for one paint each.
     KTAutoPtr<VRSPalette> previewPalette;
     KTAutoPtr<VRSInternalImage> previewImage;
+    KTAutoPtr<VRSCover> cover;
+    VRSPrivateFonts fonts;
+    uint32_t coverShownAt = 0;
+    bool coverReleaseDue = false;
 };

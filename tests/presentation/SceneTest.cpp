@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/app/VRSCover.h"
 #include "tests/support/ColourBetween.h"
 #include "tests/support/ColourMixing.h"
 #include "tests/support/SceneCase.h"
@@ -517,6 +518,31 @@ TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
         checks.push_back(EffectsPixel(0, r.right, r.top + 10, FilteredPageColour));
     }
     PlayScene({"a PCX, a Targa and a JPEG picture, each shown by an image", "filtered_pictures.vrs", {}, checks});
+}
+
+// The first page shows at once, so the cover stays until more than two
+// seconds have passed since it appeared, then goes with the next pass.
+TEST(Scene, TheCoverShowsCentredOnTheScreenUntilTwoSecondsHavePassed) {
+    ScenePlayer scene(FindFixture("covered_page.vrs").Bytes());
+    HWND cover = scene.GetCoverWindow();
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(IsWindowVisible(cover));
+    EXPECT_EQ(GetWindowLongA(cover, GWL_STYLE) & (WS_POPUP | WS_CAPTION | WS_BORDER), WS_POPUP);
+    EXPECT_TRUE(GetWindowLongA(cover, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    RECT placed;
+    GetWindowRect(cover, &placed);
+    const VRSRect expected = VRSCover::Place(CoverWidth, CoverHeight, GetSystemMetrics(SM_CXSCREEN),
+                                             GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(VRSRect(placed.left, placed.top, placed.right, placed.bottom), expected);
+    HDC dc = GetDC(cover);
+    EXPECT_EQ(GetPixel(dc, CoverWidth / 2, CoverHeight / 2), COLORREF(CoverColour));
+    ReleaseDC(cover, dc);
+
+    scene.RunTo(VRSCover::ShortestShow);
+    EXPECT_EQ(scene.GetCoverWindow(), cover);
+    scene.RunTo(VRSCover::ShortestShow + ScenePlayer::Tick);
+    EXPECT_EQ(scene.GetCoverWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(cover));
 }
 
 } // namespace

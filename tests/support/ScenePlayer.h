@@ -61,6 +61,8 @@ public:
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
     HWND GetMainWindow();
+    // The cover window; null without one.
+    HWND GetCoverWindow() { return app.GetCoverWindow(); }
     // The colour of a client pixel of the main window, or of a page pixel of
     // its screen buffer; none without a window or a buffer.
     std::optional<COLORREF> WindowPixel(int32_t x, int32_t y);
