@@ -1,6 +1,8 @@
 #pragma once
 // The refusal notice of the start and exit passwords.
 #define IDS_PASSWORD_REFUSED 1800
+// The question asked once a run before a page connects to the Internet.
+#define IDS_INTERNET_QUESTION 61559
 // The password dialog of the start, exit and chapter passwords, and its text box.
 #define IDD_PASSWORD 101
 #define IDC_PASSWORD_TEXT 1128

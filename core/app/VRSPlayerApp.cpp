@@ -134,10 +134,39 @@ KTString VRSPlayerApp::WorkOutPublicationPath(const char* commandLine) {
         fileManager->SetPublicationFolder(FolderOf(path));
         return path;
     }
+    const KTString module = ProgramFile();
+    fileManager->SetPublicationFolder(FolderOf(module));
+    return DefaultPublicationPath(module.CStr());
+}
+
+KTString VRSPlayerApp::ProgramFile() {
     char module[MaxModuleName + 1] = {};
     GetModuleFileNameA(nullptr, module, MaxModuleName);
-    fileManager->SetPublicationFolder(FolderOf(KTString(module)));
-    return DefaultPublicationPath(module);
+    return KTString(module);
+}
+
+KTString VRSPlayerApp::ProgramFolder() { return FolderOf(ProgramFile()); }
+
+void VRSPlayerApp::LoadControlLibrary() {
+    if (publication->NeedsControlLibrary())
+        controlLibrary.Load(ProgramFolder().CStr());
+}
+
+void VRSPlayerApp::LoadSearchLibrary() { searchLibrary.Load(ProgramFolder().CStr(), publication->TakeSearchDictionary()); }
+
+int32_t VRSPlayerApp::LaunchSearcher() {
+    VRSPageView* mainView = FirstView();
+    searchLibrary.Launch(mainView ? mainView->GetWindow() : nullptr, this);
+    return searchLibrary.IsOpen();
+}
+
+bool VRSPlayerApp::ConfirmInternetConnection() {
+    if (!internetAnswer) {
+        char text[256] = {};
+        LoadStringA(instance, IDS_INTERNET_QUESTION, text, sizeof text);
+        internetAnswer = MessageBoxA(nullptr, text, "", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+    return *internetAnswer;
 }
 
 void VRSPlayerApp::DetectTrueColour() {

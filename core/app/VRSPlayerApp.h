@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/app/VRSControlLibrary.h"
 #include "core/app/VRSCover.h"
 #include "core/app/VRSPlayer.h"
 #include "core/app/VRSPlayerFileManager.h"
 #include "core/app/VRSPrintJobHost.h"
 #include "core/app/VRSPrinterDlg.h"
 #include "core/app/VRSPrivateFonts.h"
+#include "core/app/VRSSearchLibrary.h"
 #include "core/publication/VRSPlayerPageManager.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/publication/VRSPublicationFile.h"
@@ -80,6 +82,9 @@ public:
     static KTString DefaultPublicationPath(const char* moduleFileName);
     // The drive and directory of a path, with the trailing separator.
     static KTString FolderOf(const KTString& path);
+    // The program's own file, and its folder, where its outside libraries lie.
+    static KTString ProgramFile();
+    static KTString ProgramFolder();
 
     // The application's part that the player leaves to the application.
     VRSFXManager* GetFXManager() override { return nullptr; }
@@ -111,10 +116,13 @@ public:
     [[noreturn]] void ThrowWaveError(int32_t code) override;
     void ReportError(int32_t code) override {}
     void ReportResourceError(int32_t code) override {}
-    // No connection is confirmed without the Internet question.
-    bool ConfirmInternetConnection() override { return false; }
+    // The Internet question, asked once a run: every later call answers as
+    // the first did.
+    bool ConfirmInternetConnection() override;
     VRSPublication* GetPublication() override;
-    int32_t LaunchSearcher() override { return 0; }
+    // Opens the search window over the main view's, once while it is open;
+    // true when it is open.
+    int32_t LaunchSearcher() override;
     uint32_t GetVersion() override { return Version; }
     // The cover goes at once when it has been shown long enough, else as
     // soon as it has (the main loop's pass).
@@ -199,10 +207,10 @@ private:
     // until its subsystem arrives.
     void GivePrinterItsClient() {}
     void CreateSoundManager() {}
-    void LoadControlLibrary() {}
-    void LoadSearchLibrary() {}
+    void LoadControlLibrary();
+    void LoadSearchLibrary();
     // True when the search window took the message.
-    bool IsSearcherMessage(const MSG& message) { return false; }
+    bool IsSearcherMessage(const MSG& message) { return searchLibrary.TakesMessage(message); }
     // The cover, the printing dialog and the sound manager (which restores
     // the mixer volumes), in that order.
     void DeleteCoverAndDevices();
@@ -210,6 +218,11 @@ private:
     HWND__* DialogParent();
 
     HINSTANCE__* instance;
+    // The outside libraries go after everything of the publication, whose
+    // objects may hold what they made.
+    VRSControlLibrary controlLibrary;
+    VRSSearchLibrary searchLibrary;
+    std::optional<bool> internetAnswer;
     KTAutoPtr<VRSPlayerFileManager> fileManager;
     KTAutoPtr<VRSPublicationFile> publicationFile;
     // The run's hold on the publication file, from start-up until the
