@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/app/VRSCover.h"
@@ -543,6 +545,51 @@ TEST(Scene, TheCoverShowsCentredOnTheScreenUntilTwoSecondsHavePassed) {
     scene.RunTo(VRSCover::ShortestShow + ScenePlayer::Tick);
     EXPECT_EQ(scene.GetCoverWindow(), nullptr);
     EXPECT_FALSE(IsWindow(cover));
+}
+
+// The search double's record of what the player gave it.
+struct SearchDoubleState {
+    std::string dictionary;
+    int launches = 0;
+    HWND window = nullptr;
+};
+
+std::optional<SearchDoubleState> ReadSearchDouble() {
+    using StateEntry = void(__stdcall*)(const char**, int*, HWND*);
+    HMODULE library = GetModuleHandleA("VRSSearch.dll");
+    auto read = library ? reinterpret_cast<StateEntry>(
+                              reinterpret_cast<void*>(GetProcAddress(library, "searchDoubleState")))
+                        : nullptr;
+    if (!read)
+        return std::nullopt;
+    SearchDoubleState state;
+    const char* dictionary = nullptr;
+    read(&dictionary, &state.launches, &state.window);
+    state.dictionary = dictionary;
+    return state;
+}
+
+// The publication's dictionary goes to the search library at start-up; its
+// window opens once however often it is asked for, and the page chosen in it
+// is shown.
+TEST(Scene, TheSearchWindowOpensOnceAndShowsThePageChosenInIt) {
+    ScenePlayer scene(FindFixture("searchable_pages.vrs").Bytes());
+    std::optional<SearchDoubleState> search = ReadSearchDouble();
+    ASSERT_TRUE(search) << "the search library was not loaded";
+    EXPECT_EQ(search->dictionary, SearchDictionary);
+    EXPECT_EQ(search->launches, 0);
+
+    scene.Post(WM_KEYDOWN, SearchKey, 0);
+    scene.Post(WM_KEYDOWN, SearchKey, 0);
+    search = ReadSearchDouble();
+    EXPECT_EQ(search->launches, 1);
+    ASSERT_TRUE(search->window);
+    EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(FirstPageColour));
+
+    scene.PostTo(search->window, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(ReadSearchDouble()->window);
+    scene.RunTo(ScenePlayer::Tick * 4);
+    EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(SecondPageColour));
 }
 
 } // namespace

@@ -111,7 +111,11 @@ void ScenePlayer::RunTo(uint32_t time) {
 }
 
 void ScenePlayer::Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HWND window = GetMainWindow())
+    PostTo(GetMainWindow(), message, wParam, lParam);
+}
+
+void ScenePlayer::PostTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window)
         PostMessageA(window, message, wParam, lParam);
     RunPasses();
 }

@@ -49,6 +49,8 @@ public:
     // Posts the message to the main view's window (none without one) and
     // runs the passes it brings.
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // The same to another window of the run.
+    void PostTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Shows the main window as ShowWindow's command says (maximised,
     // restored): the window's own messages of the change reach the view at
     // once; then the passes they bring.
