@@ -173,3 +173,27 @@ TEST(PlayerAppDialogs, DialogsAreShownOverTheMainViewsWindow) {
     EXPECT_EQ(GetWindow(printing, GW_OWNER), main->window);
     app.ClosePrinterDialog();
 }
+
+// The Internet question has an empty caption and is asked once a run: the
+// first answer stands for every later call.
+TEST(PlayerAppDialogs, InternetQuestionIsAskedOnceARunAndItsAnswerKept) {
+    const struct {
+        int button;
+        bool expected;
+    } cases[] = {{IDYES, true}, {IDNO, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        VRSPlayerApp app(GetModuleHandleA(nullptr));
+        std::string text;
+        DialogAnswerer answerer("", DialogAnswerers{[&](HWND box) {
+                                    char shown[256] = {};
+                                    GetDlgItemTextA(box, 0xFFFF, shown, sizeof shown);
+                                    text = shown;
+                                    DialogAnswerer::Press(c.button)(box);
+                                }});
+        EXPECT_EQ(app.ConfirmInternetConnection(), c.expected);
+        EXPECT_EQ(app.ConfirmInternetConnection(), c.expected);
+        EXPECT_EQ(answerer.Answered(), 1u);
+        EXPECT_EQ(text, "Questa pubblicazione Varossa vorrebbe collegarsi a Internet.\\Eseguo il collegamento?");
+    }
+}
