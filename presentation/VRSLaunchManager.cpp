@@ -71,6 +71,9 @@ bool VRSLaunchManager::ResolvePath(const VRSLaunchAction::Properties& launch, co
     if (launch.file.IsEmpty())
         return false;
     if (launch.location == "CDROM") {
+        // Without a CD-ROM drive the file has no place.
+        if (!files || files->GetCdRomRoot().IsEmpty())
+            return false;
         KTString relative = FolderOnDisc(launch.folder);
         relative += launch.file;
         return Resolve(files, relative, VRSExternalResourceIdentifier::LocationCdRomRoot, path);

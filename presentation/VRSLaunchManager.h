@@ -27,7 +27,8 @@ public:
     // dropped, "\" for an empty folder), "PUBDIR" under the publication's
     // folder (a separator added after the folder), any other word the folder
     // as it stands, "\" when empty, joined to the file without a separator.
-    // False when the file is empty or its place does not resolve.
+    // False when the file is empty or its place does not resolve (also
+    // "CDROM" without a CD-ROM drive).
     static bool ResolvePath(const VRSLaunchAction::Properties& launch, const VRSFileManager* files, KTString& path);
     // Opens the address, cut at its first blank, with the program of the
     // ".htm" association; nothing when there is none or the address cannot
