@@ -4,7 +4,7 @@
 
 #include "core/app/VRSApp.h"
 #include "core/app/VRSPageView.h"
-#include "core/app/VRSPlayer.h"
+#include "core/app/VRSPlayerApp.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSBookmarkAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
@@ -14,9 +14,7 @@
 
 namespace {
 
-const VRSObjectCode MainView(0, 3, 1);
 const VRSObjectCode NoPage; // none
-const VRSObjectCode Nowhere(0, 0, 0);
 
 } // namespace
 
@@ -135,11 +133,13 @@ void VRSBookmarks::GoToEntry(const std::vector<VRSObjectCode>& entries, int32_t 
     app->SendAction(action);
 }
 
+// The dialog is made here rather than by the application, which cannot
+// reach the presentation layer; its parent is the window of the first view.
 bool VRSBookmarks::RunDialog(VRSBookmarkDlg::Request& request) {
-    VRSApp* app = VRSGetApp();
+    auto* app = dynamic_cast<VRSPlayerApp*>(VRSGetApp());
     if (!app)
         return false;
-    auto* mainView = dynamic_cast<VRSPageView*>(app->FindReceiver(MainView, Nowhere, Nowhere));
-    VRSBookmarkDlg dialog(app->GetInstance(), mainView ? mainView->GetWindow() : nullptr, request);
+    VRSPageView* firstView = app->FirstView();
+    VRSBookmarkDlg dialog(app->GetInstance(), firstView ? firstView->GetWindow() : nullptr, request);
     return dialog.DoModal() == KTDialog::EndedWithOK;
 }

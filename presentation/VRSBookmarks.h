@@ -49,7 +49,7 @@ public:
     static void GoToEntry(const std::vector<VRSObjectCode>& entries, int32_t index);
 
 protected:
-    // Runs the dialog over the main view's window; true when it ended with OK.
+    // Runs the dialog over the first view's window; true when it ended with OK.
     virtual bool RunDialog(VRSBookmarkDlg::Request& request);
 
 private:

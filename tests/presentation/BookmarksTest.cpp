@@ -14,6 +14,8 @@
 #include "core/publication/VRSPlayerPublication.h"
 #include "presentation/VRSBookmarkFile.h"
 #include "presentation/VRSBookmarks.h"
+#include "resources/resource.h"
+#include "tests/support/DialogAnswerer.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestPlayer.h"
 
@@ -24,6 +26,23 @@ const VRSObjectCode Nowhere(0, 0, 0);
 const VRSObjectCode MainView(0, 3, 1);
 
 VRSObjectCode Page(int32_t n) { return VRSObjectCode(0, 4, n); }
+
+// The texts of a list box's items, in order.
+std::vector<std::string> Items(HWND dialog) {
+    HWND list = GetDlgItem(dialog, IDC_BOOKMARK_LIST);
+    std::vector<std::string> items;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char text[256] = {};
+        SendMessageA(list, LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+void Click(HWND dialog, int button) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0); }
+
+void Select(HWND dialog, int item) { SendDlgItemMessageA(dialog, IDC_BOOKMARK_LIST, LB_SETCURSEL, WPARAM(item), 0); }
 
 // A player that keeps the go-to-page actions it is sent instead of showing pages.
 class GotoRecorder : public TestPlayer {
@@ -68,8 +87,12 @@ protected:
         publication->SetFolder((folder + "ATLAS.VRS").c_str());
         auto* chapter = new VRSPlayerChapter(MakeClassCode(0, 2), 1);
         publication->InsertAfter(chapter, nullptr);
-        for (int32_t n = 3; n >= 1; --n)
-            chapter->InsertAfter(new VRSPlayerPage(MakeClassCode(0, 4), n), nullptr);
+        const char* const names[] = {"Uno", "Due", "Tre"};
+        for (int32_t n = 3; n >= 1; --n) {
+            auto* page = new VRSPlayerPage(MakeClassCode(0, 4), n);
+            page->GetProperties()->name = names[n - 1];
+            chapter->InsertAfter(page, nullptr);
+        }
         player.SetPublication(publication);
         NewRun();
     }
@@ -238,4 +261,90 @@ TEST_F(Bookmarks, ARunThatDeletesEveryBookmarkLeavesACountOfZero) {
     EXPECT_NE(GetFileAttributesA(FilePath().c_str()), INVALID_FILE_ATTRIBUTES) << "the file is written with count 0";
     Send(VRSActionCode::CurrentBookmark);
     EXPECT_TRUE(bookmarks->GetList().empty());
+}
+
+// The bookmarks dialog itself, answered from inside the test: a bookmark
+// whose page is gone keeps an item of its own, so Delete and Go act on the
+// entry the item shows.
+TEST_F(Bookmarks, TheDialogAddsDeletesAndGoesWhileOpen) {
+    VRSBookmarkDlg::Request request{{Page(1), Page(7)}, Page(2), MainView, publication};
+    std::vector<std::string> shown, added, deleted;
+    bool addEnabled = true;
+    size_t gotosWhileOpen = 0;
+    DialogAnswerer answerer("Segnalibri", {[&](HWND dialog) {
+                                shown = Items(dialog);
+                                Click(dialog, IDC_BOOKMARK_ADD);
+                                added = Items(dialog);
+                                addEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_BOOKMARK_ADD));
+                                Select(dialog, 1);
+                                Click(dialog, IDC_BOOKMARK_DELETE);
+                                deleted = Items(dialog);
+                                Select(dialog, 1);
+                                Click(dialog, IDC_BOOKMARK_GO);
+                                gotosWhileOpen = player.gotos.size();
+                            }});
+    VRSBookmarkDlg dialog(GetModuleHandleA(nullptr), nullptr, request);
+    EXPECT_EQ(dialog.DoModal(), KTDialog::EndedWithOK) << "Go closes the dialog with OK";
+    EXPECT_EQ(answerer.Answered(), 1u);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Uno", "(0,4,7)"}));
+    EXPECT_EQ(added, (std::vector<std::string>{"Uno", "(0,4,7)", "Due"}));
+    EXPECT_FALSE(addEnabled);
+    EXPECT_EQ(deleted, (std::vector<std::string>{"Uno", "Due"}));
+    EXPECT_EQ(gotosWhileOpen, 1u);
+    EXPECT_EQ(Targets(), std::vector<VRSObjectCode>{Page(2)});
+    EXPECT_EQ(request.list, (std::vector<VRSObjectCode>{Page(1), Page(2)}));
+}
+
+TEST_F(Bookmarks, ADoubleClickInTheListGoesAsGoDoes) {
+    VRSBookmarkDlg::Request request{{Page(1), Page(3)}, Page(2), MainView, publication};
+    DialogAnswerer answerer("Segnalibri", {[](HWND dialog) {
+                                Select(dialog, 1);
+                                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BOOKMARK_LIST, LBN_DBLCLK),
+                                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDC_BOOKMARK_LIST)));
+                            }});
+    VRSBookmarkDlg dialog(GetModuleHandleA(nullptr), nullptr, request);
+    EXPECT_EQ(dialog.DoModal(), KTDialog::EndedWithOK);
+    EXPECT_EQ(Targets(), std::vector<VRSObjectCode>{Page(3)});
+}
+
+// The question is asked each time: Cancel keeps the list, OK empties it.
+TEST_F(Bookmarks, DeleteAllAsksItsQuestionFirst) {
+    const struct {
+        int answer;
+        std::vector<std::string> left;
+        std::vector<VRSObjectCode> list;
+    } cases[] = {{IDCANCEL, {"Uno", "Due"}, {Page(1), Page(2)}}, {IDOK, {}, {}}};
+    for (const auto& c : cases) {
+        VRSBookmarkDlg::Request request{{Page(1), Page(2)}, Page(3), MainView, publication};
+        std::string question;
+        std::vector<std::string> left;
+        DialogAnswerer box("Attenzione", {[&](HWND messageBox) {
+                               char text[256] = {};
+                               GetDlgItemTextA(messageBox, 0xFFFF, text, sizeof text);
+                               question = text;
+                               DialogAnswerer::Press(c.answer)(messageBox);
+                           }});
+        DialogAnswerer answerer("Segnalibri", {[&](HWND dialog) {
+                                    Click(dialog, IDC_BOOKMARK_DELETE_ALL);
+                                    left = Items(dialog);
+                                    DialogAnswerer::Press(IDOK)(dialog);
+                                }});
+        VRSBookmarkDlg dialog(GetModuleHandleA(nullptr), nullptr, request);
+        EXPECT_EQ(dialog.DoModal(), KTDialog::EndedWithOK);
+        EXPECT_EQ(box.Answered(), 1u) << c.answer;
+        EXPECT_EQ(question, "Si \xe8 certi di voler cancellare tutti i segnalibri?");
+        EXPECT_EQ(left, c.left) << c.answer;
+        EXPECT_EQ(request.list, c.list) << c.answer;
+    }
+}
+
+TEST_F(Bookmarks, CancelLeavesTheRequestsListAsItWas) {
+    VRSBookmarkDlg::Request request{{Page(1)}, Page(2), MainView, publication};
+    DialogAnswerer answerer("Segnalibri", {[](HWND dialog) {
+                                Click(dialog, IDC_BOOKMARK_ADD);
+                                DialogAnswerer::Press(IDCANCEL)(dialog);
+                            }});
+    VRSBookmarkDlg dialog(GetModuleHandleA(nullptr), nullptr, request);
+    EXPECT_EQ(dialog.DoModal(), KTDialog::EndedWithCancel);
+    EXPECT_EQ(request.list, std::vector<VRSObjectCode>{Page(1)});
 }
