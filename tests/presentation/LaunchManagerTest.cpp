@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "presentation/VRSLaunchManager.h"
 #include "tests/support/FakeDrives.h"
 #include "tests/support/HtmlAssociation.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TestPlayer.h"
 #include "vrsfile/VRSFileManager.h"
 
@@ -183,4 +186,100 @@ TEST_F(LaunchManager, AnAddressOpensAsOneArgumentOfTheAssociatedProgram) {
     EXPECT_EQ(manager->opened[0].file, "C:\\Program Files\\Some-Browser\\b.exe");
     EXPECT_EQ(manager->opened[0].parameters, "\"http://example.com/a\"");
     EXPECT_EQ(manager->opened[0].show, SW_SHOW);
+}
+
+namespace {
+
+// The folder of this test program.
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// What record_launch wrote: its command line and its current folder; empty
+// when it wrote nothing in time.
+std::vector<std::string> WaitForRecord(const std::string& path) {
+    for (int waited = 0; waited < 400; ++waited) {
+        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+            std::vector<std::string> lines;
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            char line[4096];
+            while (file && std::fgets(line, sizeof line, file))
+                lines.push_back(std::string(line, std::strcspn(line, "\n")));
+            if (file)
+                std::fclose(file);
+            return lines;
+        }
+        Sleep(50);
+    }
+    return {};
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+// The real launch manager starts a real program: record_launch of the e2e
+// programs, copied into a folder whose name holds a blank and a "-", writes
+// down how it was started.
+class LaunchingForReal : public LaunchManager {
+protected:
+    LaunchingForReal()
+        : programFolder(folder + "\\launch me-now\\"), program(programFolder + "record launch.exe"),
+          record(folder + "\\record.txt") {
+        CreateDirectoryA(programFolder.c_str(), nullptr);
+        CopyFileA((ProgramFolder() + "..\\e2e\\record_launch.exe").c_str(), program.c_str(), FALSE);
+        environment.Set("VRS_LAUNCH_RECORD", record);
+        publication->SetActionHandlers(new VRSLaunchManager(*publication), nullptr);
+    }
+    ~LaunchingForReal() override {
+        DeleteFileA(record.c_str());
+        DeleteFileA(program.c_str());
+        RemoveDirectoryA(programFolder.c_str());
+    }
+
+    ScopedEnvironment environment;
+    std::string programFolder;
+    std::string program;
+    std::string record;
+};
+
+TEST_F(LaunchingForReal, AProgramStartsInThePublicationsFolderWithItsParametersAndThePlayerEnds) {
+    ASSERT_NE(GetFileAttributesA(program.c_str()), INVALID_FILE_ATTRIBUTES) << "no record_launch.exe";
+    VRSLaunchAction::Properties launch = Launch("", programFolder.c_str(), "record launch.exe");
+    launch.parameters = "one \"two words\"";
+    launch.quitAfterLaunch = 1;
+    EXPECT_TRUE(Send(VRSActionCode::Launch, launch));
+    const std::vector<std::string> recorded = WaitForRecord(record);
+    ASSERT_EQ(recorded.size(), 2u) << "record_launch did not run";
+    EXPECT_TRUE(EndsWith(recorded[0], " one \"two words\"")) << recorded[0];
+    char expected[MAX_PATH] = {};
+    GetFullPathNameA(folder.c_str(), MAX_PATH, expected, nullptr);
+    EXPECT_STRCASEEQ(recorded[1].c_str(), expected);
+    EXPECT_EQ(player.exitRequests, 1);
+}
+
+TEST_F(LaunchingForReal, AProgramThatIsNotThereKeepsThePlayer) {
+    VRSLaunchAction::Properties launch = Launch("", programFolder.c_str(), "no such program.exe");
+    launch.quitAfterLaunch = 1;
+    EXPECT_TRUE(Send(VRSActionCode::Launch, launch));
+    EXPECT_EQ(player.exitRequests, 0);
+}
+
+// The association's command names the program by a quoted path holding a
+// blank and a "-", followed by options: the program gets the address, cut
+// at its blank, as one quoted argument.
+TEST_F(LaunchingForReal, AnAddressOpensInTheProgramOfTheHtmAssociation) {
+    ASSERT_NE(GetFileAttributesA(program.c_str()), INVALID_FILE_ATTRIBUTES) << "no record_launch.exe";
+    const HtmlAssociation association("\"" + program + "\" -nohome \"%1\"");
+    EXPECT_TRUE(Send(VRSActionCode::OpenWebAddress, Launch("", "", "http://example.com/a b")));
+    const std::vector<std::string> recorded = WaitForRecord(record);
+    ASSERT_EQ(recorded.size(), 2u) << "record_launch did not run";
+    EXPECT_NE(recorded[0].find("record launch.exe"), std::string::npos) << recorded[0];
+    EXPECT_TRUE(EndsWith(recorded[0], " \"http://example.com/a\"")) << recorded[0];
+    EXPECT_EQ(recorded[0].find("-nohome"), std::string::npos) << recorded[0];
 }
