@@ -80,7 +80,16 @@ void VRSBookmarkDlg::Add() {
         working.push_back(request.pageCode);
         listBox.AddString(ItemText(request.publication, request.pageCode).CStr());
     }
-    EnableWindow(GetDlgItem(GetWindow(), IDC_BOOKMARK_ADD), FALSE);
+    DisableAdd();
+}
+
+// A disabled button that keeps the keyboard leaves the keyboard nowhere:
+// the keyboard moves on to the next control first.
+void VRSBookmarkDlg::DisableAdd() {
+    HWND add = GetDlgItem(GetWindow(), IDC_BOOKMARK_ADD);
+    if (GetFocus() == add)
+        SendMessageA(GetWindow(), WM_NEXTDLGCTL, 0, FALSE);
+    EnableWindow(add, FALSE);
 }
 
 void VRSBookmarkDlg::Delete() {

@@ -40,6 +40,7 @@ public:
 
 private:
     void Add();
+    void DisableAdd();
     void Delete();
     void DeleteAll();
     bool ConfirmDeleteAll();

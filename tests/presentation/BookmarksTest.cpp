@@ -348,3 +348,25 @@ TEST_F(Bookmarks, CancelLeavesTheRequestsListAsItWas) {
     EXPECT_EQ(dialog.DoModal(), KTDialog::EndedWithCancel);
     EXPECT_EQ(request.list, std::vector<VRSObjectCode>{Page(1)});
 }
+
+// Add, disabled once its page is listed, does not keep the keyboard: the
+// next button takes it, so the dialog still answers keys.
+TEST_F(Bookmarks, AddHandsTheKeyboardOnAsItIsDisabled) {
+    VRSBookmarkDlg::Request request{{Page(1)}, Page(2), MainView, publication};
+    HWND focused = nullptr;
+    HWND deleteButton = nullptr;
+    bool addHadTheKeyboard = false;
+    DialogAnswerer answerer("Segnalibri", {[&](HWND dialog) {
+                                HWND add = GetDlgItem(dialog, IDC_BOOKMARK_ADD);
+                                SetFocus(add);
+                                addHadTheKeyboard = GetFocus() == add;
+                                Click(dialog, IDC_BOOKMARK_ADD);
+                                focused = GetFocus();
+                                deleteButton = GetDlgItem(dialog, IDC_BOOKMARK_DELETE);
+                                DialogAnswerer::Press(IDOK)(dialog);
+                            }});
+    VRSBookmarkDlg dialog(GetModuleHandleA(nullptr), nullptr, request);
+    EXPECT_EQ(dialog.DoModal(), KTDialog::EndedWithOK);
+    ASSERT_TRUE(addHadTheKeyboard);
+    EXPECT_EQ(focused, deleteButton);
+}
