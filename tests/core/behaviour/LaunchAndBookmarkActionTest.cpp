@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSActionList.h"
 #include "core/behaviour/VRSBookmarkAction.h"
+#include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSLaunchAction.h"
 #include "foundation/VRSFileException.h"
+#include "programs/VRSPlayerClasses.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
 
@@ -13,16 +16,12 @@ namespace {
 
 constexpr uint32_t Version = 0x04000003;
 
-// Slot 0 holds a launch record to the publication {0,1,0}: the six texts
-// "setup.exe" to "CDROM", the seventh byte 7 and the quit byte 1, less the
-// last cutBytes bytes.
-TestPublication WriteLaunchAction(size_t cutBytes) {
-    PublicationWriter pub(Version);
-    pub.Slot(0)
-        .Record(3, 21)
-        .Data()
-        .Code(0, 1, 0)
-        .I32(VRSActionCode::Launch)
+// A launch record to the publication {0,1,0}: the six texts "setup.exe" to
+// "CDROM", the seventh byte 7 and the quit byte 1, less the last cutBytes
+// bytes.
+void WriteLaunchFields(RecordWriter& data, int32_t actionCode, size_t cutBytes) {
+    data.Code(0, 1, 0)
+        .I32(actionCode)
         .Code(0, 3, 1)
         .Code(0, 4, 7)
         .U32(0)
@@ -35,6 +34,12 @@ TestPublication WriteLaunchAction(size_t cutBytes) {
         .U8(7)
         .U8(1)
         .DropLast(cutBytes);
+}
+
+// Slot 0 holds such a record.
+TestPublication WriteLaunchAction(size_t cutBytes) {
+    PublicationWriter pub(Version);
+    WriteLaunchFields(pub.Slot(0).Record(3, 21).Data(), VRSActionCode::Launch, cutBytes);
     return TestPublication(pub);
 }
 
@@ -66,6 +71,24 @@ TEST(LaunchActionRecordTest, ARecordCutShortAnywhereFailsToRead) {
         VRSLaunchAction action;
         EXPECT_THROW(action.Read(file.File()), VRSFileNonFatalException) << "cut " << cut;
     }
+}
+
+TEST(LaunchActionRecordTest, AnEventDropsALaunchThatEndsBeforeItsQuitByte) {
+    RegisterPlayerClasses();
+    PublicationWriter pub(Version);
+    FolderWriter& stored = pub.Slot(0).Record(3, 0);
+    WriteLaunchFields(stored.Record(3, 21).Data(), VRSActionCode::OpenWebAddress, 1);
+    WriteLaunchFields(stored.Record(3, 21).Data(), VRSActionCode::Launch, 0);
+    stored.Data().U32(0).U32(0);
+    TestPublication file(pub);
+    file.Open(SlotKey(0));
+    VRSEvent event;
+    event.Read(file.File());
+    ASSERT_EQ(event.GetActionList()->GetCount(), 1);
+    const auto* kept = dynamic_cast<const VRSLaunchAction*>(event.GetActionList()->GetAt(0)->action.get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetActionCode(), VRSActionCode::Launch);
+    EXPECT_EQ(kept->GetProperties().quitAfterLaunch, 1);
 }
 
 TEST(LaunchActionTest, ACloneCopiesAllSixTextsAndBothBytes) {
