@@ -9,6 +9,7 @@
 #include "core/app/VRSClock.h"
 #include "core/app/VRSPageView.h"
 #include "core/app/VRSPasswordDlg.h"
+#include "core/app/VRSPublicationReceiverFactory.h"
 #include "core/app/VRSViewFactory.h"
 #include "core/app/VRSViewRequest.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
@@ -229,6 +230,7 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         return false;
     }
     publication->SetFolder(publicationFile->GetIdentifier().path);
+    GivePublicationItsHandlers();
     LoadControlLibrary();
     LoadSearchLibrary();
     AddFonts();
@@ -442,6 +444,15 @@ bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
             return true;
     }
     return false;
+}
+
+// After the folder is set: the bookmarks take their file's name from it.
+void VRSPlayerApp::GivePublicationItsHandlers() {
+    if (!receiverFactory)
+        return;
+    KTAutoPtr<VRSActionReceiver> launchManager(receiverFactory->MakeLaunchManager(*publication));
+    VRSActionReceiver* bookmarks = receiverFactory->MakeBookmarks(*publication);
+    publication->SetActionHandlers(launchManager.Release(), bookmarks);
 }
 
 void VRSPlayerApp::ArmIdleTimer() { idleTimer.Arm(publication->GetProperties()->idleSeconds); }

@@ -20,6 +20,7 @@
 #include "graphics/VRSPalette.h"
 
 class VRSCodedObject;
+class VRSPublicationReceiverFactory;
 class VRSViewFactory;
 
 struct HINSTANCE__;
@@ -137,6 +138,10 @@ public:
     VRSPageView* OpenView(VRSPage& page) override;
     // The views come from this factory, which outlives the application.
     void SetViewFactory(VRSViewFactory& factory) { viewFactory = &factory; }
+    // The publication's launch manager and bookmarks come from this factory,
+    // which outlives the application; without one the publication declines
+    // the actions addressed to it.
+    void SetReceiverFactory(VRSPublicationReceiverFactory& factory) { receiverFactory = &factory; }
     // Ends the run (the loop ends with WM_QUIT) unless the publication asks
     // for its exit password and the one typed differs; false then, and while
     // a request is already under way.
@@ -189,6 +194,7 @@ private:
     KTString WorkOutPublicationPath(const char* commandLine);
     VRSCodedObject* ReadPublicationRoot(VRSCompiledFile& container);
     bool AdoptPublication(VRSCodedObject* root);
+    void GivePublicationItsHandlers();
     bool ShowStartPage(HWND__* parentWindow);
     // The main view over the screen saver's window.
     void OpenEmbeddedView(HWND__* parentWindow);
@@ -235,6 +241,7 @@ private:
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
+    VRSPublicationReceiverFactory* receiverFactory = nullptr;
     bool screenSaver = false;
     bool pointerHidden = false;
     HWND__* saverWindow = nullptr;

@@ -1,7 +1,11 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+<<<<<<< HEAD
 #include "imagefilters/VRSImageFilters.h"
+=======
+#include "presentation/VRSPlayerReceiverFactory.h"
+>>>>>>> i40
 #include "presentation/VRSPlayerViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
@@ -14,8 +18,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The image filters, too, are the player's alone.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSPlayerReceiverFactory receivers;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
+    app->SetReceiverFactory(receivers);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;
