@@ -1,11 +1,8 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
-<<<<<<< HEAD
 #include "imagefilters/VRSImageFilters.h"
-=======
 #include "presentation/VRSPlayerReceiverFactory.h"
->>>>>>> i40
 #include "presentation/VRSPlayerViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"

@@ -502,7 +502,6 @@ TEST(Scene, AFullScreenPageScrollsByTheEdgeTheMouseRestsAt) {
         PlayScene(scene);
 }
 
-<<<<<<< HEAD
 // The PCX, Targa and JPEG pictures lie beside the publication, which the
 // scene plays from the temporary folder.
 TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
@@ -526,7 +525,8 @@ TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
 // The first page shows at once, so the cover stays until more than two
 // seconds have passed since it appeared, then goes with the next pass.
 TEST(Scene, TheCoverShowsCentredOnTheScreenUntilTwoSecondsHavePassed) {
-    ScenePlayer scene(FindFixture("covered_page.vrs").Bytes());
+    const TempFile file(FindFixture("covered_page.vrs").Bytes());
+    ScenePlayer scene(file.Path());
     HWND cover = scene.GetCoverWindow();
     ASSERT_TRUE(cover);
     EXPECT_TRUE(IsWindowVisible(cover));
@@ -574,7 +574,8 @@ std::optional<SearchDoubleState> ReadSearchDouble() {
 // window opens once however often it is asked for, and the page chosen in it
 // is shown.
 TEST(Scene, TheSearchWindowOpensOnceAndShowsThePageChosenInIt) {
-    ScenePlayer scene(FindFixture("searchable_pages.vrs").Bytes());
+    const TempFile file(FindFixture("searchable_pages.vrs").Bytes());
+    ScenePlayer scene(file.Path());
     std::optional<SearchDoubleState> search = ReadSearchDouble();
     ASSERT_TRUE(search) << "the search library was not loaded";
     EXPECT_EQ(search->dictionary, SearchDictionary);
@@ -591,7 +592,8 @@ TEST(Scene, TheSearchWindowOpensOnceAndShowsThePageChosenInIt) {
     EXPECT_FALSE(ReadSearchDouble()->window);
     scene.RunTo(ScenePlayer::Tick * 4);
     EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(SecondPageColour));
-=======
+}
+
 // A click at the centre of a rect of the centred page.
 SceneInput ClickOnCentredPage(uint32_t time, const DemoRect& r) {
     return {time, SceneInput::Click, PageLeft + CentreX(r), PageTop + CentreY(r)};
@@ -624,7 +626,6 @@ TEST(Scene, ABookmarkMarkedInOnePlayIsFollowedInTheNext) {
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
->>>>>>> i40
 }
 
 } // namespace

@@ -25,11 +25,8 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
-<<<<<<< HEAD
 #include "imagefilters/VRSImageFilters.h"
-=======
 #include "presentation/VRSPlayerReceiverFactory.h"
->>>>>>> i40
 #include "presentation/VRSPlayerViewFactory.h"
 #include "tests/support/TestClock.h"
 
@@ -92,12 +89,8 @@ private:
     TestClock clock{0};
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
-<<<<<<< HEAD
-    TempFile file;
     // What the player installs for the pictures the loader does not read itself.
     VRSImageFilters filters;
-=======
->>>>>>> i40
     VRSPlayerViewFactory views;
     VRSPlayerReceiverFactory receivers;
     VRSPlayerApp app;
