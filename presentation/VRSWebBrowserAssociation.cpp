@@ -68,14 +68,19 @@ bool VRSWebBrowserAssociation::ReadDefaultValue(HKEY root, const KTString& subKe
 bool VRSWebBrowserAssociation::AddressArgument(const KTString& address, KTString& argument) {
     const char* text = address.CStr();
     const char* blank = std::strchr(text, ' ');
-    const int32_t length = blank ? int32_t(blank - text) : address.GetLength();
+    return QuotedArgument(blank ? KTString(text, int32_t(blank - text)) : address, argument);
+}
+
+bool VRSWebBrowserAssociation::QuotedArgument(const KTString& address, KTString& argument) {
+    const char* text = address.CStr();
+    const int32_t length = address.GetLength();
     if (length == 0)
         return false;
     for (int32_t i = 0; i < length; ++i)
         if (text[i] == '"' || IsControl(text[i]))
             return false;
     argument = KTString("\"");
-    argument += KTString(text, length);
+    argument += address;
     argument += "\"";
     return true;
 }

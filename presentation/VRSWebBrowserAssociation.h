@@ -31,4 +31,6 @@ public:
     // holds a double quote or a control character, which would let it add
     // arguments of its own.
     static bool AddressArgument(const KTString& address, KTString& argument);
+    // The same for the whole address, blanks and all.
+    static bool QuotedArgument(const KTString& address, KTString& argument);
 };

@@ -8,6 +8,10 @@
 class VRSControlLibrary {
 public:
     static constexpr const char* FileName = "VRSOleContainer.dll";
+    // The class of the library's control-hosting component, which it
+    // registers and which browser objects make.
+    static constexpr GUID ContainerClassId = {
+        0x6a1d5e2c, 0x4b7f, 0x4c21, {0x9e, 0x0a, 0x5b, 0x3d, 0x8f, 0x7c, 0x1a, 0x42}};
 
     VRSControlLibrary() = default;
     // OLE is ended only when the library registered; then the library goes.

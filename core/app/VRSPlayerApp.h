@@ -120,6 +120,7 @@ public:
     // The Internet question, asked once a run: every later call answers as
     // the first did.
     bool ConfirmInternetConnection() override;
+    bool HasControlLibrary() override { return controlLibrary.IsRegistered(); }
     VRSPublication* GetPublication() override;
     // Opens the search window over the main view's, once while it is open;
     // true when it is open.

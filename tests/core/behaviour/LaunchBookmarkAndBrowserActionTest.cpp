@@ -5,6 +5,7 @@
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSActionList.h"
 #include "core/behaviour/VRSBookmarkAction.h"
+#include "core/behaviour/VRSBrowserAction.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSLaunchAction.h"
 #include "foundation/VRSFileException.h"
@@ -145,5 +146,45 @@ TEST(BookmarkActionRecordTest, ThePageCodeIsRequiredAndCopied) {
         std::unique_ptr<VRSBookmarkAction> copy(action.Clone());
         EXPECT_EQ(copy->GetStoredPage(), VRSObjectCode(0, 4, 9));
         EXPECT_EQ(copy->GetPageCode(), VRSObjectCode(0, 4, 7));
+    }
+}
+
+// The command and the address are required; the address mode is 0 when the
+// record ends before it.
+TEST(BrowserActionRecordTest, CommandAndAddressAreRequiredAndTheModeIsZeroWhenMissing) {
+    const struct {
+        size_t cut;
+        bool reads;
+        uint32_t mode;
+    } cases[] = {{0, true, 2}, {1, true, 0}, {2, false, 0}, {10, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cut);
+        PublicationWriter pub(Version);
+        pub.Slot(0)
+            .Record(3, 25)
+            .Data()
+            .Code(1, 17, 3)
+            .I32(VRSActionCode::BrowserCommand)
+            .Code(0, 3, 1)
+            .Code(0, 4, 7)
+            .U32(0)
+            .U8(VRSBrowserAction::NavigateToVariable)
+            .String("ADDRESS")
+            .U8(2)
+            .DropLast(c.cut);
+        TestPublication file(pub);
+        file.Open(SlotKey(0));
+        VRSBrowserAction action;
+        if (!c.reads) {
+            EXPECT_THROW(action.Read(file.File()), VRSFileNonFatalException);
+            continue;
+        }
+        action.Read(file.File());
+        std::unique_ptr<VRSBrowserAction> copy(action.Clone());
+        const VRSBrowserAction::Properties& read = copy->GetProperties();
+        EXPECT_EQ(read.command, VRSBrowserAction::NavigateToVariable);
+        EXPECT_EQ(read.address, "ADDRESS");
+        EXPECT_EQ(read.addressMode, c.mode);
+        EXPECT_EQ(copy->GetReceiverCode(), VRSObjectCode(1, 17, 3));
     }
 }
