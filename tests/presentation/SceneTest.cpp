@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -626,6 +627,127 @@ TEST(Scene, ABookmarkMarkedInOnePlayIsFollowedInTheNext) {
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
+}
+
+// The calls the control double took since it was last registered.
+std::vector<std::string> ControlDoubleCalls() {
+    using LogEntry = const char*(__stdcall*)();
+    HMODULE library = GetModuleHandleA("VRSOleContainer.dll");
+    auto read = library ? reinterpret_cast<LogEntry>(reinterpret_cast<void*>(GetProcAddress(library, "controlDoubleLog")))
+                        : nullptr;
+    std::vector<std::string> calls;
+    if (!read)
+        return calls;
+    const std::string log = read();
+    for (size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        calls.push_back(log.substr(start, end - start));
+        if (calls.back() == "DllRegisterServer")
+            calls = {calls.back()};
+    }
+    return calls;
+}
+
+int64_t CountOf(const std::vector<std::string>& calls, const std::string& call) {
+    return std::count(calls.begin(), calls.end(), call);
+}
+
+// Whether the band of the window's client area holds a pixel of another
+// colour than the background given: text drawn there.
+bool HasTextIn(HWND window, const RECT& band, COLORREF background) {
+    HDC dc = GetDC(window);
+    bool found = false;
+    for (int32_t y = band.top; y < band.bottom && !found; ++y)
+        for (int32_t x = band.left; x < band.right && !found; ++x)
+            found = GetPixel(dc, x, y) != background;
+    ReleaseDC(window, dc);
+    return found;
+}
+
+// The host window's status strip: "  Connecting....." reaches well past
+// where "  Idle" ends.
+bool StripSaysBusy(HWND host) {
+    RECT client;
+    GetClientRect(host, &client);
+    HDC dc = GetDC(host);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    ReleaseDC(host, dc);
+    const RECT band = {60, client.bottom - metrics.tmHeight, 100, client.bottom - 2};
+    return HasTextIn(host, band, GetSysColor(COLOR_MENU));
+}
+
+// The control library beside the test program is registered and hosts the
+// browser in a child window over the object, which goes to its start address
+// as the page shows; every go starts a chain of busy polls 300 ms apart, and
+// the chains end with the page instance.
+TEST(Scene, ABrowserGoesToItsStartPageAndPollsItsBusyStateWhileThePageIsShown) {
+    const TempFile file(FindFixture("browser_pages.vrs").Bytes());
+    ScenePlayer scene(file.Path());
+    scene.RunTo(ScenePlayer::Tick * 2);
+    EXPECT_EQ(ControlDoubleCalls(), (std::vector<std::string>{"DllRegisterServer", "AttachToWebInterface",
+                                                              std::string("Navigate ") + BrowserStartAddress}));
+    HWND host = FindWindowExA(scene.GetMainWindow(), nullptr, "VRS_VIEW_CHILD", nullptr);
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(IsWindowVisible(host));
+    RECT placed;
+    GetWindowRect(host, &placed);
+    MapWindowPoints(nullptr, scene.GetMainWindow(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(VRSRect(placed.left, placed.top, placed.right, placed.bottom),
+              VRSRect(PageLeft + BrowserRect.left, PageTop + BrowserRect.top, PageLeft + BrowserRect.right,
+                      PageTop + BrowserRect.bottom));
+    HWND control = FindWindowExA(host, nullptr, "VRSBrowserDouble", nullptr);
+    ASSERT_TRUE(control);
+    RECT controlRect;
+    GetClientRect(control, &controlRect);
+    EXPECT_EQ(controlRect.right, BrowserRect.right - BrowserRect.left);
+    EXPECT_LT(controlRect.bottom, BrowserRect.bottom - BrowserRect.top) << "the strip lies below the control";
+    EXPECT_TRUE(StripSaysBusy(host));
+
+    // The page's showing starts a chain of its own beside the go's; the
+    // double is busy for six reads after a go.
+    scene.RunTo(350);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 2);
+    scene.RunTo(950);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 6);
+    EXPECT_TRUE(StripSaysBusy(host));
+    scene.RunTo(1250);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 8);
+    EXPECT_FALSE(StripSaysBusy(host));
+    const auto readsUntil = [&](uint32_t time) {
+        const int64_t before = CountOf(ControlDoubleCalls(), "Busy");
+        scene.RunTo(time);
+        return CountOf(ControlDoubleCalls(), "Busy") - before;
+    };
+    const int64_t twoChains = readsUntil(1250 + 1200);
+    EXPECT_GE(twoChains, 7);
+    EXPECT_LE(twoChains, 9);
+
+    scene.Post(WM_KEYDOWN, BrowserNavigateKey, 0);
+    EXPECT_EQ(ControlDoubleCalls().back(), std::string("Navigate ") + BrowserSecondAddress);
+    EXPECT_TRUE(StripSaysBusy(host));
+    const int64_t threeChains = readsUntil(1250 + 2400);
+    EXPECT_GE(threeChains, 11);
+    EXPECT_LE(threeChains, 13);
+
+    scene.Post(WM_KEYDOWN, BrowserLeaveKey, 0);
+    EXPECT_FALSE(IsWindow(host));
+    EXPECT_EQ(readsUntil(1250 + 3600), 0);
+    EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(SecondPageColour));
+}
+
+// A publication that does not ask for the control library gets no control:
+// the browser writes that it is not available in its window.
+TEST(Scene, ABrowserWithoutTheControlSaysItIsNotAvailable) {
+    const TempFile file(FindFixture("browser_pages_unavailable.vrs").Bytes());
+    ScenePlayer scene(file.Path());
+    scene.RunTo(ScenePlayer::Tick * 2);
+    HWND host = FindWindowExA(scene.GetMainWindow(), nullptr, "VRS_VIEW_CHILD", nullptr);
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(FindWindowExA(host, nullptr, "VRSBrowserDouble", nullptr));
+    RECT client;
+    GetClientRect(host, &client);
+    const int32_t middle = client.bottom / 2;
+    EXPECT_TRUE(HasTextIn(host, {client.right / 4, middle - 4, client.right * 3 / 4, middle + 4}, RGB(255, 255, 255)));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // "GoBack", "GoForward", "GoHome" and "Busy", writes every call into a log
 // that the tests read through controlDoubleLog, and paints its window in
 // PageColour with the last address once it has navigated. "Busy" reads true
-// twice after each navigation, then false.
+// six times after each navigation, then false.
 #include <windows.h>
 
 #include <ole2.h>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr COLORREF PageColour = RGB(0x20, 0x80, 0x40);
 constexpr const char* WindowClass = "VRSBrowserDouble";
-constexpr int BusyReadsAfterNavigate = 2;
+constexpr int BusyReadsAfterNavigate = 6;
 
 HMODULE module = nullptr;
 std::string callLog;
