@@ -702,6 +702,9 @@ TEST(Scene, ABrowserGoesToItsStartPageAndPollsItsBusyStateWhileThePageIsShown) {
     EXPECT_EQ(controlRect.right, BrowserRect.right - BrowserRect.left);
     EXPECT_LT(controlRect.bottom, BrowserRect.bottom - BrowserRect.top) << "the strip lies below the control";
     EXPECT_TRUE(StripSaysBusy(host));
+    EXPECT_EQ(scene.WindowPixel(PageLeft + BrowserRect.left + 100, PageTop + BrowserRect.top + 100),
+              RGB(0x20, 0x80, 0x40))
+        << "the double's page";
 
     // The page's showing starts a chain of its own beside the go's; the
     // double is busy for six reads after a go.
