@@ -102,10 +102,13 @@ VRSRunView* VRSBrowser::InteractiveRunView() const {
     return view && view->IsInteractive() ? view : nullptr;
 }
 
+// The host itself draws nothing on a paint. Its validation leaves out the
+// control's window, whose own paint would else be lost: the host does not
+// clip its children.
 bool VRSBrowser::BrowserChildWindowCallback::OnChildMessage(UINT message, WPARAM, LPARAM) {
     if (message != WM_PAINT)
         return false;
-    ValidateRect(browser.hostWindow, nullptr);
+    RedrawWindow(browser.hostWindow, nullptr, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
     return true;
 }
 

@@ -124,7 +124,6 @@ public:
             Log("Navigate " + lastAddress);
             busyReadsLeft = BusyReadsAfterNavigate;
             InvalidateRect(window, nullptr, TRUE);
-            UpdateWindow(window);
             return S_OK;
         }
         if (id >= 2 && id <= 5) {
