@@ -9,12 +9,13 @@ using Entry = VRSHuffmanTable::Entry;
 
 constexpr uint32_t WindowMask = VRSInflater::WindowSize - 1;
 constexpr uint32_t LongestMatch = 258;
-// The most input one literal/length and distance pair with their extra
-// bits can take (15 + 5 + 15 + 13 bits, whole bytes, plus one the bit
-// buffer may still lack), and the most output one can give: the fast loop
-// runs while both are there, checking neither.
-constexpr uint32_t FastInput = 8;
-constexpr uint32_t FastOutput = LongestMatch;
+// The fast loop runs while the input holds what one literal/length and
+// distance pair with their extra bits can take (48 bits, whole bytes, with
+// up to 31 bits held and four bytes loaded ahead), and the room the longest
+// match with the seven bytes its copy may write past the end, checking
+// neither.
+constexpr uint32_t FastInput = 16;
+constexpr uint32_t FastOutput = LongestMatch + 7;
 
 // The order in which a dynamic block gives the lengths of the code length
 // code.
@@ -160,6 +161,24 @@ VRSInflateResult EndBlock(VRSInflater& z) {
     return InflateProgress;
 }
 
+// Copies a match that lies wholly in this call's output, eight bytes at a
+// time where the distance allows: it may write up to seven bytes past the
+// match, which the fast loop's margin leaves room for.
+inline void CopyNearMatch(uint8_t*& out, uint32_t distance, uint32_t count) {
+    const uint8_t* from = out - distance;
+    uint8_t* const end = out + count;
+    if (distance >= 8) {
+        for (; out < end; out += 8, from += 8)
+            std::memcpy(out, from, 8);
+    } else if (distance == 1) {
+        std::memset(out, *from, count);
+    } else {
+        for (; out < end; ++out, ++from)
+            *out = *from;
+    }
+    out = end;
+}
+
 // Decodes literals and matches while the input and the room certainly
 // suffice for one more of each, with the bit buffer and the pointers in
 // locals; gives back the whole bytes it took and did not use. Stops at the
@@ -172,25 +191,21 @@ VRSInflateResult DecodeFast(VRSInflater& z) {
     uint32_t hold = z.hold, bits = z.bits;
     const Entry* const literals = z.literals->entries;
     const Entry* const distances = z.distances->entries;
-    const uint32_t literalRoot = z.literals->rootBits, distanceRoot = z.distances->rootBits;
+    const uint32_t literalMask = (1u << z.literals->rootBits) - 1, literalRoot = z.literals->rootBits;
+    const uint32_t distanceMask = (1u << z.distances->rootBits) - 1, distanceRoot = z.distances->rootBits;
     VRSInflateResult result = InflateProgress;
     bool endOfBlock = false;
 
-    const auto refill = [&](uint32_t wanted) {
-        while (bits < wanted) {
-            hold |= uint32_t(*in++) << bits;
-            bits += 8;
-        }
+    // Brings the bit buffer to at least 24 bits with one unaligned load,
+    // taking only the whole bytes that fit.
+    const auto refill = [&] {
+        uint32_t next;
+        std::memcpy(&next, in, 4);
+        hold |= next << bits;
+        in += (31 - bits) >> 3;
+        bits |= 24;
     };
-    const auto lookUp = [&](const Entry* table, uint32_t root) {
-        Entry entry = table[LowBits(hold, root)];
-        if (entry.Type() == Entry::Link)
-            entry = table[entry.value + LowBits(hold >> root, entry.Count())];
-        hold >>= entry.bits;
-        bits -= entry.bits;
-        return entry;
-    };
-    const auto extra = [&](uint32_t count) {
+    const auto take = [&](uint32_t count) {
         const uint32_t value = LowBits(hold, count);
         hold >>= count;
         bits -= count;
@@ -198,9 +213,12 @@ VRSInflateResult DecodeFast(VRSInflater& z) {
     };
 
     while (in <= inLast && out <= outLast) {
-        refill(15);
-        const Entry symbol = lookUp(literals, literalRoot);
-        if (symbol.Type() == Entry::Literal) {
+        refill();
+        Entry symbol = literals[hold & literalMask];
+        if (symbol.Type() == Entry::Link)
+            symbol = literals[symbol.value + LowBits(hold >> literalRoot, symbol.Count())];
+        take(symbol.bits);
+        if (symbol.kind == Entry::Literal) {
             *out++ = uint8_t(symbol.value);
             continue;
         }
@@ -209,21 +227,28 @@ VRSInflateResult DecodeFast(VRSInflater& z) {
             result = endOfBlock ? InflateProgress : InflateCorrupt;
             break;
         }
-        refill(symbol.Count());
-        const uint32_t length = symbol.value + extra(symbol.Count());
-        refill(15);
-        const Entry code = lookUp(distances, distanceRoot);
+        // At least 9 bits are left, enough for any length's extra bits.
+        const uint32_t length = symbol.value + take(symbol.Count());
+        refill();
+        Entry code = distances[hold & distanceMask];
+        if (code.Type() == Entry::Link)
+            code = distances[code.value + LowBits(hold >> distanceRoot, code.Count())];
+        take(code.bits);
         if (code.Type() != Entry::Base) {
             result = InflateCorrupt;
             break;
         }
-        refill(code.Count());
-        const uint32_t distance = code.value + extra(code.Count());
-        if (!DistanceFits(z, out, distance)) {
+        if (bits < code.Count())
+            refill();
+        const uint32_t distance = code.value + take(code.Count());
+        if (distance <= uint32_t(out - z.callOutput)) {
+            CopyNearMatch(out, distance, length);
+        } else if (DistanceFits(z, out, distance)) {
+            CopyMatch(z, out, distance, length);
+        } else {
             result = InflateCorrupt;
             break;
         }
-        CopyMatch(z, out, distance, length);
     }
 
     const uint32_t unused = bits >> 3;
