@@ -3,6 +3,7 @@
 namespace {
 // Kept per thread: the filters may run on any thread, each read on one.
 thread_local int64_t largestRequest = 0;
+thread_local int32_t grantsLeft = -1;
 } // namespace
 
 VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, HGLOBAL& block) {
@@ -16,8 +17,10 @@ VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, int64_t fillable, VR
         return damaged;
     if (size > largestRequest)
         largestRequest = size;
-    if (size <= 0 || size > Limit)
+    if (size <= 0 || size > Limit || grantsLeft == 0)
         return FilterNoMemory;
+    if (grantsLeft > 0)
+        --grantsLeft;
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(size));
     return block ? FilterSuccess : FilterNoMemory;
 }
@@ -28,4 +31,8 @@ int64_t VRSFilterMemory::LargestRequest() {
 
 void VRSFilterMemory::ForgetRequests() {
     largestRequest = 0;
+}
+
+void VRSFilterMemory::RefuseAfter(int32_t count) {
+    grantsLeft = count;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "imagefilters/VRSFilterMemory.h"
+
 namespace {
 
 using Entry = VRSHuffmanTable::Entry;
@@ -123,7 +125,8 @@ VRSInflateResult BuildHuffmanTable(VRSHuffmanTable& table, VRSHuffmanTable::Alph
     for (uint32_t prefix = 0; prefix < rootSize; ++prefix)
         if (subtableBits[prefix])
             size += 1u << subtableBits[prefix];
-    if (!table.block.Allocate(size * sizeof(Entry)))
+    HGLOBAL block = nullptr;
+    if (VRSFilterMemory::Allocate(size * sizeof(Entry), block) != FilterSuccess || !table.block.Adopt(block))
         return InflateNoMemory;
     table.entries = reinterpret_cast<Entry*>(table.block.Data());
     table.rootBits = root;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imagefilters/VRSFilterMemory.h"
+
 namespace {
 
 using Entry = VRSHuffmanTable::Entry;
@@ -526,7 +528,9 @@ struct Position {
 } // namespace
 
 bool StartInflater(VRSInflater& inflater) {
-    if (!inflater.windowBlock.Allocate(VRSInflater::WindowSize))
+    HGLOBAL block = nullptr;
+    if (VRSFilterMemory::Allocate(VRSInflater::WindowSize, block) != FilterSuccess ||
+        !inflater.windowBlock.Adopt(block))
         return false;
     inflater.window = inflater.windowBlock.Data();
     return true;

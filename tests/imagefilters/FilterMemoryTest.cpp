@@ -60,3 +60,15 @@ TEST(FilterMemory, TellsTheLargestRequestLetPastTheInput) {
     VRSFilterMemory::ForgetRequests();
     EXPECT_EQ(VRSFilterMemory::LargestRequest(), 0);
 }
+
+TEST(FilterMemory, RefusesWhatTestsTellItToAfterSomeGrants) {
+    HGLOBAL block = nullptr;
+    VRSFilterMemory::RefuseAfter(1);
+    ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
+    GlobalFree(block);
+    EXPECT_EQ(VRSFilterMemory::Allocate(100, block), FilterNoMemory);
+    EXPECT_EQ(block, nullptr);
+    VRSFilterMemory::RefuseAfter(-1);
+    ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
+    GlobalFree(block);
+}

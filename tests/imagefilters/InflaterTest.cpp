@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "imagefilters/VRSFilterMemory.h"
 #include "imagefilters/VRSInflater.h"
 #include "tests/imagefilters/InflaterFeeding.h"
 #include "tests/support/ByteEdits.h"
@@ -415,6 +416,28 @@ TEST(InflaterResults, EndIsToldByTheCallTakingTheLastTrailerByteAndEveryCallAfte
     EndInflater(inflater);
 }
 
+TEST(InflaterResults, NoMemoryForTheWindowOrATableIsToldAsSuch) {
+    VRSInflater refused;
+    VRSFilterMemory::RefuseAfter(0);
+    EXPECT_FALSE(StartInflater(refused));
+    VRSFilterMemory::RefuseAfter(-1);
+    // Fixed and dynamic blocks each build their tables on the way.
+    for (const int strategy : {Z_FIXED, Z_DEFAULT_STRATEGY}) {
+        const std::vector<uint8_t> stream = Compressed(TextLike(3000, 10), 6, strategy);
+        VRSInflater inflater;
+        ASSERT_TRUE(StartInflater(inflater));
+        std::vector<uint8_t> out(Room);
+        inflater.input = stream.data();
+        inflater.inputAvailable = uint32_t(stream.size());
+        inflater.output = out.data();
+        inflater.outputRoom = Room;
+        VRSFilterMemory::RefuseAfter(0);
+        EXPECT_EQ(InflateData(inflater), InflateNoMemory) << strategy;
+        VRSFilterMemory::RefuseAfter(-1);
+        EndInflater(inflater);
+    }
+}
+
 TEST(InflaterResults, CorruptStaysCorrupt) {
     const std::vector<uint8_t> stream = DeflateWriter().BlockHeader(true, 3).Bits(0, 32).Stream({});
     VRSInflater inflater;
@@ -430,7 +453,8 @@ TEST(InflaterResults, CorruptStaysCorrupt) {
 }
 
 // Damaged streams of every kind of block: whatever the damage, the inflater
-// ends without overrunning its room or standing still, and whatever it
+// ends without overrunning its room, standing still or asking for more
+// memory than its window, and whatever it
 // decodes before it stops agrees with zlib's reading of the same bytes.
 TEST(InflaterMutations, DamagedStreamsEndCleanly) {
     std::vector<std::vector<uint8_t>> valid;
@@ -444,9 +468,12 @@ TEST(InflaterMutations, DamagedStreamsEndCleanly) {
     for (int round = 0; round < 3000; ++round) {
         const std::vector<uint8_t> stream = Mutated(valid[round % valid.size()], random, favourites, 8);
         SCOPED_TRACE(round);
+        VRSFilterMemory::ForgetRequests();
         const Inflation inflation = InflateInPieces(stream, round % 3 ? Room : 1 + round % 7, Room);
         ASSERT_FALSE(inflation.overran);
         ASSERT_FALSE(inflation.stalled);
+        // Nothing but the window and tables of a code's size.
+        ASSERT_LE(VRSFilterMemory::LargestRequest(), int64_t(VRSInflater::WindowSize));
         const ZlibReading zlib = Inflated(stream);
         const size_t agreed = std::min(inflation.bytes.size(), zlib.bytes.size());
         ASSERT_TRUE(std::equal(zlib.bytes.begin(), zlib.bytes.begin() + agreed, inflation.bytes.begin()));
