@@ -1,8 +1,8 @@
 #pragma once
 
 // The image filters that the player installs in the image loader, installed
-// while one is alive. CGM and PNG pictures are not read yet: the loader
-// answers "not supported" for them.
+// while one is alive: PNG. CGM pictures are not read yet: the loader answers
+// "not supported" for them.
 class VRSImageFilters {
 public:
     VRSImageFilters();
