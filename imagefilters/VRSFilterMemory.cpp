@@ -17,10 +17,10 @@ VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, int64_t fillable, VR
         return damaged;
     if (size > largestRequest)
         largestRequest = size;
-    if (size <= 0 || size > Limit || grantsLeft == 0)
+    if (grantsLeft >= 0 && grantsLeft-- == 0)
         return FilterNoMemory;
-    if (grantsLeft > 0)
-        --grantsLeft;
+    if (size <= 0 || size > Limit)
+        return FilterNoMemory;
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(size));
     return block ? FilterSuccess : FilterNoMemory;
 }
@@ -33,6 +33,6 @@ void VRSFilterMemory::ForgetRequests() {
     largestRequest = 0;
 }
 
-void VRSFilterMemory::RefuseAfter(int32_t count) {
+void VRSFilterMemory::RefuseOneAfter(int32_t count) {
     grantsLeft = count;
 }

@@ -61,14 +61,17 @@ TEST(FilterMemory, TellsTheLargestRequestLetPastTheInput) {
     EXPECT_EQ(VRSFilterMemory::LargestRequest(), 0);
 }
 
-TEST(FilterMemory, RefusesWhatTestsTellItToAfterSomeGrants) {
+TEST(FilterMemory, RefusesTheOneRequestTestsTellItTo) {
     HGLOBAL block = nullptr;
-    VRSFilterMemory::RefuseAfter(1);
+    VRSFilterMemory::RefuseOneAfter(1);
     ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
     GlobalFree(block);
     EXPECT_EQ(VRSFilterMemory::Allocate(100, block), FilterNoMemory);
     EXPECT_EQ(block, nullptr);
-    VRSFilterMemory::RefuseAfter(-1);
+    ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
+    GlobalFree(block);
+    VRSFilterMemory::RefuseOneAfter(0);
+    VRSFilterMemory::RefuseOneAfter(-1);
     ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
     GlobalFree(block);
 }

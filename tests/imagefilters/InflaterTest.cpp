@@ -418,9 +418,8 @@ TEST(InflaterResults, EndIsToldByTheCallTakingTheLastTrailerByteAndEveryCallAfte
 
 TEST(InflaterResults, NoMemoryForTheWindowOrATableIsToldAsSuch) {
     VRSInflater refused;
-    VRSFilterMemory::RefuseAfter(0);
+    VRSFilterMemory::RefuseOneAfter(0);
     EXPECT_FALSE(StartInflater(refused));
-    VRSFilterMemory::RefuseAfter(-1);
     // Fixed and dynamic blocks each build their tables on the way.
     for (const int strategy : {Z_FIXED, Z_DEFAULT_STRATEGY}) {
         const std::vector<uint8_t> stream = Compressed(TextLike(3000, 10), 6, strategy);
@@ -431,9 +430,8 @@ TEST(InflaterResults, NoMemoryForTheWindowOrATableIsToldAsSuch) {
         inflater.inputAvailable = uint32_t(stream.size());
         inflater.output = out.data();
         inflater.outputRoom = Room;
-        VRSFilterMemory::RefuseAfter(0);
+        VRSFilterMemory::RefuseOneAfter(0);
         EXPECT_EQ(InflateData(inflater), InflateNoMemory) << strategy;
-        VRSFilterMemory::RefuseAfter(-1);
         EndInflater(inflater);
     }
 }
