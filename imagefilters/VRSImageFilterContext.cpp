@@ -22,3 +22,7 @@ int32_t FilterColourCount(int32_t bits) {
         return 0;
     return bits >= 31 ? INT32_MAX : int32_t(1) << bits;
 }
+
+int32_t FilterSaturated(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : int32_t(value);
+}

@@ -86,3 +86,6 @@ bool FilterReportProgress(VRSImageFilterContext& context, int32_t done);
 // 2 to the power of the bits, the information block's colour count, held at
 // the largest int32 where it would not fit (32 bits and more).
 int32_t FilterColourCount(int32_t bits);
+// A size or count worked out in 64 bits, for an information field of 32:
+// held at the largest int32 where it would not fit.
+int32_t FilterSaturated(int64_t value);

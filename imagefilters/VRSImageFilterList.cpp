@@ -1,6 +1,7 @@
 #include "imagefilters/VRSImageFilterList.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "imagefilters/VRSFilterMemory.h"
 
@@ -93,6 +94,22 @@ VRSImageFilterError FilterStoreDib(VRSImageFilterContext* context, HGLOBAL pictu
     if (status != FilterSuccess)
         FilterFreeImageList(*context);
     return status;
+}
+
+VRSImageFilterError FilterReportDone(VRSImageFilterContext& context) {
+    if (!FilterReportProgress(context, 100))
+        return FilterSuccess;
+    auto* entries = context.resultList ? static_cast<VRSImageFilterEntry*>(GlobalLock(context.resultList)) : nullptr;
+    for (uint16_t i = 0; entries && i < context.pictureCount; ++i) {
+        for (HGLOBAL picture : {entries[i].picture, entries[i].mask}) {
+            if (picture)
+                GlobalFree(picture);
+        }
+    }
+    if (entries)
+        GlobalUnlock(context.resultList);
+    FilterFreeImageList(context);
+    return FilterCancelled;
 }
 
 void FilterFreeImageList(VRSImageFilterContext& context) {

@@ -22,6 +22,9 @@ VRSImageFilterError FilterSetImage(VRSImageFilterContext* context, uint16_t inde
 // information block filled; on failure no list is left behind and the
 // pictures stay the caller's.
 VRSImageFilterError FilterStoreDib(VRSImageFilterContext* context, HGLOBAL picture, HGLOBAL mask);
+// The last progress report of a read: 100 of 100. When its answer cancels,
+// the result list and its pictures are freed and the status is 100.
+VRSImageFilterError FilterReportDone(VRSImageFilterContext& context);
 // Frees the context's result list (not the pictures in it) and clears it.
 void FilterFreeImageList(VRSImageFilterContext& context);
 // True for an 8-bit DIB whose colour table is the grey ramp (i, i, i), and

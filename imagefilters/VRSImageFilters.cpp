@@ -1,23 +1,21 @@
 #include "imagefilters/VRSImageFilters.h"
 
-#include "imagefilters/VRSImageFilterImporter.h"
-#include "imagefilters/VRSPngReader.h"
-#include "vrsfile/KTImageImporter.h"
-
 namespace {
-constexpr KTImageImporter::Format NotRead[] = {KTImageImporter::Cgm};
-
-VRSImageFilterImporter png(ImportPngImage);
+constexpr KTImageImporter::Format FilterFormats[] = {KTImageImporter::Pcx, KTImageImporter::Targa,
+                                                     KTImageImporter::Jpeg, KTImageImporter::Cgm,
+                                                     KTImageImporter::Png};
 } // namespace
 
 VRSImageFilters::VRSImageFilters() {
-    for (KTImageImporter::Format format : NotRead)
-        KTImageImporter::Install(format, nullptr);
+    KTImageImporter::Install(KTImageImporter::Pcx, &pcx);
+    KTImageImporter::Install(KTImageImporter::Targa, &targa);
+    KTImageImporter::Install(KTImageImporter::Jpeg, &jpeg);
     KTImageImporter::Install(KTImageImporter::Png, &png);
+    // Not read yet.
+    KTImageImporter::Install(KTImageImporter::Cgm, nullptr);
 }
 
 VRSImageFilters::~VRSImageFilters() {
-    for (KTImageImporter::Format format : NotRead)
+    for (KTImageImporter::Format format : FilterFormats)
         KTImageImporter::Install(format, nullptr);
-    KTImageImporter::Install(KTImageImporter::Png, nullptr);
 }

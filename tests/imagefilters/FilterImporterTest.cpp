@@ -3,6 +3,11 @@
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSImageFilters.h"
 #include "tests/support/GlobalDib.h"
+#include "tests/support/JpegWriter.h"
+#include "tests/support/PcxWriter.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/TgaWriter.h"
+#include "vrsfile/KTImageLoader.h"
 
 namespace {
 
@@ -81,4 +86,24 @@ TEST(ImageFilters, CgmIsNotSupportedAndPngIsRead) {
     HGLOBAL dib = nullptr;
     EXPECT_EQ(KTImageImporter::ImportWith(KTImageImporter::Png, NoProgress, 0, "C:\\a", dib),
               KTImageImporter::NotSupported);
+}
+
+TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
+    TempFile pcx(PcxFile(PcxOf(2, 2, 1, 1), {{0x40}, {0x80}}), ".pcx");
+    TgaFields fields = TgaOf(2, 2, 32, 2);
+    TempFile tga(TgaFile(fields, std::vector<uint8_t>(16, 1)), ".tga");
+    TempFile jpg(JpegBytes(JpegOfColour(3, 2, {9, 9, 9})), ".jpg");
+    struct Case {
+        const TempFile& file;
+        uint32_t size;
+    };
+    KTImageLoader loader;
+    for (const Case& c : {Case{pcx, 40 + 8 + 8}, Case{tga, 40 + 16}, Case{jpg, 40 + 24}}) {
+        {
+            VRSImageFilters filters;
+            ASSERT_TRUE(loader.Load(c.file.Path().c_str())) << c.file.Path();
+            EXPECT_EQ(loader.GetDibSize(), c.size);
+        }
+        EXPECT_FALSE(loader.Load(c.file.Path().c_str()));
+    }
 }

@@ -24,6 +24,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
@@ -82,6 +83,8 @@ private:
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
+    // What the player installs for the pictures the loader does not read itself.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
