@@ -78,29 +78,25 @@ VRSImageFilterError PlaceRow(VRSPngState& state) {
         }
         return FilterSuccess;
     case 2:
+    case 6: {
+        // Red, green, blue and for colour type 6 alpha.
+        const uint32_t samples = state.colourType == 6 ? 4 : 3;
         for (uint32_t i = 0; i < pass.pixels; ++i) {
-            const uint8_t* const pixel = row + i * 3 * sampleBytes;
+            const uint8_t* const pixel = row + i * samples * sampleBytes;
             uint8_t* const to = out + column(i) * 3;
             to[0] = pixel[2 * sampleBytes];
             to[1] = pixel[sampleBytes];
             to[2] = pixel[0];
+            if (samples == 4)
+                alpha[column(i)] = pixel[3 * sampleBytes];
         }
         return FilterSuccess;
+    }
     case 4:
         for (uint32_t i = 0; i < pass.pixels; ++i) {
             const uint8_t* const pixel = row + i * 2 * sampleBytes;
             out[column(i)] = pixel[0];
             alpha[column(i)] = pixel[sampleBytes];
-        }
-        return FilterSuccess;
-    case 6:
-        for (uint32_t i = 0; i < pass.pixels; ++i) {
-            const uint8_t* const pixel = row + i * 4 * sampleBytes;
-            uint8_t* const to = out + column(i) * 3;
-            to[0] = pixel[2 * sampleBytes];
-            to[1] = pixel[sampleBytes];
-            to[2] = pixel[0];
-            alpha[column(i)] = pixel[3 * sampleBytes];
         }
         return FilterSuccess;
     default:
