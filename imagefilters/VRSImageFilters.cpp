@@ -10,9 +10,9 @@ VRSImageFilters::VRSImageFilters() {
     KTImageImporter::Install(KTImageImporter::Pcx, &pcx);
     KTImageImporter::Install(KTImageImporter::Targa, &targa);
     KTImageImporter::Install(KTImageImporter::Jpeg, &jpeg);
+    KTImageImporter::Install(KTImageImporter::Png, &png);
     // Not read yet.
     KTImageImporter::Install(KTImageImporter::Cgm, nullptr);
-    KTImageImporter::Install(KTImageImporter::Png, nullptr);
 }
 
 VRSImageFilters::~VRSImageFilters() {

@@ -2,11 +2,12 @@
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSJpegReader.h"
 #include "imagefilters/VRSPcxReader.h"
+#include "imagefilters/VRSPngReader.h"
 #include "imagefilters/VRSTgaReader.h"
 
 // The image filters that the player installs in the image loader, installed
-// while one is alive. CGM and PNG pictures are not read yet: the loader
-// answers "not supported" for them.
+// while one is alive. CGM pictures are not read yet: the loader answers "not
+// supported" for them.
 class VRSImageFilters {
 public:
     VRSImageFilters();
@@ -18,4 +19,5 @@ private:
     VRSImageFilterImporter pcx{ImportPcxImage};
     VRSImageFilterImporter targa{ImportTgaImage};
     VRSImageFilterImporter jpeg{ImportJpegImage};
+    VRSImageFilterImporter png{ImportPngImage};
 };

@@ -69,13 +69,23 @@ TEST(FilterImporter, PassesAFailureOn) {
     EXPECT_EQ(dib, nullptr);
 }
 
-TEST(ImageFilters, CgmAndPngAreNotSupported) {
-    VRSImageFilters filters;
-    for (KTImageImporter::Format format : {KTImageImporter::Cgm, KTImageImporter::Png}) {
-        HGLOBAL dib = nullptr;
-        EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), KTImageImporter::NotSupported);
-        EXPECT_EQ(dib, nullptr);
+TEST(ImageFilters, CgmIsNotSupportedAndPngIsRead) {
+    const struct {
+        KTImageImporter::Format format;
+        uint16_t missingFile;
+    } cases[] = {{KTImageImporter::Cgm, KTImageImporter::NotSupported}, {KTImageImporter::Png, FilterCannotOpen}};
+    {
+        VRSImageFilters filters;
+        for (const auto& [format, missingFile] : cases) {
+            HGLOBAL dib = nullptr;
+            EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), missingFile) << format;
+            EXPECT_EQ(dib, nullptr);
+        }
     }
+    // Installed only while the set is alive.
+    HGLOBAL dib = nullptr;
+    EXPECT_EQ(KTImageImporter::ImportWith(KTImageImporter::Png, NoProgress, 0, "C:\\a", dib),
+              KTImageImporter::NotSupported);
 }
 
 TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
