@@ -2,6 +2,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
 
@@ -11,8 +12,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     KTPhotoCdReader photoCd;
     KTImageImporter::Install(KTImageImporter::PhotoCd, &photoCd);
     VRSPlayerViewFactory views;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
+    app->SetSoundMaker(sound);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;

@@ -25,6 +25,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
@@ -83,6 +84,7 @@ private:
     int32_t postedTicks = 0;
     TempFile file;
     VRSPlayerViewFactory views;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;
