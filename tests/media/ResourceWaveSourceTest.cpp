@@ -9,6 +9,7 @@
 #include "foundation/KTAutoPtr.h"
 #include "media/VRSResourceWaveSource.h"
 #include "tests/support/MemoryResourceBlocks.h"
+#include "tests/support/ResourceWriter.h"
 #include "tests/support/WaveWriter.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
 // The format's fields at their offsets in a "fmt " chunk that starts at byte 20.
 constexpr size_t Channels = 22, Rate = 24, ByteRate = 28, BlockAlign = 32;
 
-std::vector<uint8_t> Plain() { return WaveWriter().Format(1, 8000, 8).Data(CountingSamples(100)).Bytes(); }
+std::vector<uint8_t> Plain() { return WaveWriter().Format(1, 8000, 8).Data(CountingBytes(100)).Bytes(); }
 
 std::vector<uint8_t> ZeroAt(size_t at, size_t width) {
     std::vector<uint8_t> bytes = Plain();
@@ -46,14 +47,14 @@ std::vector<OpenCase> OpenCases() {
     const std::vector<uint8_t> pad(600);
     return {
         {"a 16-byte format", Plain(), true, 100},
-        {"an 18-byte format", WaveWriter().Format(2, 22050, 16, 18).Data(CountingSamples(40)).Bytes(), true, 40},
+        {"an 18-byte format", WaveWriter().Format(2, 22050, 16, 18).Data(CountingBytes(40)).Bytes(), true, 40},
         {"a LIST chunk between the format and the data",
-         WaveWriter().Format(1, 8000, 8).Chunk("LIST", {1, 2, 3, 4}).Data(CountingSamples(10)).Bytes(), true, 10},
-        {"the data before the format", WaveWriter().Data(CountingSamples(10)).Format(1, 8000, 8).Bytes(), false},
+         WaveWriter().Format(1, 8000, 8).Chunk("LIST", {1, 2, 3, 4}).Data(CountingBytes(10)).Bytes(), true, 10},
+        {"the data before the format", WaveWriter().Data(CountingBytes(10)).Format(1, 8000, 8).Bytes(), false},
         {"no data chunk", WaveWriter().Format(1, 8000, 8).Bytes(), false},
-        {"no format chunk", WaveWriter().Data(CountingSamples(10)).Bytes(), false},
+        {"no format chunk", WaveWriter().Data(CountingBytes(10)).Bytes(), false},
         {"the data header after byte 512",
-         WaveWriter().Format(1, 8000, 8).Chunk("junk", pad).Data(CountingSamples(10)).Bytes(), false},
+         WaveWriter().Format(1, 8000, 8).Chunk("junk", pad).Data(CountingBytes(10)).Bytes(), false},
         {"not RIFF", WithByte(Plain(), 0, 'X'), false},
         {"not WAVE", WithByte(Plain(), 8, 'X'), false},
         {"a RIFF size beyond the resource", WithByte(Plain(), 7, 1), false},
@@ -65,7 +66,7 @@ std::vector<OpenCase> OpenCases() {
         {"no block alignment", ZeroAt(BlockAlign, 2), false},
         // A size of 0xFFFFFFF8 would bring a 32-bit position back to the chunk itself.
         {"a chunk size that wraps",
-         WaveWriter().Format(1, 8000, 8).ChunkHeader("junk", 0xFFFFFFF8).Data(CountingSamples(10)).Bytes(), false},
+         WaveWriter().Format(1, 8000, 8).ChunkHeader("junk", 0xFFFFFFF8).Data(CountingBytes(10)).Bytes(), false},
         // The data chunk claims 50 bytes, the RIFF size allows them, the resource holds 20.
         {"a data chunk longer than the resource",
          [] {
@@ -96,7 +97,7 @@ TEST(ResourceWaveSource, OpensOnlyAWaveWhoseHeaderFitsTheFirst512Bytes) {
 }
 
 TEST(ResourceWaveSource, KeepsAtLeast18FormatBytesWithTheExtraSizeClearedForPcm) {
-    MemoryResourceBlocks blocks(WaveWriter().Format(2, 22050, 16, 18).Data(CountingSamples(8)).Bytes());
+    MemoryResourceBlocks blocks(WaveWriter().Format(2, 22050, 16, 18).Data(CountingBytes(8)).Bytes());
     VRSResourceWaveSource source(blocks, MemoryResourceBlocks::Resource);
     ASSERT_TRUE(source.Open());
     const WAVEFORMATEX* format = source.GetFormat();
@@ -116,7 +117,7 @@ TEST(ResourceWaveSource, KeepsAtLeast18FormatBytesWithTheExtraSizeClearedForPcm)
 }
 
 TEST(ResourceWaveSource, GivesEightBuffersOfOneSecond) {
-    MemoryResourceBlocks blocks(WaveWriter().Format(2, 11025, 16).Data(CountingSamples(8)).Bytes());
+    MemoryResourceBlocks blocks(WaveWriter().Format(2, 11025, 16).Data(CountingBytes(8)).Bytes());
     VRSResourceWaveSource source(blocks, MemoryResourceBlocks::Resource);
     ASSERT_TRUE(source.Open());
     int32_t count = 0;

@@ -13,12 +13,12 @@
 #include "core/tree/VRSObject.h"
 #include "media/VRSWaveSourceWatcher.h"
 #include "presentation/VRSSoundManager.h"
+#include "tests/support/ResourceWriter.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestMixer.h"
 #include "tests/support/TestPlayer.h"
 #include "tests/support/TestWaveDevice.h"
 #include "tests/support/TestWaveSource.h"
-#include "tests/support/WaveWriter.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ struct SoundManagerTest : testing::Test {
     // millisecond each); the source's deletion sets `gone`.
     int32_t PlayObject(int32_t& number, bool* gone = nullptr, uint32_t bytes = 2000, int32_t loops = 0,
                        uint32_t from = 0, uint32_t to = VRSWavePlayer::ToTheEnd) {
-        auto* source = new TestWaveSource(CountingSamples(bytes), gone);
+        auto* source = new TestWaveSource(CountingBytes(bytes), gone);
         const int32_t duration = manager->PlayWaveObject(source, number, &waveObject, loops, from, to);
         if (duration == 0)
             delete source;
@@ -128,7 +128,7 @@ TEST_F(SoundManagerTest, APlayThatDoesNotOpenLeavesTheSourceTheCallersAndRecords
     device.failsOpen = true;
     int32_t number = -1;
     bool gone = false;
-    auto* source = new TestWaveSource(CountingSamples(100), &gone);
+    auto* source = new TestWaveSource(CountingBytes(100), &gone);
     EXPECT_EQ(manager->PlayWaveObject(source, number, &waveObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     EXPECT_EQ(number, 1) << "counted before the open";
     EXPECT_FALSE(gone);
@@ -163,8 +163,8 @@ TEST_F(SoundManagerTest, TheObjectThatStartedTheWaveHearsItStartAndStop) {
 }
 
 TEST_F(SoundManagerTest, ThePositionIsThePlaysWhileItPlaysAndMinusTwoOnceItFinished) {
-    TestWaveSource borrowed(CountingSamples(300));
-    TestWaveSource other(CountingSamples(300));
+    TestWaveSource borrowed(CountingBytes(300));
+    TestWaveSource other(CountingBytes(300));
     EXPECT_EQ(manager->WavePosition(nullptr), -1) << "nothing plays";
     ASSERT_EQ(manager->PlayWaveSource(&borrowed, nullptr, 0, 0, VRSWavePlayer::ToTheEnd), 300);
     device.position.wType = TIME_MS;
@@ -183,7 +183,7 @@ TEST_F(SoundManagerTest, ThePositionIsThePlaysWhileItPlaysAndMinusTwoOnceItFinis
 TEST_F(SoundManagerTest, ASourceThatGoesAwayIsLetGoWithoutBeingDeleted) {
     bool gone = false;
     {
-        TestWaveSource track(CountingSamples(3000), &gone);
+        TestWaveSource track(CountingBytes(3000), &gone);
         ASSERT_NE(manager->PlayWaveSource(&track, nullptr, 0, 0, VRSWavePlayer::ToTheEnd), 0);
         VRSWaveSourceWatcher::TellGoing(track);
         EXPECT_FALSE(manager->GetWavePlayer().IsOpen());

@@ -11,11 +11,11 @@
 #include "foundation/VRSException.h"
 #include "presentation/VRSChannelNotices.h"
 #include "presentation/VRSWavePlayer.h"
+#include "tests/support/ResourceWriter.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestPlayer.h"
 #include "tests/support/TestWaveDevice.h"
 #include "tests/support/TestWaveSource.h"
-#include "tests/support/WaveWriter.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ struct WavePlayerTest : testing::Test {
     TestWaveDevice device;
     RecordedNotices notices;
     VRSWavePlayer player{notices};
-    TestWaveSource source{CountingSamples(1000)};
+    TestWaveSource source{CountingBytes(1000)};
 };
 
 } // namespace

@@ -58,10 +58,3 @@ std::vector<uint8_t> WaveWriter::Bytes() const {
     bytes.insert(bytes.end(), chunks.begin(), chunks.end());
     return bytes;
 }
-
-std::vector<uint8_t> CountingSamples(uint32_t count) {
-    std::vector<uint8_t> samples(count);
-    for (uint32_t i = 0; i < count; ++i)
-        samples[i] = uint8_t(i);
-    return samples;
-}

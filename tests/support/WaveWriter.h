@@ -3,7 +3,7 @@
 // wave sources and the fixtures that hold sounds.
 //
 //   WaveWriter wave;
-//   wave.Format(1, 8000, 8).Chunk("LIST", {1, 2}).Data(samples);
+//   wave.Format(1, 8000, 8).Chunk("LIST", {1, 2}).Data(CountingBytes(100));
 //   std::vector<uint8_t> bytes = wave.Bytes();   // RIFF size filled in
 #include <cstdint>
 #include <vector>
@@ -26,6 +26,3 @@ public:
 private:
     std::vector<uint8_t> chunks;
 };
-
-// Samples 0, 1, 2, ... wrapping at 256: every byte tells where it came from.
-std::vector<uint8_t> CountingSamples(uint32_t count);
