@@ -17,41 +17,48 @@ struct Control {
     uint32_t channels;
 };
 
-// Runs use(control, values) on the line's volume controls in the order the
-// search takes them, each with its current values read, until one answers
-// true.
+// The volume controls of the device's line of that type, in list order;
+// none when the line or its controls cannot be had.
+std::vector<Control> VolumeControls(VRSMixer& mixer, uint32_t device, uint32_t componentType) {
+    MIXERLINEA line{};
+    line.cbStruct = sizeof line;
+    line.dwComponentType = componentType;
+    if (!mixer.GetLine(device, line) || line.cControls == 0)
+        return {};
+    std::vector<MIXERCONTROLA> list(line.cControls);
+    MIXERLINECONTROLSA controls{};
+    controls.cbStruct = sizeof controls;
+    controls.dwLineID = line.dwLineID;
+    controls.cControls = line.cControls;
+    controls.cbmxctrl = sizeof(MIXERCONTROLA);
+    controls.pamxctrl = list.data();
+    if (!mixer.GetControls(device, controls))
+        return {};
+    const uint32_t channels = std::clamp<uint32_t>(line.cChannels, 1, MaxChannels);
+    std::vector<Control> found;
+    for (const MIXERCONTROLA& control : list)
+        if (control.dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME)
+            found.push_back(Control{device, control.dwControlID, channels});
+    return found;
+}
+
+// Runs use(mixer, control, details, values) on the line's volume controls
+// in the order the search takes them, each with its current values read,
+// until one answers true.
 template <class Use>
 bool SearchVolumeControls(uint32_t componentType, Use&& use) {
     VRSMixer& mixer = VRSMixer::Get();
     const uint32_t devices = mixer.CountDevices();
     for (uint32_t device = 0; device < devices; ++device) {
-        MIXERLINEA line{};
-        line.cbStruct = sizeof line;
-        line.dwComponentType = componentType;
-        if (!mixer.GetLine(device, line) || line.cControls == 0)
-            continue;
-        std::vector<MIXERCONTROLA> list(line.cControls);
-        MIXERLINECONTROLSA controls{};
-        controls.cbStruct = sizeof controls;
-        controls.dwLineID = line.dwLineID;
-        controls.cControls = line.cControls;
-        controls.cbmxctrl = sizeof(MIXERCONTROLA);
-        controls.pamxctrl = list.data();
-        if (!mixer.GetControls(device, controls))
-            continue;
-        const uint32_t channels = std::clamp<uint32_t>(line.cChannels, 1, MaxChannels);
-        for (const MIXERCONTROLA& control : list) {
-            if (control.dwControlType != MIXERCONTROL_CONTROLTYPE_VOLUME)
-                continue;
-            const Control found{device, control.dwControlID, channels};
-            std::vector<MIXERCONTROLDETAILS_UNSIGNED> values(found.channels);
+        for (const Control& control : VolumeControls(mixer, device, componentType)) {
+            std::vector<MIXERCONTROLDETAILS_UNSIGNED> values(control.channels);
             MIXERCONTROLDETAILS details{};
             details.cbStruct = sizeof details;
-            details.dwControlID = found.controlId;
-            details.cChannels = found.channels;
+            details.dwControlID = control.controlId;
+            details.cChannels = control.channels;
             details.cbDetails = sizeof(MIXERCONTROLDETAILS_UNSIGNED);
             details.paDetails = values.data();
-            if (mixer.GetValues(device, details) && use(mixer, found, details, values))
+            if (mixer.GetValues(device, details) && use(mixer, control, details, values))
                 return true;
         }
     }
