@@ -22,10 +22,12 @@ const VRSObjectCode NoCode{0, 0, 0};
 
 } // namespace
 
-VRSSoundManager::VRSSoundManager(VRSTrackPlayer* midi, TrackPlayerMaker makeCD)
-    : midiPlayer(midi), makeCDPlayer(std::move(makeCD)) {
+VRSSoundManager::VRSSoundManager(TrackPlayerMaker makeMidiPlayer, TrackPlayerMaker makeCD)
+    : makeCDPlayer(std::move(makeCD)) {
     Register();
     wavePlayer.Reset(new VRSWavePlayer(*this));
+    if (makeMidiPlayer)
+        midiPlayer.Reset(makeMidiPlayer(*this));
     channels[WaveChannel].mixerLine = MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT;
     channels[MidiChannel].mixerLine = MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER;
     channels[CDChannel].mixerLine = MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC;
@@ -164,7 +166,7 @@ void VRSSoundManager::StopMidiNow() {
 
 int32_t VRSSoundManager::PlayCDAudio(VRSObject& object, int32_t loops, uint32_t from, uint32_t to) {
     if (!cdPlayer && makeCDPlayer)
-        cdPlayer.Reset(makeCDPlayer());
+        cdPlayer.Reset(makeCDPlayer(*this));
     if (!cdPlayer)
         return 0;
     StopCDNow();

@@ -30,12 +30,14 @@ public:
     enum ChannelIndex : int32_t { WaveChannel = 0, MidiChannel = 1, CDChannel = 2, ChannelCount = 3 };
     static constexpr uint32_t FadeStepDelay = 100;
 
-    using TrackPlayerMaker = std::function<VRSTrackPlayer*()>;
+    // Makes a channel's player, which reports to the notices given; null
+    // makers, or makers that answer null, leave the channel without one.
+    using TrackPlayerMaker = std::function<VRSTrackPlayer*(VRSChannelNotices&)>;
 
-    // Registers, makes the wave player, takes the MIDI player (null: none)
-    // and the maker of the CD player, which is made on its first play, and
-    // reads the mixer's start-up volumes.
-    explicit VRSSoundManager(VRSTrackPlayer* midiPlayer = nullptr, TrackPlayerMaker makeCDPlayer = nullptr);
+    // Registers, makes the wave player and the MIDI player, keeps the maker
+    // of the CD player, which is made on its first play, and reads the
+    // mixer's start-up volumes.
+    explicit VRSSoundManager(TrackPlayerMaker makeMidiPlayer = nullptr, TrackPlayerMaker makeCDPlayer = nullptr);
     // Stops everything, restores the start-up volumes it read, unregisters.
     ~VRSSoundManager() override;
 

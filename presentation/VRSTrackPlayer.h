@@ -5,7 +5,8 @@ class VRSObject;
 
 // The player of the MIDI or the CD-audio channel as the sound manager drives
 // it: the sequence of a MIDI object's file or the tracks of a CD-audio
-// object. It reports its starts and stops to the manager's channel notices.
+// object. It reports its starts and stops (MidiStarted and MidiEnded, or
+// CDAudioStarted and CDAudioEnded) to the manager's channel notices.
 class VRSTrackPlayer {
 public:
     virtual ~VRSTrackPlayer() = default;

@@ -22,32 +22,50 @@
 
 namespace {
 
-// A MIDI object: the base record and nothing more.
+// A MIDI object, registered as a receiver: the base record, and the
+// notices it was sent.
 class TestMidiObject : public VRSObject {
 public:
-    explicit TestMidiObject(int32_t instance) : VRSObject(MakeClassCode(2, 1), instance) {}
+    explicit TestMidiObject(int32_t instance) : VRSObject(MakeClassCode(2, 1), instance) { Register(); }
     TestMidiObject(const TestMidiObject& other) : VRSObject(other) {}
     VRSObject* Clone() const override { return new TestMidiObject(*this); }
     VRSObjectObjectProperties* GetProperties() override { return &properties; }
+    bool ReceiveAction(VRSObjectAction& action, VRSActionContext&) override {
+        received.push_back(action.GetActionCode());
+        return true;
+    }
+
+    std::vector<int32_t> received;
 
 private:
     VRSObjectObjectProperties properties;
 };
 
-// Logs "play MIDI 2.1.5" and "stop MIDI" and answers `duration`.
+// Logs "play MIDI 2.1.5" and "stop MIDI", answers `duration`, and reports
+// its starts and stops as the MIDI player does.
 class TestTrackPlayer : public VRSTrackPlayer {
 public:
-    explicit TestTrackPlayer(TestLog& log) : log(log) {}
+    TestTrackPlayer(TestLog& log, VRSChannelNotices& notices) : log(log), notices(notices) {}
     int32_t Play(VRSObject& object, int32_t, uint32_t, uint32_t) override {
         log.push_back("play MIDI " + CodeText(object.GetCode()));
+        playing = duration != 0;
+        if (playing)
+            notices.NotifyChannel(VRSActionCode::MidiStarted);
         return duration;
     }
-    void Stop() override { log.push_back("stop MIDI"); }
+    void Stop() override {
+        log.push_back("stop MIDI");
+        if (playing)
+            notices.NotifyChannel(VRSActionCode::MidiEnded);
+        playing = false;
+    }
 
     int32_t duration = 5000;
 
 private:
     TestLog& log;
+    VRSChannelNotices& notices;
+    bool playing = false;
 };
 
 // Start-up levels (multiples of 20 %, which read back exactly): wave 80 %
@@ -56,8 +74,9 @@ private:
 struct SoundManagerTest : testing::Test {
     SoundManagerTest() {
         cdLine.readable = false;
-        midiPlayer = new TestTrackPlayer(player.log);
-        manager = new VRSSoundManager(midiPlayer);
+        manager = new VRSSoundManager([this](VRSChannelNotices& notices) {
+            return midiPlayer = new TestTrackPlayer(player.log, notices);
+        });
     }
     ~SoundManagerTest() override { delete manager; }
 
@@ -94,7 +113,7 @@ struct SoundManagerTest : testing::Test {
     TestMixer::Line& cdLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, {1234, 4321});
     TestReceiver waveObject{VRSObjectCode(2, 0, 5), VRSObjectCode(0, 3, 1), VRSObjectCode(0, 4, 7)};
     TestMidiObject midiObject{6};
-    TestTrackPlayer* midiPlayer;
+    TestTrackPlayer* midiPlayer = nullptr;
     VRSSoundManager* manager;
 };
 
@@ -331,4 +350,12 @@ TEST_F(SoundManagerTest, WithoutTheirPlayersMidiAndCdAudioPlaysAnswerNothing) {
     EXPECT_EQ(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     EXPECT_EQ(manager->PlayCDAudio(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     manager->StopAll();
+}
+
+TEST_F(SoundManagerTest, AMidiPlayThatReplacesAnotherTellsTheOldObjectItEndedAndTheNewOneItStarted) {
+    TestMidiObject second(8);
+    ASSERT_NE(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+    ASSERT_NE(manager->PlayMidi(second, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+    EXPECT_EQ(midiObject.received, (std::vector<int32_t>{VRSActionCode::MidiStarted, VRSActionCode::MidiEnded}));
+    EXPECT_EQ(second.received, std::vector<int32_t>{VRSActionCode::MidiStarted});
 }
