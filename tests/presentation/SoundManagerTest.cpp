@@ -155,6 +155,27 @@ TEST_F(SoundManagerTest, AStopOfAnOlderPlayNumberLeavesTheNewerPlayRunning) {
     EXPECT_TRUE(secondGone);
 }
 
+// The object whose play a new one replaces starts a play of its own when it
+// hears its play stop: that play goes too, its source with it, and the new
+// play is the current one.
+TEST_F(SoundManagerTest, APlayStartedByTheStopNoticeOfTheReplacedPlayGivesWayToTheNewOne) {
+    int32_t first = -1, inner = -1;
+    bool innerGone = false;
+    ASSERT_NE(PlayObject(first), 0);
+    waveObject.onReceive = [&](VRSObjectAction& action, VRSActionContext&) {
+        if (action.GetActionCode() == VRSActionCode::WaveEnded && inner == -1)
+            PlayObject(inner, &innerGone);
+    };
+    TestWaveSource track(CountingBytes(3000));
+    ASSERT_EQ(manager->PlayWaveSource(&track, nullptr, 0, 0, VRSWavePlayer::ToTheEnd), 3000);
+    EXPECT_NE(inner, -1) << "the notice started a play";
+    EXPECT_TRUE(innerGone) << "its source is not left behind";
+    EXPECT_TRUE(track.isOpen);
+    EXPECT_EQ(manager->WavePosition(&track), 0) << "the track plays";
+    manager->StopWave(&track);
+    EXPECT_FALSE(track.isOpen);
+}
+
 TEST_F(SoundManagerTest, APlayThatDoesNotOpenLeavesTheSourceTheCallersAndRecordsNothing) {
     device.failsOpen = true;
     int32_t number = -1;
