@@ -26,6 +26,7 @@
 #include "core/app/VRSTimer.h"
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
@@ -86,6 +87,7 @@ private:
     // What the player installs for the pictures the loader does not read itself.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;
