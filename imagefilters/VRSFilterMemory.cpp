@@ -1,0 +1,31 @@
+#include "imagefilters/VRSFilterMemory.h"
+
+namespace {
+// Kept per thread: the filters may run on any thread, each read on one.
+thread_local int64_t largestRequest = 0;
+} // namespace
+
+VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, HGLOBAL& block) {
+    return Allocate(size, Unbounded, FilterBadFile, block);
+}
+
+VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, int64_t fillable, VRSImageFilterError damaged,
+                                              HGLOBAL& block) {
+    block = nullptr;
+    if (size > fillable)
+        return damaged;
+    if (size > largestRequest)
+        largestRequest = size;
+    if (size <= 0 || size > Limit)
+        return FilterNoMemory;
+    block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(size));
+    return block ? FilterSuccess : FilterNoMemory;
+}
+
+int64_t VRSFilterMemory::LargestRequest() {
+    return largestRequest;
+}
+
+void VRSFilterMemory::ForgetRequests() {
+    largestRequest = 0;
+}
