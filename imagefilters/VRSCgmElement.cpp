@@ -625,7 +625,7 @@ VRSCgmOutcome PlayCgmElement(HDC dc, VRSCgmState& state) {
     const int length = command & 0x1F;
     if (state.firstElement) {
         state.firstElement = false;
-        if (elementClass != 0 && id != 1)
+        if (elementClass != 0 || id != 1)
             return CgmNotAcceptable;
     }
     state.parameterLength = 0;
