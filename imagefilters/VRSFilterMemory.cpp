@@ -22,6 +22,15 @@ VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, int64_t fillable, VR
     return block ? FilterSuccess : FilterNoMemory;
 }
 
+VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, int64_t fillable, VRSImageFilterError damaged,
+                                              KTGlobalBlock& block) {
+    HGLOBAL handle = nullptr;
+    VRSImageFilterError status = Allocate(size, fillable, damaged, handle);
+    if (status != FilterSuccess)
+        return status;
+    return block.Adopt(handle) ? FilterSuccess : FilterNoMemory;
+}
+
 int64_t VRSFilterMemory::LargestRequest() {
     return largestRequest;
 }

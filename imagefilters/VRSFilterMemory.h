@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "imagefilters/VRSImageFilterError.h"
+#include "vrsfile/KTGlobalBlock.h"
 #include "vrsfile/KTPackedDib.h"
 
 // The filters' one way to global memory: zero-filled movable blocks whose
@@ -28,6 +29,9 @@ public:
     // Allocate.
     static VRSImageFilterError Allocate(int64_t size, int64_t fillable, VRSImageFilterError damaged,
                                         HGLOBAL& block);
+    // As above, the block taken over by an owner that holds it locked.
+    static VRSImageFilterError Allocate(int64_t size, int64_t fillable, VRSImageFilterError damaged,
+                                        KTGlobalBlock& block);
 
     // The largest size this thread's calls let past the input's bound since
     // the last ForgetRequests, granted or not: for tests that show that no

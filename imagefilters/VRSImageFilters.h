@@ -1,0 +1,17 @@
+#pragma once
+#include "imagefilters/VRSImageFilterImporter.h"
+#include "imagefilters/VRSPcxReader.h"
+
+// The image filters that the player installs in the image loader, installed
+// while one is alive. CGM and PNG pictures are not read yet: the loader
+// answers "not supported" for them.
+class VRSImageFilters {
+public:
+    VRSImageFilters();
+    VRSImageFilters(const VRSImageFilters&) = delete;
+    VRSImageFilters& operator=(const VRSImageFilters&) = delete;
+    ~VRSImageFilters();
+
+private:
+    VRSImageFilterImporter pcx{ImportPcxImage};
+};

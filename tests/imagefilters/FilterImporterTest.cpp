@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "imagefilters/VRSImageFilterImporter.h"
+#include "imagefilters/VRSImageFilters.h"
+#include "tests/support/GlobalDib.h"
+#include "tests/support/PcxWriter.h"
+#include "tests/support/TempFile.h"
+#include "vrsfile/KTImageLoader.h"
+
+namespace {
+
+// The handles the entries below handed out.
+HGLOBAL picture = nullptr;
+HGLOBAL extra = nullptr;
+
+VRSImageFilterError PlainEntry(KTImageImporter::Progress, int32_t, const char*, HGLOBAL* dib) {
+    *dib = picture = GlobalDib(2, 2, 24);
+    return FilterSuccess;
+}
+
+VRSImageFilterError MaskEntry(KTImageImporter::Progress, int32_t, const char*, HGLOBAL* dib, HGLOBAL* mask) {
+    *dib = picture = GlobalDib(2, 2, 24);
+    *mask = extra = GlobalDib(2, 2, 8);
+    return FilterSuccess;
+}
+
+VRSImageFilterError PngEntry(KTImageImporter::Progress, int32_t, const char*, HGLOBAL* dib, HGLOBAL* second,
+                             int16_t* transparentIndex) {
+    *dib = picture = GlobalDib(2, 2, 24);
+    *second = extra = GlobalDib(2, 2, 8);
+    *transparentIndex = 3;
+    return FilterSuccess;
+}
+
+VRSImageFilterError FailingMaskEntry(KTImageImporter::Progress, int32_t, const char*, HGLOBAL*, HGLOBAL*) {
+    return FilterBadTarga;
+}
+
+// A freed block is a handle the platform no longer knows.
+bool Freed(HGLOBAL block) { return GlobalSize(block) == 0; }
+
+int32_t NoProgress(void*) { return 0; }
+
+} // namespace
+
+TEST(FilterImporter, HandsOutThePictureAndFreesTheSecondHandle) {
+    VRSImageFilterImporter plain(PlainEntry);
+    VRSImageFilterImporter targa(MaskEntry);
+    VRSImageFilterImporter png(PngEntry);
+    for (VRSImageFilterImporter* importer : {&plain, &targa, &png}) {
+        extra = nullptr;
+        HGLOBAL dib = nullptr;
+        ASSERT_EQ(importer->Import(NoProgress, 0, "a", dib), 0);
+        EXPECT_EQ(dib, picture);
+        EXPECT_FALSE(Freed(dib));
+        if (extra) {
+            EXPECT_TRUE(Freed(extra));
+        }
+        GlobalFree(dib);
+    }
+}
+
+TEST(FilterImporter, PassesAFailureOn) {
+    VRSImageFilterImporter targa(FailingMaskEntry);
+    HGLOBAL dib = reinterpret_cast<HGLOBAL>(1);
+    EXPECT_EQ(targa.Import(NoProgress, 0, "a", dib), FilterBadTarga);
+    EXPECT_EQ(dib, nullptr);
+}
+
+TEST(ImageFilters, CgmAndPngAreNotSupported) {
+    VRSImageFilters filters;
+    for (KTImageImporter::Format format : {KTImageImporter::Cgm, KTImageImporter::Png}) {
+        HGLOBAL dib = nullptr;
+        EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), KTImageImporter::NotSupported);
+        EXPECT_EQ(dib, nullptr);
+    }
+}
+
+TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
+    TempFile pcx(PcxFile(PcxOf(2, 2, 1, 1), {{0x40}, {0x80}}), ".pcx");
+    KTImageLoader loader;
+    {
+        VRSImageFilters filters;
+        ASSERT_TRUE(loader.Load(pcx.Path().c_str()));
+        EXPECT_EQ(loader.GetDibSize(), 40u + 8 + 8);
+    }
+    EXPECT_FALSE(loader.Load(pcx.Path().c_str()));
+}
