@@ -1,11 +1,12 @@
 #include "imagefilters/VRSImageFilters.h"
 
 namespace {
-constexpr KTImageImporter::Format NotRead[] = {KTImageImporter::Cgm, KTImageImporter::Png};
+constexpr KTImageImporter::Format NotRead[] = {KTImageImporter::Png};
 } // namespace
 
 VRSImageFilters::VRSImageFilters() {
     KTImageImporter::Install(KTImageImporter::Pcx, &pcx);
+    KTImageImporter::Install(KTImageImporter::Cgm, &cgm);
     for (KTImageImporter::Format format : NotRead)
         KTImageImporter::Install(format, nullptr);
 }

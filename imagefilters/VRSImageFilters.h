@@ -1,10 +1,11 @@
 #pragma once
+#include "imagefilters/VRSCgmReader.h"
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSPcxReader.h"
 
 // The image filters that the player installs in the image loader, installed
-// while one is alive. CGM and PNG pictures are not read yet: the loader
-// answers "not supported" for them.
+// while one is alive. PNG pictures are not read yet: the loader answers
+// "not supported" for them.
 class VRSImageFilters {
 public:
     VRSImageFilters();
@@ -14,4 +15,5 @@ public:
 
 private:
     VRSImageFilterImporter pcx{ImportPcxImage};
+    VRSImageFilterImporter cgm{ImportCgmImage};
 };
