@@ -2,6 +2,7 @@
 
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSImageFilters.h"
+#include "tests/support/CgmWriter.h"
 #include "tests/support/GlobalDib.h"
 #include "tests/support/PcxWriter.h"
 #include "tests/support/TempFile.h"
@@ -67,9 +68,9 @@ TEST(FilterImporter, PassesAFailureOn) {
     EXPECT_EQ(dib, nullptr);
 }
 
-TEST(ImageFilters, CgmAndPngAreNotSupported) {
+TEST(ImageFilters, PngIsNotSupported) {
     VRSImageFilters filters;
-    for (KTImageImporter::Format format : {KTImageImporter::Cgm, KTImageImporter::Png}) {
+    for (KTImageImporter::Format format : {KTImageImporter::Png}) {
         HGLOBAL dib = nullptr;
         EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), KTImageImporter::NotSupported);
         EXPECT_EQ(dib, nullptr);
@@ -78,11 +79,15 @@ TEST(ImageFilters, CgmAndPngAreNotSupported) {
 
 TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
     TempFile pcx(PcxFile(PcxOf(2, 2, 1, 1), {{0x40}, {0x80}}), ".pcx");
+    TempFile cgm(CgmWriter().Begin().Element(2, 6, CgmInts({0, 0, 300, 600})).End().Bytes(), ".cgm");
     KTImageLoader loader;
     {
         VRSImageFilters filters;
         ASSERT_TRUE(loader.Load(pcx.Path().c_str()));
         EXPECT_EQ(loader.GetDibSize(), 40u + 8 + 8);
+        ASSERT_TRUE(loader.Load(cgm.Path().c_str()));
+        EXPECT_EQ(loader.GetDibSize(), 40u + 300 * 3 * 600);
     }
     EXPECT_FALSE(loader.Load(pcx.Path().c_str()));
+    EXPECT_FALSE(loader.Load(cgm.Path().c_str()));
 }
