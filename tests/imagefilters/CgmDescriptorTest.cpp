@@ -101,7 +101,7 @@ TEST_F(CgmDescriptorTest, AColourTableIsWrittenFromItsStartNeverPastTheMaximum) 
     CgmWriter cgm;
     cgm.Element(1, 8, CgmInts({16}));
     cgm.Element(5, 34, CgmInts({254}) + Rgb(1, 2, 3) + Rgb(4, 5, 6) + Rgb(7, 8, 9));
-    cgm.Element(5, 34, CgmInts({0xFFFF}) + Rgb(1, 1, 1)); // a start read as unsigned: past the table
+    cgm.Element(5, 34, CgmInts({0xFFFF}) + Rgb(1, 1, 1) + Rgb(2, 2, 2)); // a start read as unsigned: past the table
     ASSERT_EQ(PlayPicture(cgm), CgmEndOfMetafile);
     EXPECT_EQ(state->colourTable[254], RGB(1, 2, 3));
     EXPECT_EQ(state->colourTable[255], RGB(4, 5, 6));

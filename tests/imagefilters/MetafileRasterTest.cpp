@@ -211,7 +211,8 @@ TEST(MetafilePaletteProc, ASelectionOutsideTheHandleTableSelectsNothing) {
     for (size_t at = 18; at + 6 <= bytes.size();) {
         const uint32_t words = uint32_t(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
         if ((bytes[at + 4] | bytes[at + 5] << 8) == META_SELECTPALETTE) {
-            bytes[at + 6] = 40; // a slot the table does not have
+            bytes[at + 6] = 0xFF; // a slot far past the table's
+            bytes[at + 7] = 0x7F;
             changed = true;
         }
         if (words == 0)
