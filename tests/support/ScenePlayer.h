@@ -24,6 +24,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
@@ -35,8 +36,10 @@ class ScenePlayer {
 public:
     static constexpr uint32_t Tick = VRSTimer::Period;
 
-    // Starts the run at time 0 and runs the passes that find messages waiting.
-    explicit ScenePlayer(const std::vector<uint8_t>& publication);
+    // Starts the run at time 0 and runs the passes that find messages waiting;
+    // a file that the publication names beside itself is written there first.
+    explicit ScenePlayer(const std::vector<uint8_t>& publication, const char* besideName = nullptr,
+                         const std::vector<uint8_t>& besideBytes = {});
     // The run's shutdown.
     ~ScenePlayer();
     ScenePlayer(const ScenePlayer&) = delete;
@@ -82,6 +85,9 @@ private:
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
+    std::unique_ptr<TempFile> beside;
+    // The player's image filters, installed as its program installs them.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
