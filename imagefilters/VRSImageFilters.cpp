@@ -1,17 +1,21 @@
 #include "imagefilters/VRSImageFilters.h"
 
 namespace {
-constexpr KTImageImporter::Format NotRead[] = {KTImageImporter::Png};
+constexpr KTImageImporter::Format FilterFormats[] = {KTImageImporter::Pcx, KTImageImporter::Targa,
+                                                     KTImageImporter::Jpeg, KTImageImporter::Cgm,
+                                                     KTImageImporter::Png};
 } // namespace
 
 VRSImageFilters::VRSImageFilters() {
     KTImageImporter::Install(KTImageImporter::Pcx, &pcx);
+    KTImageImporter::Install(KTImageImporter::Targa, &targa);
+    KTImageImporter::Install(KTImageImporter::Jpeg, &jpeg);
     KTImageImporter::Install(KTImageImporter::Cgm, &cgm);
-    for (KTImageImporter::Format format : NotRead)
-        KTImageImporter::Install(format, nullptr);
+    // Not read yet.
+    KTImageImporter::Install(KTImageImporter::Png, nullptr);
 }
 
 VRSImageFilters::~VRSImageFilters() {
-    for (KTImageImporter::Format format : {KTImageImporter::Pcx, KTImageImporter::Cgm, KTImageImporter::Png})
+    for (KTImageImporter::Format format : FilterFormats)
         KTImageImporter::Install(format, nullptr);
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include "imagefilters/VRSCgmReader.h"
 #include "imagefilters/VRSImageFilterImporter.h"
+#include "imagefilters/VRSJpegReader.h"
 #include "imagefilters/VRSPcxReader.h"
+#include "imagefilters/VRSTgaReader.h"
 
 // The image filters that the player installs in the image loader, installed
 // while one is alive. PNG pictures are not read yet: the loader answers
@@ -15,5 +17,7 @@ public:
 
 private:
     VRSImageFilterImporter pcx{ImportPcxImage};
+    VRSImageFilterImporter targa{ImportTgaImage};
+    VRSImageFilterImporter jpeg{ImportJpegImage};
     VRSImageFilterImporter cgm{ImportCgmImage};
 };

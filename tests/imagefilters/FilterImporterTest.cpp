@@ -4,8 +4,10 @@
 #include "imagefilters/VRSImageFilters.h"
 #include "tests/support/CgmWriter.h"
 #include "tests/support/GlobalDib.h"
+#include "tests/support/JpegWriter.h"
 #include "tests/support/PcxWriter.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/TgaWriter.h"
 #include "vrsfile/KTImageLoader.h"
 
 namespace {
@@ -79,15 +81,22 @@ TEST(ImageFilters, PngIsNotSupported) {
 
 TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
     TempFile pcx(PcxFile(PcxOf(2, 2, 1, 1), {{0x40}, {0x80}}), ".pcx");
+    TgaFields fields = TgaOf(2, 2, 32, 2);
+    TempFile tga(TgaFile(fields, std::vector<uint8_t>(16, 1)), ".tga");
+    TempFile jpg(JpegBytes(JpegOfColour(3, 2, {9, 9, 9})), ".jpg");
     TempFile cgm(CgmWriter().Begin().Element(2, 6, CgmInts({0, 0, 300, 600})).End().Bytes(), ".cgm");
+    struct Case {
+        const TempFile& file;
+        uint32_t size;
+    };
     KTImageLoader loader;
-    {
-        VRSImageFilters filters;
-        ASSERT_TRUE(loader.Load(pcx.Path().c_str()));
-        EXPECT_EQ(loader.GetDibSize(), 40u + 8 + 8);
-        ASSERT_TRUE(loader.Load(cgm.Path().c_str()));
-        EXPECT_EQ(loader.GetDibSize(), 40u + 300 * 3 * 600);
+    for (const Case& c : {Case{pcx, 40 + 8 + 8}, Case{tga, 40 + 16}, Case{jpg, 40 + 24},
+                         Case{cgm, 40 + 300 * 3 * 600}}) {
+        {
+            VRSImageFilters filters;
+            ASSERT_TRUE(loader.Load(c.file.Path().c_str())) << c.file.Path();
+            EXPECT_EQ(loader.GetDibSize(), c.size);
+        }
+        EXPECT_FALSE(loader.Load(c.file.Path().c_str()));
     }
-    EXPECT_FALSE(loader.Load(pcx.Path().c_str()));
-    EXPECT_FALSE(loader.Load(cgm.Path().c_str()));
 }

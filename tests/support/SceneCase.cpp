@@ -104,9 +104,7 @@ std::vector<uint32_t> Times(const SceneCase& scene) {
 
 void PlayScene(const SceneCase& scene) {
     SCOPED_TRACE(scene.name);
-    const Fixture& fixture = FindFixture(scene.fixture);
-    ScenePlayer player(fixture.Bytes(), fixture.companionName,
-                       fixture.companion ? fixture.companion() : std::vector<uint8_t>{});
+    ScenePlayer player(FindFixture(scene.fixture).Bytes());
     for (uint32_t time : Times(scene)) {
         player.RunTo(time);
         for (const SceneInput& input : scene.inputs)

@@ -23,15 +23,6 @@ const std::vector<uint8_t>& WithClassesRegistered(const std::vector<uint8_t>& pu
     return publication;
 }
 
-// The file of that name beside the publication; none without a name.
-std::unique_ptr<TempFile> WriteBeside(const TempFile& publication, const char* name, const std::vector<uint8_t>& bytes) {
-    if (!name)
-        return nullptr;
-    const std::string& path = publication.Path();
-    const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
-    return std::unique_ptr<TempFile>(new TempFile(TempFile::At(folder + name, bytes)));
-}
-
 // The display is shared with the drivers, and a scene starts from a quiet
 // one: the pointer in its far corner, away from the windows, so that only
 // the case's own moves reach the page; and no modifier key held, which a
@@ -64,10 +55,8 @@ private:
 
 ScenePlayer* ScenePlayer::playing = nullptr;
 
-ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication, const char* besideName,
-                         const std::vector<uint8_t>& besideBytes)
-    : file(WithClassesRegistered(publication)), beside(WriteBeside(file, besideName, besideBytes)),
-      app(GetModuleHandleA(nullptr)) {
+ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
+    : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
     QuietenTheDisplay();
     spinBreaker = std::make_unique<SpinBreaker>(*app.GetUpdateController());
     playing = this;

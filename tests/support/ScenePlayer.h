@@ -36,10 +36,8 @@ class ScenePlayer {
 public:
     static constexpr uint32_t Tick = VRSTimer::Period;
 
-    // Starts the run at time 0 and runs the passes that find messages waiting;
-    // a file that the publication names beside itself is written there first.
-    explicit ScenePlayer(const std::vector<uint8_t>& publication, const char* besideName = nullptr,
-                         const std::vector<uint8_t>& besideBytes = {});
+    // Starts the run at time 0 and runs the passes that find messages waiting.
+    explicit ScenePlayer(const std::vector<uint8_t>& publication);
     // The run's shutdown.
     ~ScenePlayer();
     ScenePlayer(const ScenePlayer&) = delete;
@@ -85,8 +83,7 @@ private:
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
-    std::unique_ptr<TempFile> beside;
-    // The player's image filters, installed as its program installs them.
+    // What the player installs for the pictures the loader does not read itself.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerApp app;
