@@ -82,15 +82,18 @@ VRSImageFilterError ReadCgmFile(VRSImageFilterContext* context) {
         return FilterCannotOpen;
     if (!context->load) {
         InformOnly(context->information, state.fileSize);
-        return FilterSuccess;
+        return FilterReportDone(*context);
     }
     Recording recording;
     if (!recording.Dc())
         return FilterNoMemory;
     if (VRSImageFilterError status = PlayFile(*context, state, recording))
         return status;
+    const HMETAFILE metafile = recording.Close();
+    if (!metafile)
+        return FilterNoMemory;
     HGLOBAL picture = nullptr;
-    if (VRSImageFilterError status = RasterizeMetafile(recording.Close(), {0, 0, state.rasterWidth, state.rasterHeight},
+    if (VRSImageFilterError status = RasterizeMetafile(metafile, {0, 0, state.rasterWidth, state.rasterHeight},
                                                        state.rasterWidth, state.rasterHeight, &picture))
         return status;
     if (VRSImageFilterError status = FilterStoreDib(context, picture, nullptr)) {

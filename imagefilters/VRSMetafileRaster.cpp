@@ -6,6 +6,7 @@
 #include "graphics/VRSGdiObject.h"
 #include "graphics/VRSScreenDC.h"
 #include "imagefilters/VRSFilterMemory.h"
+#include "vrsfile/KTPackedDib.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL*
     header.biPlanes = 1;
     header.biBitCount = WORD(depth);
     header.biCompression = BI_RGB;
-    const int64_t imageBytes = (int64_t(shape.bmWidth) * depth + 31) / 32 * 4 * shape.bmHeight;
+    const int64_t imageBytes = KTPackedDib::Stride(shape.bmWidth, depth) * shape.bmHeight;
     header.biSizeImage = DWORD(imageBytes);
     header.biClrUsed = header.biClrImportant = depth == 24 ? 0 : 1u << depth;
     HGLOBAL block = nullptr;

@@ -153,6 +153,7 @@ TEST(CgmReader, RefusesABadContextAndAnEmptyPathAndDescribesOnlyWhenAsked) {
     EXPECT_EQ(describe.context.information.width, 0);
     EXPECT_EQ(describe.context.information.kind, 0);
     EXPECT_EQ(describe.context.information.fileSize, int32_t(bytes.size()));
+    EXPECT_EQ(describe.reports, (std::vector<int32_t>{0, 100}));
 }
 
 TEST(CgmReader, TheEntryHandsOutThePicture) {
