@@ -44,3 +44,14 @@ VRSImageFilterError RunImageFilter(VRSImageFilterReader reader, KTImageImporter:
     FilterFreeImageList(context);
     return taken ? FilterSuccess : FilterBadFile;
 }
+
+VRSImageFilterError ImportPictureWith(VRSImageFilterReader reader, KTImageImporter::Progress progress, int32_t user,
+                                      const char* path, HGLOBAL* dib) {
+    if (!dib)
+        return FilterBadArgument;
+    VRSImageFilterEntry first = {};
+    int16_t transparentIndex = -1;
+    VRSImageFilterError status = RunImageFilter(reader, progress, user, path, first, transparentIndex);
+    *dib = first.picture;
+    return status;
+}

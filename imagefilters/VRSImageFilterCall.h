@@ -17,3 +17,7 @@ using VRSImageFilterReader = VRSImageFilterError (*)(VRSImageFilterContext* cont
 // succeeds without leaving a picture.
 VRSImageFilterError RunImageFilter(VRSImageFilterReader reader, KTImageImporter::Progress progress, int32_t user,
                                    const char* path, VRSImageFilterEntry& first, int16_t& transparentIndex);
+// The entry function of a reader that hands out the picture alone: the
+// picture of the file into dib (0 on failure); 101 without dib.
+VRSImageFilterError ImportPictureWith(VRSImageFilterReader reader, KTImageImporter::Progress progress, int32_t user,
+                                      const char* path, HGLOBAL* dib);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "imagefilters/VRSFilterMemory.h"
+#include "vrsfile/KTPackedDib.h"
 
 namespace {
 
@@ -96,6 +97,18 @@ VRSImageFilterError FilterStoreDib(VRSImageFilterContext* context, HGLOBAL pictu
     return status;
 }
 
+VRSImageFilterError FilterStartRead(VRSImageFilterContext* context) {
+    if (FilterCheckContext(context) != FilterSuccess)
+        return FilterBadArgument;
+    if (FilterReportProgress(*context, 0))
+        return FilterCancelled;
+    if (FilterCheckPath(*context) != FilterSuccess)
+        return FilterBadArgument;
+    context->pictureCount = 0;
+    context->resultList = nullptr;
+    return FilterSuccess;
+}
+
 VRSImageFilterError FilterReportDone(VRSImageFilterContext& context) {
     if (!FilterReportProgress(context, 100))
         return FilterSuccess;
@@ -117,6 +130,25 @@ void FilterFreeImageList(VRSImageFilterContext& context) {
         GlobalFree(context.resultList);
     context.resultList = nullptr;
     context.pictureCount = 0;
+}
+
+BITMAPINFOHEADER FilterDibHeader(int32_t width, int32_t height, int32_t depth, uint32_t colours) {
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(header);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = WORD(depth);
+    header.biCompression = BI_RGB;
+    header.biSizeImage = DWORD(KTPackedDib::Stride(width, depth) * height);
+    header.biClrUsed = colours;
+    header.biClrImportant = colours;
+    return header;
+}
+
+void FilterWriteGreyRamp(RGBQUAD* table) {
+    for (int i = 0; i < 256; ++i)
+        table[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
 }
 
 bool IsGreyScaleDib(HGLOBAL picture) {

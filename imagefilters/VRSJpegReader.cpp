@@ -166,22 +166,11 @@ int32_t PelsPerMetre(const jpeg_decompress_struct& decoder, UINT16 density) {
 
 void WriteDibHeader(JpegRead& read, uint8_t* dib) {
     const int32_t depth = DibDepth(read.components);
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(header);
-    header.biWidth = read.width;
-    header.biHeight = read.rows;
-    header.biPlanes = 1;
-    header.biBitCount = WORD(depth);
-    header.biCompression = BI_RGB;
-    header.biSizeImage = DWORD(int64_t(read.stride) * read.rows);
+    BITMAPINFOHEADER header = FilterDibHeader(read.width, read.rows, depth, depth == 8 ? 256 : 0);
     header.biXPelsPerMeter = PelsPerMetre(read.decoder, read.decoder.X_density);
     header.biYPelsPerMeter = PelsPerMetre(read.decoder, read.decoder.Y_density);
-    if (depth == 8) {
-        header.biClrUsed = header.biClrImportant = 256;
-        auto* table = reinterpret_cast<RGBQUAD*>(dib + sizeof(header));
-        for (int i = 0; read.decoder.jpeg_color_space == JCS_GRAYSCALE && i < 256; ++i)
-            table[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
-    }
+    if (depth == 8 && read.decoder.jpeg_color_space == JCS_GRAYSCALE)
+        FilterWriteGreyRamp(reinterpret_cast<RGBQUAD*>(dib + sizeof(header)));
     std::memcpy(dib, &header, sizeof(header));
 }
 
@@ -353,12 +342,9 @@ void JpegErrorExit(jpeg_common_struct* common) {
 }
 
 VRSImageFilterError ReadJpegFile(VRSImageFilterContext* context) {
-    if (FilterCheckContext(context) != FilterSuccess || FilterCheckPath(*context) != FilterSuccess)
-        return FilterBadArgument;
-    context->pictureCount = 0;
-    context->resultList = nullptr;
-    if (FilterReportProgress(*context, 0))
-        return FilterCancelled;
+    VRSImageFilterError status = FilterStartRead(context);
+    if (status != FilterSuccess)
+        return status;
     JpegRead read = {};
     read.context = context;
     read.file = std::fopen(context->path, "rb");
@@ -368,11 +354,5 @@ VRSImageFilterError ReadJpegFile(VRSImageFilterContext* context) {
 }
 
 VRSImageFilterError ImportJpegImage(KTImageImporter::Progress progress, int32_t user, const char* path, HGLOBAL* dib) {
-    if (!dib)
-        return FilterBadArgument;
-    VRSImageFilterEntry first = {};
-    int16_t transparentIndex = -1;
-    VRSImageFilterError status = RunImageFilter(ReadJpegFile, progress, user, path, first, transparentIndex);
-    *dib = first.picture;
-    return status;
+    return ImportPictureWith(ReadJpegFile, progress, user, path, dib);
 }

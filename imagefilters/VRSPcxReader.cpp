@@ -124,20 +124,6 @@ int64_t FillableRows(const Layout& layout, int64_t remaining) {
     return (remaining + leastPerRow - 1) / leastPerRow;
 }
 
-void WriteHeader(const Layout& layout, uint8_t* dib) {
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(header);
-    header.biWidth = layout.width;
-    header.biHeight = layout.height;
-    header.biPlanes = 1;
-    header.biBitCount = WORD(layout.depth);
-    header.biCompression = BI_RGB;
-    header.biSizeImage = DWORD(int64_t(layout.stride) * layout.height);
-    header.biClrUsed = DWORD(layout.colours);
-    header.biClrImportant = DWORD(layout.colours);
-    std::memcpy(dib, &header, sizeof(header));
-}
-
 // Red, green, blue triples into a colour table.
 void TakeTriples(const uint8_t* triples, int32_t count, RGBQUAD* table) {
     for (int32_t i = 0; i < count; ++i)
@@ -262,7 +248,8 @@ VRSImageFilterError DecodePicture(VRSPcxReaderState& state, const PcxHeader& hea
     status = VRSFilterMemory::Allocate(prefix + int64_t(layout.height) * layout.stride, fillable, FilterBadFile, dib);
     if (status != FilterSuccess)
         return status;
-    WriteHeader(layout, dib.Data());
+    const BITMAPINFOHEADER dibHeader = FilterDibHeader(layout.width, layout.height, layout.depth, layout.colours);
+    std::memcpy(dib.Data(), &dibHeader, sizeof(dibHeader));
     auto* table = reinterpret_cast<RGBQUAD*>(dib.Data() + sizeof(BITMAPINFOHEADER));
     status = WriteColourTable(header, layout, state.file, table);
     if (status != FilterSuccess)
@@ -302,21 +289,16 @@ VRSImageFilterError DecodePcx(VRSPcxReaderState& state, VRSPcxPicture& picture) 
 }
 
 VRSImageFilterError ReadPcxFile(VRSImageFilterContext* context) {
-    if (FilterCheckContext(context) != FilterSuccess)
-        return FilterBadArgument;
-    if (FilterReportProgress(*context, 0))
-        return FilterCancelled;
-    if (FilterCheckPath(*context) != FilterSuccess)
-        return FilterBadArgument;
-    context->pictureCount = 0;
-    context->resultList = nullptr;
+    VRSImageFilterError status = FilterStartRead(context);
+    if (status != FilterSuccess)
+        return status;
     VRSFilterFile file(ReadBufferSize);
     if (!file.Open(context->path))
         return FilterCannotOpen;
     context->information.fileSize = FilterSaturated(file.Size());
     VRSPcxReaderState state{*context, file, context->load != 0};
     VRSPcxPicture picture = {};
-    VRSImageFilterError status = DecodePcx(state, picture);
+    status = DecodePcx(state, picture);
     if (status != FilterSuccess)
         return status;
     Inform(context->information, picture);
@@ -332,11 +314,5 @@ VRSImageFilterError ReadPcxFile(VRSImageFilterContext* context) {
 }
 
 VRSImageFilterError ImportPcxImage(KTImageImporter::Progress progress, int32_t user, const char* path, HGLOBAL* dib) {
-    if (!dib)
-        return FilterBadArgument;
-    VRSImageFilterEntry first = {};
-    int16_t transparentIndex = -1;
-    VRSImageFilterError status = RunImageFilter(ReadPcxFile, progress, user, path, first, transparentIndex);
-    *dib = first.picture;
-    return status;
+    return ImportPictureWith(ReadPcxFile, progress, user, path, dib);
 }

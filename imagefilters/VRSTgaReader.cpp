@@ -122,25 +122,7 @@ int64_t FillableRows(const Layout& layout, int64_t remaining) {
     return (pixels + layout.width - 1) / layout.width;
 }
 
-void WriteHeader(int32_t width, int32_t height, int32_t depth, int32_t stride, uint8_t* dib) {
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(header);
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = WORD(depth);
-    header.biCompression = BI_RGB;
-    header.biSizeImage = DWORD(int64_t(stride) * height);
-    header.biClrUsed = header.biClrImportant = depth == 8 ? TableSize : 0;
-    std::memcpy(dib, &header, sizeof(header));
-}
-
 RGBQUAD* TableOf(KTGlobalBlock& dib) { return reinterpret_cast<RGBQUAD*>(dib.Data() + sizeof(BITMAPINFOHEADER)); }
-
-void WriteGreyRamp(RGBQUAD* table) {
-    for (int32_t i = 0; i < TableSize; ++i)
-        table[i] = {uint8_t(i), uint8_t(i), uint8_t(i), 0};
-}
 
 // A DIB of the picture's size: its header and, at 8 bits, the grey ramp.
 VRSImageFilterError AllocateDib(const Layout& layout, int32_t depth, int32_t stride, int64_t remaining,
@@ -151,9 +133,10 @@ VRSImageFilterError AllocateDib(const Layout& layout, int32_t depth, int32_t str
         VRSFilterMemory::Allocate(prefix + int64_t(layout.height) * stride, fillable, FilterBadFile, dib);
     if (status != FilterSuccess)
         return status;
-    WriteHeader(layout.width, layout.height, depth, stride, dib.Data());
+    const BITMAPINFOHEADER header = FilterDibHeader(layout.width, layout.height, depth, depth == 8 ? TableSize : 0);
+    std::memcpy(dib.Data(), &header, sizeof(header));
     if (depth == 8)
-        WriteGreyRamp(TableOf(dib));
+        FilterWriteGreyRamp(TableOf(dib));
     return FilterSuccess;
 }
 
@@ -309,14 +292,9 @@ VRSImageFilterError Store(VRSImageFilterContext& context, Pictures& pictures) {
 } // namespace
 
 VRSImageFilterError ReadTgaFile(VRSImageFilterContext* context) {
-    if (FilterCheckContext(context) != FilterSuccess)
-        return FilterBadArgument;
-    if (FilterReportProgress(*context, 0))
-        return FilterCancelled;
-    if (FilterCheckPath(*context) != FilterSuccess)
-        return FilterBadArgument;
-    context->pictureCount = 0;
-    context->resultList = nullptr;
+    VRSImageFilterError status = FilterStartRead(context);
+    if (status != FilterSuccess)
+        return status;
     VRSFilterFile file(ReadBufferSize);
     if (!file.Open(context->path))
         return FilterCannotOpen;
@@ -329,7 +307,7 @@ VRSImageFilterError ReadTgaFile(VRSImageFilterContext* context) {
     if (!context->load)
         return FilterReportDone(*context);
     Pictures pictures;
-    VRSImageFilterError status = ReadPicture(*context, file, header, pictures);
+    status = ReadPicture(*context, file, header, pictures);
     if (status == FilterSuccess)
         status = Store(*context, pictures);
     return status == FilterSuccess ? FilterReportDone(*context) : status;

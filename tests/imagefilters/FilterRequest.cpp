@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "imagefilters/VRSImageFilterList.h"
 
 FilterRequest::FilterRequest(const std::string& path, bool load) {
@@ -37,4 +39,15 @@ int32_t FilterRequest::Report(void* progress) {
     auto* request = reinterpret_cast<FilterRequest*>(intptr_t(record->user));
     request->reports.push_back(record->done);
     return int(request->reports.size()) - 1 == request->cancelAt ? 1 : 0;
+}
+
+void ExpectInformation(const VRSImageFilterInformation& information, const ExpectedInformation& expected) {
+    EXPECT_EQ(information.kind, expected.kind);
+    EXPECT_EQ(information.variant, expected.variant);
+    EXPECT_EQ(information.width, expected.width);
+    EXPECT_EQ(information.height, expected.height);
+    EXPECT_EQ(information.bits[0], expected.bits);
+    EXPECT_EQ(information.planes[0], expected.planes);
+    EXPECT_EQ(information.colours, expected.colours);
+    EXPECT_EQ(information.imageBytes, expected.imageBytes);
 }

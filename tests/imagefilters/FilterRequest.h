@@ -2,6 +2,9 @@
 // FilterRequest: a filter context asking for one file, filled as the entry
 // functions fill it, whose progress callback notes every report and can
 // cancel at the report given; and the result list's first entry, taken out.
+// FileCase: a row of a table of files and the status their reader gives
+// them. ExpectInformation: the checks of an information block.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,3 +31,23 @@ public:
 private:
     static int32_t Report(void* progress);
 };
+
+struct FileCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    VRSImageFilterError expected;
+};
+
+// The picture fields of an information block; the rest the tests check
+// where it matters.
+struct ExpectedInformation {
+    uint16_t kind;
+    uint16_t variant;
+    int32_t width;
+    int32_t height;
+    uint16_t bits;
+    uint16_t planes;
+    int32_t colours;
+    int32_t imageBytes;
+};
+void ExpectInformation(const VRSImageFilterInformation& information, const ExpectedInformation& expected);

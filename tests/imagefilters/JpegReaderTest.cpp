@@ -184,19 +184,15 @@ TEST(JpegReader, APictTallerThanItsDataIsBlackBelow) {
 
 TEST(JpegReader, ALaterBandMustFitTheFirstBandsRows) {
     const std::vector<uint8_t> first = JpegBytes(JpegOfColour(16, 8, {250, 0, 0}));
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> second;
-        VRSImageFilterError expected;
-    };
-    const Case cases[] = {
+    // The second band's bytes.
+    const FileCase cases[] = {
         {"narrower", JpegBytes(JpegOfColour(8, 8, {0, 0, 250})), FilterSuccess},
         {"wider", JpegBytes(JpegOfColour(24, 8, {0, 0, 250})), FilterJpegError},
         {"more components", JpegBytes(JpegOfColour(16, 8, {0, 0, 250, 0})), FilterJpegError},
         {"fewer components", JpegBytes(JpegOfColour(16, 8, {9})), FilterJpegError},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadJpeg(PictWithBands(16, {first, c.second})).status, c.expected) << c.name;
+    for (const FileCase& c : cases)
+        EXPECT_EQ(ReadJpeg(PictWithBands(16, {first, c.bytes})).status, c.expected) << c.name;
 }
 
 TEST(JpegReader, APictHoldsAtMost1024Bands) {
@@ -231,12 +227,7 @@ TEST(JpegReader, AWantedSizeChoosesTheLargestReductionThatKeepsIt) {
 
 TEST(JpegReader, DamagedFilesAreRefusedAndClosed) {
     const std::vector<uint8_t> valid = JpegBytes(JpegOfColour(16, 16, {1, 2, 3}));
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-        VRSImageFilterError expected;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"empty", {}, FilterJpegError},
         {"no start of image", std::vector<uint8_t>(300, 0xD8), FilterJpegError},
         {"only the start", {0xFF, 0xD8, 0xFF}, FilterJpegError},
@@ -245,7 +236,7 @@ TEST(JpegReader, DamagedFilesAreRefusedAndClosed) {
         {"a picture its data cannot fill", WithFrameSize(valid, 60000, 60000), FilterJpegError},
         {"a PICT with only its prefix", PictWithBands(20, {}), FilterJpegError},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         TempFile file(c.bytes, ".jpg");
         FilterRequest request(file.Path());
         VRSFilterMemory::ForgetRequests();
@@ -300,14 +291,7 @@ TEST(JpegReader, InformationOnlyDescribesTheFile) {
     ASSERT_EQ(ReadJpegFile(&request.context), FilterSuccess);
     const VRSImageFilterInformation& information = request.context.information;
     EXPECT_EQ(request.context.resultList, nullptr);
-    EXPECT_EQ(information.kind, 1);
-    EXPECT_EQ(information.variant, 0);
-    EXPECT_EQ(information.width, 40);
-    EXPECT_EQ(information.height, 24);
-    EXPECT_EQ(information.bits[0], 8);
-    EXPECT_EQ(information.planes[0], 1);
-    EXPECT_EQ(information.colours, 256);
-    EXPECT_EQ(information.imageBytes, 40 * 24);
+    ExpectInformation(information, {1, 0, 40, 24, 8, 1, 256, 40 * 24});
     EXPECT_EQ(information.grey, 1);
     EXPECT_EQ(information.formatFlag, 0);
     EXPECT_EQ(information.fileSize, int32_t(bytes.size()));

@@ -250,12 +250,7 @@ TEST(PcxReader, APlaneLineShorterThanTheWidthIsRefused) {
 
 TEST(PcxReader, DamagedFilesAreRefused) {
     const std::vector<uint8_t> valid = PcxFile(PcxOf(4, 2, 8, 1), PatternLines(4, 2, 1, 100), TrailingPalette());
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-        VRSImageFilterError expected;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"empty", {}, FilterBadFile},
         {"header cut short", Cut(valid, 127), FilterBadFile},
         {"no data", Cut(valid, 128), FilterBadFile},
@@ -264,7 +259,7 @@ TEST(PcxReader, DamagedFilesAreRefused) {
         {"not run-length coded", [&] { auto b = valid; b[2] = 0; return b; }(), FilterBadPcx},
         {"a picture its data cannot fill", With16(With16(With16(valid, 10, 30000), 8, 30000), 66, 30001), FilterBadFile},
     };
-    for (const Case& c : cases)
+    for (const FileCase& c : cases)
         EXPECT_EQ(ReadPcx(c.bytes).status, c.expected) << c.name;
 }
 
@@ -309,14 +304,7 @@ TEST(PcxReader, InformationOnlyDescribesTheFile) {
     ASSERT_EQ(ReadPcxFile(&request.context), FilterSuccess);
     const VRSImageFilterInformation& information = request.context.information;
     EXPECT_EQ(request.context.resultList, nullptr);
-    EXPECT_EQ(information.kind, 3);
-    EXPECT_EQ(information.variant, 0);
-    EXPECT_EQ(information.width, 9);
-    EXPECT_EQ(information.height, 7);
-    EXPECT_EQ(information.bits[0], 1);
-    EXPECT_EQ(information.planes[0], 4);
-    EXPECT_EQ(information.colours, 16);
-    EXPECT_EQ(information.imageBytes, 7 * 8);
+    ExpectInformation(information, {3, 0, 9, 7, 1, 4, 16, 7 * 8});
     EXPECT_EQ(information.fileSize, int32_t(bytes.size()));
 }
 

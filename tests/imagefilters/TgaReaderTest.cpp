@@ -288,12 +288,7 @@ TEST(TgaReader, DamagedFilesAreRefused) {
     TgaFields fields = Mapped(2, 2, 1, 0, 4, 24, Map24(4));
     fields.id = {1, 2, 3, 4, 5};
     const std::vector<uint8_t> valid = TgaFile(fields, {0, 1, 2, 3});
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-        VRSImageFilterError expected;
-    };
-    const Case cases[] = {
+    const FileCase cases[] = {
         {"empty", {}, FilterBadFile},
         {"header cut short", Cut(valid, 17), FilterBadFile},
         {"id cut short", Cut(valid, 20), FilterBadFile},
@@ -301,7 +296,7 @@ TEST(TgaReader, DamagedFilesAreRefused) {
         {"no pixels", Cut(valid, 18 + 5 + 12), FilterBadFile},
         {"a picture its data cannot fill", With16(With16(valid, 12, 30000), 14, 30000), FilterBadFile},
     };
-    for (const Case& c : cases)
+    for (const FileCase& c : cases)
         EXPECT_EQ(ReadTga(c.bytes).status, c.expected) << c.name;
     EXPECT_EQ(ReadTga(valid).status, FilterSuccess);
 }
@@ -351,13 +346,7 @@ TEST(TgaReader, InformationOnlyDescribesTheFile) {
         ASSERT_EQ(ReadTgaFile(&request.context), FilterSuccess);
         const VRSImageFilterInformation& information = request.context.information;
         EXPECT_EQ(request.context.resultList, nullptr);
-        EXPECT_EQ(information.kind, c.type);
-        EXPECT_EQ(information.variant, c.variant);
-        EXPECT_EQ(information.width, 3);
-        EXPECT_EQ(information.height, 5);
-        EXPECT_EQ(information.bits[0], c.depth);
-        EXPECT_EQ(information.colours, c.colours);
-        EXPECT_EQ(information.imageBytes, c.imageBytes);
+        ExpectInformation(information, {c.type, c.variant, 3, 5, c.depth, 1, c.colours, c.imageBytes});
         EXPECT_EQ(information.fileSize, 18);
     }
 }
