@@ -41,6 +41,13 @@ int32_t Done(const VRSCgmState& state) {
     return state.fileSize > 0 ? int32_t(read * 100 / state.fileSize) : 0;
 }
 
+// A play that stopped at a refused element or the file's end still ends
+// its progress at 100; the refusal stands whatever the answer.
+VRSImageFilterError Ended(VRSImageFilterContext& context, VRSImageFilterError status) {
+    FilterReportProgress(context, 100);
+    return status;
+}
+
 // Plays the whole file; on success the recording holds its picture.
 VRSImageFilterError PlayFile(VRSImageFilterContext& context, VRSCgmState& state, Recording& recording) {
     if (ReadCgmBlock(state) <= 0)
@@ -54,9 +61,9 @@ VRSImageFilterError PlayFile(VRSImageFilterContext& context, VRSCgmState& state,
         case CgmEndOfMetafile:
             return FilterSuccess;
         case CgmNotAcceptable:
-            return FilterBadCgm;
+            return Ended(context, FilterBadCgm);
         case CgmFileEnded:
-            return FilterBadFile;
+            return Ended(context, FilterBadFile);
         }
     }
 }
@@ -69,14 +76,8 @@ void InformOnly(VRSImageFilterInformation& information, int64_t fileSize) {
 } // namespace
 
 VRSImageFilterError ReadCgmFile(VRSImageFilterContext* context) {
-    if (FilterCheckContext(context) != FilterSuccess)
-        return FilterBadArgument;
-    if (FilterReportProgress(*context, 0))
-        return FilterCancelled;
-    if (FilterCheckPath(*context) != FilterSuccess)
-        return FilterBadArgument;
-    context->pictureCount = 0;
-    context->resultList = nullptr;
+    if (VRSImageFilterError status = FilterStartRead(context))
+        return status;
     VRSCgmState state;
     if (!state.Open(context->path))
         return FilterCannotOpen;
@@ -104,11 +105,5 @@ VRSImageFilterError ReadCgmFile(VRSImageFilterContext* context) {
 }
 
 VRSImageFilterError ImportCgmImage(KTImageImporter::Progress progress, int32_t user, const char* path, HGLOBAL* dib) {
-    if (!dib)
-        return FilterBadArgument;
-    VRSImageFilterEntry first = {};
-    int16_t transparentIndex = -1;
-    const VRSImageFilterError status = RunImageFilter(ReadCgmFile, progress, user, path, first, transparentIndex);
-    *dib = first.picture;
-    return status;
+    return ImportPictureWith(ReadCgmFile, progress, user, path, dib);
 }

@@ -6,6 +6,7 @@
 #include "graphics/VRSGdiObject.h"
 #include "graphics/VRSScreenDC.h"
 #include "imagefilters/VRSFilterMemory.h"
+#include "imagefilters/VRSImageFilterList.h"
 #include "vrsfile/KTPackedDib.h"
 
 namespace {
@@ -150,16 +151,8 @@ VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL*
     if (!palette)
         palette = own ? own.Get() : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
     const int depth = DibDepth(shape.bmPlanes * shape.bmBitsPixel);
-    BITMAPINFOHEADER header = {};
-    header.biSize = sizeof(header);
-    header.biWidth = shape.bmWidth;
-    header.biHeight = shape.bmHeight;
-    header.biPlanes = 1;
-    header.biBitCount = WORD(depth);
-    header.biCompression = BI_RGB;
+    const BITMAPINFOHEADER header = FilterDibHeader(shape.bmWidth, shape.bmHeight, depth, depth == 24 ? 0 : 1u << depth);
     const int64_t imageBytes = KTPackedDib::Stride(shape.bmWidth, depth) * shape.bmHeight;
-    header.biSizeImage = DWORD(imageBytes);
-    header.biClrUsed = header.biClrImportant = depth == 24 ? 0 : 1u << depth;
     HGLOBAL block = nullptr;
     if (VRSImageFilterError status =
             VRSFilterMemory::Allocate(int64_t(sizeof(header)) + 4 * int64_t(header.biClrUsed) + imageBytes, block))

@@ -93,11 +93,7 @@ TEST(CgmReader, BackgroundColourFillsThePictureAndHollowPolygonsAreOutlinedInThe
 }
 
 TEST(CgmReader, RefusesFilesNotInItsEncoding) {
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> bytes;
-        VRSImageFilterError status;
-    } cases[] = {
+    const FileCase cases[] = {
         {"first element not BEGIN METAFILE", CgmWriter().Element(4, 1, CgmInts({0, 0, 1, 1})).End().Bytes(), FilterBadCgm},
         {"VDC TYPE real", CgmWriter().Begin().Element(1, 3, CgmInts({1})).End().Bytes(), FilterBadCgm},
         {"INTEGER PRECISION 32", CgmWriter().Begin().Element(1, 4, CgmInts({32})).End().Bytes(), FilterBadCgm},
@@ -107,11 +103,16 @@ TEST(CgmReader, RefusesFilesNotInItsEncoding) {
         {"no END METAFILE", CgmWriter().Begin().Element(4, 1, CgmInts({0, 0, 1, 1})).Bytes(), FilterBadFile},
         {"an empty file", {}, FilterBadFile},
     };
-    for (const Case& c : cases) {
+    for (const FileCase& c : cases) {
         const Read read = ReadCgm(c.bytes);
-        EXPECT_EQ(read.status, c.status) << c.name;
+        EXPECT_EQ(read.status, c.expected) << c.name;
         EXPECT_FALSE(read.dib->Valid()) << c.name;
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(read.reports.back(), 100) << c.name << ": the progress ends";
+        }
     }
+    const std::vector<uint8_t> refused = CgmWriter().Begin().Element(1, 3, CgmInts({1})).End().Bytes();
+    EXPECT_EQ(ReadCgm(refused, 3).status, FilterBadCgm) << "a cancel at the last report does not hide the refusal";
 }
 
 TEST(CgmReader, ReportsProgressAfterEachElementAndStopsWhenCancelled) {
