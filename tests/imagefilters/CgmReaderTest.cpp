@@ -158,13 +158,8 @@ TEST(CgmReader, RefusesABadContextAndAnEmptyPathAndDescribesOnlyWhenAsked) {
 }
 
 TEST(CgmReader, TheEntryHandsOutThePicture) {
-    TempFile file(CgmWriter().Begin().Element(2, 6, CgmInts({0, 0, 300, 600})).End().Bytes(), ".cgm");
-    HGLOBAL dib = nullptr;
-    ASSERT_EQ(ImportCgmImage(nullptr, 0, file.Path().c_str(), &dib), FilterSuccess);
-    LockedDib picture(dib);
-    EXPECT_EQ(picture.Header().biWidth, 300);
-    EXPECT_EQ(ImportCgmImage(nullptr, 0, (file.Path() + ".missing").c_str(), &dib), FilterCannotOpen);
-    EXPECT_EQ(dib, nullptr);
+    ExpectEntryHandsOut(ImportCgmImage, CgmWriter().Begin().Element(2, 6, CgmInts({0, 0, 300, 600})).End().Bytes(), ".cgm",
+                        300);
 }
 
 TEST(CgmReader, DamagedFilesGiveAStatusOrAPicture) {
