@@ -11,8 +11,7 @@ VRSImageFilters::VRSImageFilters() {
     KTImageImporter::Install(KTImageImporter::Targa, &targa);
     KTImageImporter::Install(KTImageImporter::Jpeg, &jpeg);
     KTImageImporter::Install(KTImageImporter::Cgm, &cgm);
-    // Not read yet.
-    KTImageImporter::Install(KTImageImporter::Png, nullptr);
+    KTImageImporter::Install(KTImageImporter::Png, &png);
 }
 
 VRSImageFilters::~VRSImageFilters() {

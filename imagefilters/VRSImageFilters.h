@@ -3,11 +3,11 @@
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSJpegReader.h"
 #include "imagefilters/VRSPcxReader.h"
+#include "imagefilters/VRSPngReader.h"
 #include "imagefilters/VRSTgaReader.h"
 
 // The image filters that the player installs in the image loader, installed
-// while one is alive. PNG pictures are not read yet: the loader answers
-// "not supported" for them.
+// while one is alive.
 class VRSImageFilters {
 public:
     VRSImageFilters();
@@ -20,4 +20,5 @@ private:
     VRSImageFilterImporter targa{ImportTgaImage};
     VRSImageFilterImporter jpeg{ImportJpegImage};
     VRSImageFilterImporter cgm{ImportCgmImage};
+    VRSImageFilterImporter png{ImportPngImage};
 };

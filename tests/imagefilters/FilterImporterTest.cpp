@@ -70,12 +70,22 @@ TEST(FilterImporter, PassesAFailureOn) {
     EXPECT_EQ(dib, nullptr);
 }
 
-TEST(ImageFilters, PngIsNotSupported) {
-    VRSImageFilters filters;
-    for (KTImageImporter::Format format : {KTImageImporter::Png}) {
+TEST(ImageFilters, InstallsEveryFilterFormatWhileAlive) {
+    constexpr KTImageImporter::Format formats[] = {KTImageImporter::Pcx, KTImageImporter::Targa,
+                                                   KTImageImporter::Jpeg, KTImageImporter::Cgm,
+                                                   KTImageImporter::Png};
+    {
+        VRSImageFilters filters;
+        for (KTImageImporter::Format format : formats) {
+            HGLOBAL dib = nullptr;
+            EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), FilterCannotOpen) << format;
+            EXPECT_EQ(dib, nullptr);
+        }
+    }
+    for (KTImageImporter::Format format : formats) {
         HGLOBAL dib = nullptr;
-        EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), KTImageImporter::NotSupported);
-        EXPECT_EQ(dib, nullptr);
+        EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), KTImageImporter::NotSupported)
+            << format;
     }
 }
 
