@@ -2,6 +2,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
 
@@ -11,8 +12,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     KTPhotoCdReader photoCd;
     KTImageImporter::Install(KTImageImporter::PhotoCd, &photoCd);
     VRSPlayerViewFactory views;
+    VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
+    app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;
