@@ -15,6 +15,7 @@
 //   scene.WindowPixel(10, 10);                // client coordinates, from the window
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
+//   scene.GetPrinter().SetDevice(device);     // the run's printer, on the platform's device until told
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
@@ -57,6 +59,10 @@ public:
     // of the real clock.
     void PostEdgeTick();
 
+    // The application that plays, and its printer.
+    VRSPlayerApp& GetApp() { return app; }
+    VRSPrinter& GetPrinter() { return printer; }
+
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
     HWND GetMainWindow();
@@ -83,6 +89,7 @@ private:
     int32_t postedTicks = 0;
     TempFile file;
     VRSPlayerViewFactory views;
+    VRSPrinter printer;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;
