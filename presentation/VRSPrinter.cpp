@@ -206,8 +206,10 @@ bool VRSPrinter::ChoosePrinter(HWND ownerWindow, uint32_t flags) {
             device->DeleteContext(dialog.hDC);
         return false;
     }
-    // The dialog clears the selection when all pages were chosen.
-    allPages = (flags & VRSPrinterAction::OfferAllPages) && !(dialog.Flags & PD_SELECTION);
+    // The dialog clears the selection when all pages were chosen. All pages
+    // are those of the printed page's publication: a view's window, which
+    // has no printer view, prints alone.
+    allPages = printerView && (flags & VRSPrinterAction::OfferAllPages) && !(dialog.Flags & PD_SELECTION);
     return true;
 }
 

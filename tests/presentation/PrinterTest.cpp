@@ -14,6 +14,7 @@
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSPrintRichText.h"
 #include "presentation/VRSPrinter.h"
+#include "presentation/VRSPrinterView.h"
 #include "presentation/VRSRunView.h"
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/ScenePlayer.h"
@@ -158,10 +159,10 @@ TEST_F(PrinterTextFolder, WithoutTheTemporaryFolderThePublicationsFolderIsCurren
 namespace {
 
 // Lines 0 to count - 1, each its own paragraph.
-std::string NumberedLines(int count) {
+std::string NumberedLines(int count, const char* ending = "\n") {
     std::string text;
     for (int i = 0; i < count; ++i)
-        text += "line " + std::to_string(i) + "\n";
+        text += "line " + std::to_string(i) + ending;
     return text;
 }
 
@@ -250,6 +251,8 @@ protected:
         EXPECT_FALSE(scene.GetApp().IsPrinting());
         EXPECT_EQ(device.openContexts, 0) << "the printer's context is deleted";
         EXPECT_EQ(FindWindowA(nullptr, "Stampa"), nullptr) << "the printing window is closed";
+        EXPECT_EQ(FindWindowA(VRSPrinterView::ClassName, nullptr), nullptr) << "the printer view is deleted";
+        EXPECT_EQ(device.HeldBlocks(), 0) << "the dialog's blocks are freed";
     }
     std::vector<std::string> DocumentNames() const {
         std::vector<std::string> names;
@@ -337,6 +340,24 @@ TEST_F(PrintingScene, AnnullaOfThePrintingWindowDuringAllPagesAbortsTheDocument)
     EXPECT_EQ(scene.WindowPixel(320, 10), DemoMenuColour);
 }
 
+// The printer alone deletes its view: a close of the view's window, which
+// the job's own message pump dispatches, leaves the job printing.
+TEST_F(PrintingScene, AClosedPrinterViewWindowLeavesTheJobPrinting) {
+    device.answer = TestPrintDevice::Answer::All;
+    bool closed = false;
+    device.afterPage = [&](int pages) {
+        if (pages != 1)
+            return;
+        HWND view = FindWindowA(VRSPrinterView::ClassName, nullptr);
+        closed = view && PostMessageA(view, WM_CLOSE, 0, 0);
+    };
+    Print(VRSPrinterAction::OfferAllPages);
+    EXPECT_TRUE(closed);
+    ExpectIdle();
+    ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
+    EXPECT_EQ(device.documents[0].pages.size(), 6u);
+}
+
 TEST_F(PrintingScene, ThePrintingWindowShowsOnlyWhenAskedFor) {
     const struct {
         uint32_t flags;
@@ -412,6 +433,17 @@ TEST_F(PrintingScene, AViewsWindowPrintsWhatItsScreenBufferHolds) {
     EXPECT_EQ(device.documents.size(), 1u) << "no such view: nothing";
 }
 
+// All pages are those of a printed page's publication; a view's window
+// has none, and prints alone.
+TEST_F(PrintingScene, AViewsWindowWithAllChosenPrintsTheWindowAlone) {
+    device.answer = TestPrintDevice::Answer::All;
+    Print(VRSPrinterAction::PrintViewWindow | VRSPrinterAction::OfferAllPages);
+    ExpectIdle();
+    ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa page"}));
+    EXPECT_EQ(device.documents[0].pages.at(0).images.at(0).At(0, 0), DemoMenuColour);
+    EXPECT_TRUE(scene.IsRunning());
+}
+
 namespace {
 
 // A text file in a folder of its own, which TMP names for the job.
@@ -439,9 +471,9 @@ protected:
         WriteFile(file, text.data(), DWORD(text.size()), &written, nullptr);
         CloseHandle(file);
     }
-    void PrintText() {
+    void PrintText(const std::string& name = "notes.txt") {
         VRSPrinterAction action = PrintAction(VRSPrinterAction::PrintTextFile);
-        action.SetFileName("notes.txt");
+        action.SetFileName(name.c_str());
         action.SetInTemporaryFolder(1);
         scene.GetApp().SendAction(action);
     }
@@ -465,31 +497,47 @@ int32_t LinesOnAPage(const TestPrintDevice& device) {
 
 } // namespace
 
+// Text mode reads a line's carriage return and line feed as one byte: the
+// text ends where the bytes read end, and prints as the same lines.
 TEST_F(PrintingTextScene, ATextFileIsPrintedAPageAtATimeAsItsLinesFit) {
     device.page = {400, 300};
     const int32_t perPage = LinesOnAPage(device);
     ASSERT_GT(perPage, 0);
-    Write(NumberedLines(2 * perPage + 1));
-    PrintText();
-    ExpectIdle();
-    ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa - text file"}));
-    EXPECT_EQ(device.documents[0].pages.size(), 3u) << perPage << " lines a page";
-    EXPECT_EQ(CurrentFolder(), folder) << "the current folder stays changed";
+    for (const char* ending : {"\n", "\r\n"}) {
+        device.documents.clear();
+        Write(NumberedLines(2 * perPage + 1, ending));
+        PrintText();
+        ExpectIdle();
+        ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa - text file"}));
+        EXPECT_EQ(device.documents[0].pages.size(), 3u) << perPage << " lines a page, ending " << int(ending[0]);
+        EXPECT_EQ(CurrentFolder(), folder) << "the current folder stays changed";
+    }
 }
 
+// The name comes from the publication: a long one is cut to the message.
 TEST_F(PrintingTextScene, AMissingTextFileIsNamedInAMessageAndNothingPrints) {
-    std::string shown;
-    DialogAnswerer answerer("File Error", {[&](HWND box) {
-                                char text[256] = {};
-                                GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-                                shown = text;
-                                PostMessageA(box, WM_COMMAND, IDOK, 0);
-                            }});
-    PrintText();
-    EXPECT_EQ(answerer.Answered(), 1u);
-    EXPECT_EQ(shown, "Cannot open file - notes.txt");
-    ExpectIdle();
-    EXPECT_TRUE(device.documents.empty());
+    const std::string longName(700, 'n');
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"notes.txt", "Cannot open file - notes.txt"},
+        {longName, ("Cannot open file - " + longName).substr(0, 511)},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        DialogAnswerer answerer("File Error", {[&](HWND box) {
+                                    char text[1024] = {};
+                                    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+                                    shown = text;
+                                    PostMessageA(box, WM_COMMAND, IDOK, 0);
+                                }});
+        PrintText(c.name);
+        EXPECT_EQ(answerer.Answered(), 1u);
+        EXPECT_EQ(shown, c.shown);
+        ExpectIdle();
+        EXPECT_TRUE(device.documents.empty());
+    }
 }
 
 // With no printer installed the default printer cannot be had: nothing

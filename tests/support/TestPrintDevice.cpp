@@ -12,7 +12,18 @@ bool TestPrintDevice::ChoosePrinter(PRINTDLGA& dialog) {
         dialog.Flags &= ~DWORD(PD_SELECTION);
     dialog.hDC = CreateCompatibleDC(nullptr);
     ++openContexts;
+    dialog.hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
+    dialog.hDevNames = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES));
+    blocks.push_back(dialog.hDevMode);
+    blocks.push_back(dialog.hDevNames);
     return true;
+}
+
+int32_t TestPrintDevice::HeldBlocks() const {
+    int32_t held = 0;
+    for (HGLOBAL block : blocks)
+        held += GlobalFlags(block) != GMEM_INVALID_HANDLE;
+    return held;
 }
 
 int TestPrintDevice::GetCaps(HDC printer, int index) {

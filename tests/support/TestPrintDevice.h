@@ -3,7 +3,9 @@
 // none. It answers the dialog as told (OK, All, cancel), gives a memory
 // context as the printer's, answers the resolution, page size and raster
 // capabilities it is given, and records every document with its name, its
-// pages, each destination rect and the pixels handed to it.
+// pages, each destination rect and the pixels handed to it. Like the
+// platform's dialog it hands out device-mode and device-names blocks, which
+// are the caller's to free.
 //
 //   TestPrintDevice printer;                       // 96 dpi, OK, bit-block transfer
 //   printer.answer = TestPrintDevice::Answer::All;
@@ -68,7 +70,11 @@ public:
     std::vector<Document> documents;
     int32_t openContexts = 0;
     int32_t pagesEnded = 0;
+    // The blocks handed out that are not freed yet.
+    int32_t HeldBlocks() const;
 
 private:
     Document& Current() { return documents.back(); }
+
+    std::vector<HGLOBAL> blocks;
 };
