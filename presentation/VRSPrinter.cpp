@@ -297,7 +297,7 @@ void VRSPrinter::PrintPages() {
         return;
     }
     device->EndDocument(printerContext);
-    Finish();
+    EndJob();
 }
 
 void VRSPrinter::PrintAllPages() {
@@ -318,7 +318,7 @@ void VRSPrinter::PrintAllPages() {
     }
     device->EndDocument(printerContext);
     image.Clear();
-    Finish();
+    EndJob();
 }
 
 // One page of the document, the image stretched onto it.
@@ -358,9 +358,7 @@ void VRSPrinter::PrintTextFile(const VRSPrinterAction& request) {
     KTString text;
     if (!VRSTextFile::Read(name, text)) {
         ShowFileError(owner, name);
-        jobs->ClosePrinterDialog();
-        DeletePrinterContext();
-        jobs->EndPrinting();
+        Abort();
         return;
     }
     if (device->StartDocument(printerContext, TextDocument) <= 0 || !PrintTextPages(text.CStr())) {
@@ -368,7 +366,7 @@ void VRSPrinter::PrintTextFile(const VRSPrinterAction& request) {
         return;
     }
     device->EndDocument(printerContext);
-    Finish();
+    EndJob();
 }
 
 // The text is laid out in the text engine's units, the screen's pixels,
@@ -427,20 +425,15 @@ void VRSPrinter::AbortDocument() {
 }
 
 void VRSPrinter::Abort() {
-    if (jobs)
-        jobs->ClosePrinterDialog();
-    DeletePrinterContext();
-    ReleasePrinterView();
     image.Clear();
-    if (jobs)
-        jobs->EndPrinting();
+    EndJob();
 }
 
-void VRSPrinter::Finish() {
+void VRSPrinter::EndJob() {
     jobs->ClosePrinterDialog();
     ReleasePrinterView();
-    jobs->EndPrinting();
     DeletePrinterContext();
+    jobs->EndPrinting();
 }
 
 void VRSPrinter::ReleasePrinterView() {

@@ -78,10 +78,11 @@ private:
     bool PumpAndAsk();
     // Ends a document that failed or was cancelled, and the job with it.
     void AbortDocument();
+    // The end of a job that failed: the image goes too.
     void Abort();
-    // The end of a job that printed: the printing window, the printer view,
-    // the printing flag and the printer's context go.
-    void Finish();
+    // The end of every job: the printing window, the printer view, the
+    // printer's context and the printing flag go.
+    void EndJob();
     void ReleasePrinterView();
     void DeletePrinterContext();
 
