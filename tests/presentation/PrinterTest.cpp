@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -254,6 +255,15 @@ protected:
         EXPECT_EQ(FindWindowA(VRSPrinterView::ClassName, nullptr), nullptr) << "the printer view is deleted";
         EXPECT_EQ(device.HeldBlocks(), 0) << "the dialog's blocks are freed";
     }
+    // Every page printed, with `act` run once the first has ended.
+    void PrintAllPagesActingAfterTheFirst(const std::function<void()>& act) {
+        device.answer = TestPrintDevice::Answer::All;
+        device.afterPage = [&](int pages) {
+            if (pages == 1)
+                act();
+        };
+        Print(VRSPrinterAction::OfferAllPages);
+    }
     std::vector<std::string> DocumentNames() const {
         std::vector<std::string> names;
         for (const auto& document : device.documents)
@@ -318,16 +328,12 @@ TEST_F(PrintingScene, OkWithAllPagesOfferedPrintsThePageShown) {
 }
 
 TEST_F(PrintingScene, AnnullaOfThePrintingWindowDuringAllPagesAbortsTheDocument) {
-    device.answer = TestPrintDevice::Answer::All;
     bool shown = false;
-    device.afterPage = [&](int pages) {
-        if (pages != 1)
-            return;
+    PrintAllPagesActingAfterTheFirst([&] {
         HWND printing = FindWindowA(nullptr, "Stampa");
         shown = printing && IsWindowVisible(printing);
         PostMessageA(printing, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    };
-    Print(VRSPrinterAction::OfferAllPages);
+    });
     EXPECT_TRUE(shown) << "bit 29 shows the printing window";
     ExpectIdle();
     ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages (not ended) (aborted)"}));
@@ -343,15 +349,11 @@ TEST_F(PrintingScene, AnnullaOfThePrintingWindowDuringAllPagesAbortsTheDocument)
 // The printer alone deletes its view: a close of the view's window, which
 // the job's own message pump dispatches, leaves the job printing.
 TEST_F(PrintingScene, AClosedPrinterViewWindowLeavesTheJobPrinting) {
-    device.answer = TestPrintDevice::Answer::All;
     bool closed = false;
-    device.afterPage = [&](int pages) {
-        if (pages != 1)
-            return;
+    PrintAllPagesActingAfterTheFirst([&] {
         HWND view = FindWindowA(VRSPrinterView::ClassName, nullptr);
         closed = view && PostMessageA(view, WM_CLOSE, 0, 0);
-    };
-    Print(VRSPrinterAction::OfferAllPages);
+    });
     EXPECT_TRUE(closed);
     ExpectIdle();
     ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
