@@ -171,6 +171,9 @@ void KTRichText::GetSelectionStyle(TextStyle& out) {
             character += run->GetLength();
         }
     }
+    // Flattened, it needs no parent, which would supply what the runs do
+    // not have in common; it keeps the name of its chain's root.
+    out.SetParent(nullptr);
     out.SetName(firstStyle->GetStyleName());
 }
 
