@@ -78,9 +78,15 @@ KTRichTextRun* KTRichTextRtfReader::Read(const char* text, int32_t length) {
         return nullptr;
     at = text + sizeof RtfStart - 1;
     end = text + length;
-    // The version digit.
-    if (!AtEnd() && *at != '\\')
+    // The version, a word's parameter whose space ends it as any word's
+    // does; else the one character after the five.
+    if (!AtEnd() && IsDigit(*at)) {
+        while (!AtEnd() && IsDigit(*at))
+            ++at;
+        SkipOneSpace();
+    } else if (!AtEnd() && *at != '\\') {
         ++at;
+    }
     ReadBody();
     Flush();
     KTRichTextRun* read = first;
