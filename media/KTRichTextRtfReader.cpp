@@ -52,6 +52,10 @@ bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+bool EndsText(char c) {
+    return c == '\r' || c == '\n' || c == '\\' || c == '{' || c == '}';
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -115,7 +119,7 @@ void KTRichTextRtfReader::ReadBody() {
             Apply(ReadWord());
         } else {
             const char* text = at;
-            while (!AtEnd() && !std::strchr("\r\n\\{}", *at))
+            while (!AtEnd() && !EndsText(*at))
                 ++at;
             for (const char* p = text; p < at; ++p)
                 if (*p != '\0')
@@ -133,11 +137,13 @@ KTRichTextRtfReader::Word KTRichTextRtfReader::ReadWord() {
         return word;
     if (*at == '\'') {
         ++at;
-        if (end - at >= 2 && HexValue(at[0]) >= 0 && HexValue(at[1]) >= 0) {
-            word.isHex = true;
-            word.symbol = char(HexValue(at[0]) * 16 + HexValue(at[1]));
-            at += 2;
-        }
+        // An escape with fewer than two digits drops the ones it has.
+        int value = 0;
+        int digits = 0;
+        for (; digits < 2 && !AtEnd() && HexValue(*at) >= 0; ++digits)
+            value = value * 16 + HexValue(*at++);
+        word.isHex = digits == 2;
+        word.symbol = char(value);
         return word;
     }
     if (!IsLetter(*at)) {
