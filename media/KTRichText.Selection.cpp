@@ -85,15 +85,16 @@ void KTRichText::SaveSelection(SavedSelection& saved) const {
 // A position past the text moves to after its last character; in an empty
 // text that is 0.
 void KTRichText::RestoreSelection(const SavedSelection& saved) {
-    anchor = saved.anchor;
-    hasSelection = false;
-    caretShown = false;
-    if (saved.first < 0)
-        return;
     const int32_t top = 2 * GetLength();
     const auto clamp = [top](int32_t position) {
         return position > top ? std::max(top - 1, 0) : std::max(position, 0);
     };
+    // The anchor too, so that extending from it stays inside the text.
+    anchor = clamp(saved.anchor);
+    hasSelection = false;
+    caretShown = false;
+    if (saved.first < 0)
+        return;
     const int32_t first = clamp(saved.first);
     if (saved.second >= 0 && clamp(saved.second) > first) {
         hasSelection = true;

@@ -52,7 +52,7 @@ TEST(RichTextSelection, ExtendingFromTheAnchorSelectsTheCharactersBetweenTheTwoB
     };
     const ExtendCase cases[] = {
         {1, 2, false, 0, 0}, // 2k + 1 and 2k + 2 are one boundary
-        {3, 4, false, 0, 0}, {2, 2, false, 0, 0},
+        {3, 4, false, 0, 0}, {2, 1, false, 0, 0}, {2, 2, false, 0, 0},
         {2, 3, true, 2, 3}, // from an even anchor, the character after it
         {0, 4, true, 0, 3}, {4, 0, true, 0, 3}, {1, 4, true, 2, 3}, {3, 0, true, 0, 3}, {0, 6, true, 0, 5},
     };
@@ -111,6 +111,10 @@ TEST(RichTextSelection, ARestoredSelectionIsClampedToTheTextAsItIsNow) {
         {"", {0, 7, -1}, false, true, 0, 0}, // an empty text: never below 0
         {"", {0, 2, 9}, false, true, 0, 0},
     };
+    // The anchor is kept inside the text as well.
+    auto shortened = MakeText("ab\n\n");
+    shortened->RestoreSelection({20, 2, 5});
+    EXPECT_EQ(shortened->GetAnchor(), 5);
     for (const RestoreCase& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" " << c.saved.first << ", " << c.saved.second);
         auto text = MakeText(c.text);
