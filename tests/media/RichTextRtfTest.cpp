@@ -72,13 +72,23 @@ TEST(RichTextRtf, TextIsReadWithItsGroupsAndSpecialCharacters) {
     }
 }
 
+// An RTF text and what the style of the run holding x must hold.
+struct LookCase {
+    const char* name;
+    std::string rtf;
+    std::function<bool(const Style&)> holds;
+};
+
+void ExpectLooks(const std::vector<LookCase>& cases) {
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = Read(c.rtf);
+        EXPECT_TRUE(c.holds(*RunOf(*text, "x").style));
+    }
+}
+
 TEST(RichTextRtf, CharacterWordsSetTheLookOfTheTextAfterThem) {
-    struct LookCase {
-        const char* name;
-        std::string rtf;
-        std::function<bool(const Style&)> holds; // of the run holding x
-    };
-    const LookCase cases[] = {
+    ExpectLooks({
         {"\\b", "{\\rtf1\\b x}", [](const Style& s) { return s.GetBold().value; }},
         {"\\b1", "{\\rtf1\\b1 x}", [](const Style& s) { return s.GetBold().value; }},
         {"\\b0", "{\\rtf1\\b\\b0 x}", [](const Style& s) { return !s.GetBold().value; }},
@@ -117,12 +127,7 @@ TEST(RichTextRtf, CharacterWordsSetTheLookOfTheTextAfterThem) {
          }},
         {"an id of 2^31 and above, written signed", "{\\rtf1\\id-2147483648 x}",
          [](const Style& s) { return s.GetTagIds().value.Contains(0x80000000u); }},
-    };
-    for (const LookCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto text = Read(c.rtf);
-        EXPECT_TRUE(c.holds(*RunOf(*text, "x").style));
-    }
+    });
 }
 
 TEST(RichTextRtf, BoldInsideABoldGroupOnly) {
@@ -147,12 +152,7 @@ TEST(RichTextRtf, IdsAreDroppedWhenIgnored) {
 TEST(RichTextRtf, ParagraphWordsSetTheParagraphOfTheTextAfterThem) {
     FixedWidthText engine;
     const int32_t dpi = engine.GetResolution();
-    struct ParagraphCase {
-        const char* name;
-        std::string rtf;
-        std::function<bool(const Style&)> holds;
-    };
-    const ParagraphCase cases[] = {
+    ExpectLooks({
         {"\\qc", "{\\rtf1\\qc x}", [](const Style& s) { return s.GetAlignment().value == Style::AlignCentre; }},
         {"\\qj then \\ql", "{\\rtf1\\qj\\ql x}", [](const Style& s) { return s.GetAlignment().value == Style::AlignLeft; }},
         {"\\qr", "{\\rtf1\\qr x}", [](const Style& s) { return s.GetAlignment().value == Style::AlignRight; }},
@@ -177,12 +177,7 @@ TEST(RichTextRtf, ParagraphWordsSetTheParagraphOfTheTextAfterThem) {
                     s.GetTabStops().value.empty() && !s.GetBullet().value &&
                     s.GetLineSpacing().value == (720 + dpi * 240) / -1440;
          }},
-    };
-    for (const ParagraphCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto text = Read(c.rtf);
-        EXPECT_TRUE(c.holds(*RunOf(*text, "x").style));
-    }
+    });
 }
 
 TEST(RichTextRtf, ATextThatIsNotRtfIsRefusedAndTheContentStays) {
