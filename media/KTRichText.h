@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "foundation/VRSRect.h"
 #include "media/KTRichTextLine.h"
 #include "media/KTRichTextRun.h"
 #include "media/KTRichTextStyle.h"
 #include "media/KTRichTextTagEffectStyle.h"
 #include "media/KTRichTextTagIdList.h"
-#include "foundation/VRSRect.h"
 
 class KTRichTextFontItem;
 class KTRichTextFontList;
