@@ -5,6 +5,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
 #include "screensaver/VRSScreenSaverFramework.h"
 
@@ -41,6 +42,7 @@ private:
     static bool IsPreview();
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
+    VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;
     MessageProcessing defaultProcessing = DefScreenSaverProc;

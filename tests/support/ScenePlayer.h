@@ -24,7 +24,9 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
@@ -82,7 +84,10 @@ private:
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
+    // What the player installs for the pictures the loader does not read itself.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;
