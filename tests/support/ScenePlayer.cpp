@@ -58,6 +58,7 @@ ScenePlayer::ScenePlayer(const std::string& publicationPath) : app(GetModuleHand
     tickFilter = SetWindowsHookExA(WH_GETMESSAGE, DropTimerTicks, nullptr, GetCurrentThreadId());
     app.SetViewFactory(views);
     app.SetReceiverFactory(receivers);
+    app.SetSoundMaker(sound);
     running = app.BeginRun(publicationPath.c_str(), nullptr);
     RunPasses();
 }
