@@ -4,11 +4,13 @@
 #include <initializer_list>
 
 #include "core/behaviour/VRSAutoStartTrigger.h"
+#include "core/behaviour/VRSBookmarkAction.h"
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
+#include "core/behaviour/VRSLaunchAction.h"
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
@@ -66,8 +68,10 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 18, CreateFixed<VRSScoreObjectAction>},
     {3, 19, CreateFixed<VRSStoreInfoObjectAction>},
     {3, 20, CreateWithCode<VRSPrinterAction>},
+    {3, 21, CreateWithCode<VRSLaunchAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
+    {3, 24, CreateWithCode<VRSBookmarkAction>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
     {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };

@@ -10,6 +10,7 @@
 #include "core/app/VRSPageView.h"
 #include "core/app/VRSPrintReceiver.h"
 #include "core/app/VRSPasswordDlg.h"
+#include "core/app/VRSPublicationReceiverFactory.h"
 #include "core/app/VRSSoundMaker.h"
 #include "core/app/VRSViewFactory.h"
 #include "core/app/VRSViewRequest.h"
@@ -203,6 +204,7 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         return false;
     }
     publication->SetFolder(publicationFile->GetIdentifier().path);
+    GivePublicationItsHandlers();
     LoadControlLibrary();
     LoadSearchLibrary();
     AddFonts();
@@ -394,6 +396,15 @@ bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
             return true;
     }
     return false;
+}
+
+// After the folder is set: the bookmarks take their file's name from it.
+void VRSPlayerApp::GivePublicationItsHandlers() {
+    if (!receiverFactory)
+        return;
+    KTAutoPtr<VRSActionReceiver> launchManager(receiverFactory->MakeLaunchManager(*publication));
+    VRSActionReceiver* bookmarks = receiverFactory->MakeBookmarks(*publication);
+    publication->SetActionHandlers(launchManager.Release(), bookmarks);
 }
 
 void VRSPlayerApp::ArmIdleTimer() { idleTimer.Arm(publication->GetProperties()->idleSeconds); }

@@ -17,6 +17,7 @@
 #include "graphics/VRSPalette.h"
 
 class VRSCodedObject;
+class VRSPublicationReceiverFactory;
 class VRSSoundMaker;
 class VRSViewFactory;
 
@@ -131,6 +132,10 @@ public:
     VRSPageView* OpenView(VRSPage& page) override;
     // The views come from this factory, which outlives the application.
     void SetViewFactory(VRSViewFactory& factory) { viewFactory = &factory; }
+    // The publication's launch manager and bookmarks come from this factory,
+    // which outlives the application; without one the publication declines
+    // the actions addressed to it.
+    void SetReceiverFactory(VRSPublicationReceiverFactory& factory) { receiverFactory = &factory; }
     // The sound manager comes from this maker, which outlives the
     // application; without one the run has no sound manager.
     void SetSoundMaker(VRSSoundMaker& maker) { soundMaker = &maker; }
@@ -179,6 +184,7 @@ private:
     KTString WorkOutPublicationPath(const char* commandLine);
     VRSCodedObject* ReadPublicationRoot(VRSCompiledFile& container);
     bool AdoptPublication(VRSCodedObject* root);
+    void GivePublicationItsHandlers();
     bool ShowStartPage(HWND__* parentWindow);
     // The main view over the screen saver's window.
     void OpenEmbeddedView(HWND__* parentWindow);
@@ -226,6 +232,7 @@ private:
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
     VRSPrintReceiver* printer = nullptr;
+    VRSPublicationReceiverFactory* receiverFactory = nullptr;
     VRSSoundMaker* soundMaker = nullptr;
     KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;

@@ -524,6 +524,40 @@ TEST(Scene, AFullScreenPageScrollsByTheEdgeTheMouseRestsAt) {
         PlayScene(scene);
 }
 
+// A click at the centre of a rect of the centred page.
+SceneInput ClickOnCentredPage(uint32_t time, const DemoRect& r) {
+    return {time, SceneInput::Click, PageLeft + CentreX(r), PageTop + CentreY(r)};
+}
+
+TEST(Scene, ALaunchWithTheQuitByteEndsTheRunOnlyWhenItsProgramStarts) {
+    const SceneCase cases[] = {
+        {"a program that is not there keeps the run", "launches.vrs",
+         {ClickOnCentredPage(500, LaunchMissingSpot)}, CentredPageAt(600, CentredPageColour)},
+        {"a program that starts ends it", "launches.vrs", {ClickOnCentredPage(500, LaunchQuitsSpot)}, {}, 600},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// The bookmark file is written when the first play ends and read by the
+// second, from the same temporary folder.
+TEST(Scene, ABookmarkMarkedInOnePlayIsFollowedInTheNext) {
+    const SceneCase cases[] = {
+        {"a page marked, then followed from the first page in a later play", "bookmarks.vrs",
+         {ClickOnCentredPage(500, BookmarkFollowSpot), ClickOnCentredPage(700, BookmarkOnwardSpot),
+          ClickOnCentredPage(900, BookmarkAddSpot)},
+         Joined(CentredPageAt(600, FirstPageColour), CentredPageAt(800, SecondPageColour)),
+         std::nullopt,
+         {{{ClickOnCentredPage(500, BookmarkFollowSpot)},
+           Joined(CentredPageAt(0, FirstPageColour), CentredPageAt(600, SecondPageColour))}}},
+        {"with nothing marked, following changes nothing in any play", "bookmarks.vrs",
+         {ClickOnCentredPage(500, BookmarkFollowSpot)}, CentredPageAt(600, FirstPageColour), std::nullopt,
+         {{{ClickOnCentredPage(500, BookmarkFollowSpot)}, CentredPageAt(600, FirstPageColour)}}},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
 // The PCX, Targa, JPEG and PNG pictures lie beside the publication, which
 // the scene plays from the temporary folder.
 TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
