@@ -3,6 +3,7 @@
 namespace {
 // Kept per thread: the filters may run on any thread, each read on one.
 thread_local int64_t largestRequest = 0;
+thread_local int32_t grantsLeft = -1;
 } // namespace
 
 VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, HGLOBAL& block) {
@@ -16,6 +17,8 @@ VRSImageFilterError VRSFilterMemory::Allocate(int64_t size, int64_t fillable, VR
         return damaged;
     if (size > largestRequest)
         largestRequest = size;
+    if (grantsLeft >= 0 && grantsLeft-- == 0)
+        return FilterNoMemory;
     if (size <= 0 || size > Limit)
         return FilterNoMemory;
     block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, SIZE_T(size));
@@ -37,4 +40,8 @@ int64_t VRSFilterMemory::LargestRequest() {
 
 void VRSFilterMemory::ForgetRequests() {
     largestRequest = 0;
+}
+
+void VRSFilterMemory::RefuseOneAfter(int32_t count) {
+    grantsLeft = count;
 }

@@ -38,4 +38,8 @@ public:
     // file drives a request larger than it warrants.
     static int64_t LargestRequest();
     static void ForgetRequests();
+    // For tests of the out-of-memory paths, one at a time: the request on
+    // this thread that follows the next count granted ones is refused as out
+    // of memory, once; -1 (as at the start) refuses none.
+    static void RefuseOneAfter(int32_t count);
 };

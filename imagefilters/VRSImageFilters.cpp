@@ -10,9 +10,8 @@ VRSImageFilters::VRSImageFilters() {
     KTImageImporter::Install(KTImageImporter::Pcx, &pcx);
     KTImageImporter::Install(KTImageImporter::Targa, &targa);
     KTImageImporter::Install(KTImageImporter::Jpeg, &jpeg);
-    // Not read yet.
-    KTImageImporter::Install(KTImageImporter::Cgm, nullptr);
-    KTImageImporter::Install(KTImageImporter::Png, nullptr);
+    KTImageImporter::Install(KTImageImporter::Cgm, &cgm);
+    KTImageImporter::Install(KTImageImporter::Png, &png);
 }
 
 VRSImageFilters::~VRSImageFilters() {

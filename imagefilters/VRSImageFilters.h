@@ -1,12 +1,13 @@
 #pragma once
+#include "imagefilters/VRSCgmReader.h"
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSJpegReader.h"
 #include "imagefilters/VRSPcxReader.h"
+#include "imagefilters/VRSPngReader.h"
 #include "imagefilters/VRSTgaReader.h"
 
 // The image filters that the player installs in the image loader, installed
-// while one is alive. CGM and PNG pictures are not read yet: the loader
-// answers "not supported" for them.
+// while one is alive.
 class VRSImageFilters {
 public:
     VRSImageFilters();
@@ -18,4 +19,6 @@ private:
     VRSImageFilterImporter pcx{ImportPcxImage};
     VRSImageFilterImporter targa{ImportTgaImage};
     VRSImageFilterImporter jpeg{ImportJpegImage};
+    VRSImageFilterImporter cgm{ImportCgmImage};
+    VRSImageFilterImporter png{ImportPngImage};
 };

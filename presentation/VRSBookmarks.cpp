@@ -25,10 +25,12 @@ VRSBookmarks::~VRSBookmarks() {
     VRSRunSwallowing([this] { Save(); });
 }
 
+// The file is read on the first bookmark action only: a run whose other
+// actions pass through here neither reads nor writes it.
 bool VRSBookmarks::ReceiveAction(VRSObjectAction& action, VRSActionContext&) {
-    Load();
     if (!dynamic_cast<VRSBookmarkAction*>(&action))
         return false;
+    Load();
     const bool keeps = KeepsList();
     switch (action.GetActionCode()) {
     case VRSActionCode::AddBookmark:

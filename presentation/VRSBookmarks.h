@@ -13,7 +13,7 @@ class VRSPublication;
 // added and a current one, changed by the bookmark actions 950 to 955 and
 // edited in the bookmarks dialog. A publication that does not keep a list
 // holds one bookmark and has neither the dialog nor the steps. The list is
-// read from its file on the first action of a run and saved when the
+// read from its file on the first bookmark action of a run and saved when the
 // bookmarks go, with the publication.
 class VRSBookmarks : public VRSActionReceiver {
 public:

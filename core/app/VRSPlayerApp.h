@@ -10,6 +10,7 @@
 #include "core/app/VRSPrinterDlg.h"
 #include "core/app/VRSPrivateFonts.h"
 #include "core/app/VRSSearchLibrary.h"
+#include "core/app/VRSSoundReceiver.h"
 #include "core/publication/VRSPlayerPageManager.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/publication/VRSPublicationFile.h"
@@ -21,6 +22,7 @@
 
 class VRSCodedObject;
 class VRSPublicationReceiverFactory;
+class VRSSoundMaker;
 class VRSViewFactory;
 
 struct HINSTANCE__;
@@ -132,8 +134,11 @@ public:
     // The cover window; null without one.
     HWND__* GetCoverWindow() const { return cover ? cover->GetWindow() : nullptr; }
 
-    // The player's part that the application fills.
-    VRSPrintReceiver* GetPrinter() override { return nullptr; }
+    // The player's part that the application fills. The printer is the
+    // program's, installed before the run (none: print actions find no
+    // receiver); it outlives the application.
+    VRSPrintReceiver* GetPrinter() override { return printer; }
+    void SetPrinter(VRSPrintReceiver& printer) { this->printer = &printer; }
     // A new view for the page: its chapter's window, else the main window.
     // Null without a view factory or when the window cannot be made.
     VRSPageView* OpenView(VRSPage& page) override;
@@ -143,6 +148,10 @@ public:
     // which outlives the application; without one the publication declines
     // the actions addressed to it.
     void SetReceiverFactory(VRSPublicationReceiverFactory& factory) { receiverFactory = &factory; }
+    // The sound manager comes from this maker, which outlives the
+    // application; without one the run has no sound manager.
+    void SetSoundMaker(VRSSoundMaker& maker) { soundMaker = &maker; }
+    VRSSoundReceiver* GetSoundManager() override { return soundManager.Get(); }
     // Ends the run (the loop ends with WM_QUIT) unless the publication asks
     // for its exit password and the one typed differs; false then, and while
     // a request is already under way.
@@ -208,12 +217,12 @@ private:
     void ShowPasswordRefused();
 
     void CreateResourceManager() { SetResourceManager(new VRSResourceManager); }
+    // Through the maker, when one was installed.
+    void CreateSoundManager();
     void DeleteResourceManager() { SetResourceManager(nullptr); }
 
     // Steps of the run whose subsystems are not built yet; each does nothing
     // until its subsystem arrives.
-    void GivePrinterItsClient() {}
-    void CreateSoundManager() {}
     void LoadControlLibrary();
     void LoadSearchLibrary();
     // True when the search window took the message.
@@ -242,7 +251,10 @@ private:
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
+    VRSPrintReceiver* printer = nullptr;
     VRSPublicationReceiverFactory* receiverFactory = nullptr;
+    VRSSoundMaker* soundMaker = nullptr;
+    KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;
     bool pointerHidden = false;
     HWND__* saverWindow = nullptr;

@@ -4,6 +4,8 @@
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
 
@@ -16,9 +18,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerReceiverFactory receivers;
+    VRSSoundManagerMaker sound;
+    VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
     app->SetReceiverFactory(receivers);
+    app->SetSoundMaker(sound);
+    app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;

@@ -60,3 +60,18 @@ TEST(FilterMemory, TellsTheLargestRequestLetPastTheInput) {
     VRSFilterMemory::ForgetRequests();
     EXPECT_EQ(VRSFilterMemory::LargestRequest(), 0);
 }
+
+TEST(FilterMemory, RefusesTheOneRequestTestsTellItTo) {
+    HGLOBAL block = nullptr;
+    VRSFilterMemory::RefuseOneAfter(1);
+    ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
+    GlobalFree(block);
+    EXPECT_EQ(VRSFilterMemory::Allocate(100, block), FilterNoMemory);
+    EXPECT_EQ(block, nullptr);
+    ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
+    GlobalFree(block);
+    VRSFilterMemory::RefuseOneAfter(0);
+    VRSFilterMemory::RefuseOneAfter(-1);
+    ASSERT_EQ(VRSFilterMemory::Allocate(100, block), FilterSuccess);
+    GlobalFree(block);
+}

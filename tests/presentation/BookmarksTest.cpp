@@ -234,6 +234,10 @@ TEST_F(Bookmarks, TheDialogsListBecomesTheBookmarksOnOkOnlyAndTheCurrentIndexSta
 }
 
 TEST_F(Bookmarks, ARunThatNeverUsesTheBookmarksNeitherReadsNorWritesTheFile) {
+    VRSObjectAction other;
+    other.SetReceiverCode(VRSObjectCode(0, 1, 0));
+    other.SetActionCode(VRSActionCode::AddBookmark);
+    EXPECT_FALSE(player.SendActionNow(other));
     NewRun();
     EXPECT_EQ(GetFileAttributesA(FilePath().c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -18,6 +18,8 @@
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSPrinterAction.h"
+#include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
@@ -93,6 +95,13 @@ std::string SourceAndTargets(const VRSCodedObject& made) {
            std::to_string(record.sourceNamedByVariable) + std::to_string(record.targetNamedByVariable);
 }
 
+std::string PageFlagsAndFile(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSPrinterAction&>(made);
+    return "page " + CodeText(action.GetPrintedPage()) + ", flags " + std::to_string(action.GetFlags()) + ", file \"" +
+           action.GetFileName().CStr() + "\", folders " + std::to_string(action.GetInPublicationFolder()) +
+           std::to_string(action.GetInTemporaryFolder());
+}
+
 std::string TextsAndBytes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSLaunchAction&>(made).GetProperties();
     std::string texts;
@@ -130,6 +139,14 @@ std::string PointRectAndModifiers(const VRSCodedObject& made) {
            std::to_string(rect.bottom) + ", modifiers " + std::to_string(action.GetModifiers());
 }
 
+std::string SoundFields(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSSoundObjectAction&>(made);
+    return "from " + std::to_string(action.GetFrom()) + ", to " + std::to_string(int32_t(action.GetTo())) +
+           ", loops " + std::to_string(action.GetLoops()) + ", fade " + std::to_string(action.GetFade()) +
+           ", channels " + std::to_string(action.GetChannels()) + ", relative " +
+           std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -159,12 +176,15 @@ const Row Registrations[] = {
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
+    {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
+     "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
     {3, 17, typeid(VRSSynchronizationTrigger), Fixed, NoticeAndObject, "notice 0, object code {0,0,0}"},
     {3, 18, typeid(VRSScoreObjectAction), Fixed, FlagPointsAndVariable, "flag 0, points 0, variable \"\""},
     {3, 19, typeid(VRSStoreInfoObjectAction), Fixed, SourceAndTargets, "kind 0, source \"\", file \"\", variable \"\", ask 0, replace 0, flags 0000"},
+    {3, 20, typeid(VRSPrinterAction), Code, PageFlagsAndFile, "page {65535,65535,-1}, flags 0, file \"\", folders 00"},
     {3, 21, typeid(VRSLaunchAction), Code, TextsAndBytes, "\"\" \"\" \"\" \"\" \"\" \"\" bytes 0,0"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},

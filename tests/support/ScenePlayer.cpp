@@ -57,7 +57,9 @@ ScenePlayer::ScenePlayer(const std::string& publicationPath) : app(GetModuleHand
     playing = this;
     tickFilter = SetWindowsHookExA(WH_GETMESSAGE, DropTimerTicks, nullptr, GetCurrentThreadId());
     app.SetViewFactory(views);
+    app.SetPrinter(printer);
     app.SetReceiverFactory(receivers);
+    app.SetSoundMaker(sound);
     running = app.BeginRun(publicationPath.c_str(), nullptr);
     RunPasses();
 }

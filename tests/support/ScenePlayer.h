@@ -16,6 +16,7 @@
 //   scene.WindowPixel(10, 10);                // client coordinates, from the window
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
+//   scene.GetPrinter().SetDevice(device);     // the run's printer, on the platform's device until told
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,6 +29,8 @@
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TestClock.h"
 
 class VRSRunView;
@@ -63,6 +66,10 @@ public:
     // of the real clock.
     void PostEdgeTick();
 
+    // The application that plays, and its printer.
+    VRSPlayerApp& GetApp() { return app; }
+    VRSPrinter& GetPrinter() { return printer; }
+
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
     HWND GetMainWindow();
@@ -92,7 +99,9 @@ private:
     // What the player installs for the pictures the loader does not read itself.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSPrinter printer;
     VRSPlayerReceiverFactory receivers;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;

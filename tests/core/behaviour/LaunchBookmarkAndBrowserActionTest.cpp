@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 #include "core/behaviour/VRSActionCodes.h"
@@ -44,6 +45,20 @@ TestPublication WriteLaunchAction(size_t cutBytes) {
     return TestPublication(pub);
 }
 
+// The launch's six texts, in their stored order.
+template <typename Launch> auto Texts(Launch& launch) {
+    return std::array{&launch.file, &launch.secondText, &launch.folder, &launch.parameters, &launch.fifthText,
+                      &launch.location};
+}
+
+void ExpectFields(const VRSLaunchAction::Properties& launch, const std::array<const char*, 6>& texts,
+                  uint8_t seventhByte, uint8_t quitAfterLaunch) {
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(*Texts(launch)[i], texts[i]) << "text " << i + 1;
+    EXPECT_EQ(launch.seventhByte, seventhByte);
+    EXPECT_EQ(launch.quitAfterLaunch, quitAfterLaunch);
+}
+
 } // namespace
 
 TEST(LaunchActionRecordTest, EveryFieldIsReadInItsOrder) {
@@ -51,16 +66,8 @@ TEST(LaunchActionRecordTest, EveryFieldIsReadInItsOrder) {
     file.Open(SlotKey(0));
     VRSLaunchAction action;
     action.Read(file.File());
-    const VRSLaunchAction::Properties& read = action.GetProperties();
     EXPECT_EQ(action.GetActionCode(), VRSActionCode::Launch);
-    EXPECT_EQ(read.file, "setup.exe");
-    EXPECT_EQ(read.secondText, "second");
-    EXPECT_EQ(read.folder, "D:\\SETUP\\");
-    EXPECT_EQ(read.parameters, "/quiet");
-    EXPECT_EQ(read.fifthText, "fifth");
-    EXPECT_EQ(read.location, "CDROM");
-    EXPECT_EQ(read.seventhByte, 7);
-    EXPECT_EQ(read.quitAfterLaunch, 1);
+    ExpectFields(action.GetProperties(), {"setup.exe", "second", "D:\\SETUP\\", "/quiet", "fifth", "CDROM"}, 7, 1);
 }
 
 // Every field is required: a record that ends before its quit byte, or
@@ -96,12 +103,9 @@ TEST(LaunchActionTest, ACloneCopiesAllSixTextsAndBothBytes) {
     VRSLaunchAction action(VRSLaunchAction::ClassCode, 4);
     action.SetActionCode(VRSActionCode::OpenWebAddress);
     VRSLaunchAction::Properties& set = action.GetProperties();
-    set.file = "a";
-    set.secondText = "b";
-    set.folder = "c";
-    set.parameters = "d";
-    set.fifthText = "e";
-    set.location = "f";
+    const std::array<const char*, 6> texts = {"a", "b", "c", "d", "e", "f"};
+    for (size_t i = 0; i < texts.size(); ++i)
+        *Texts(set)[i] = texts[i];
     set.seventhByte = 9;
     set.quitAfterLaunch = 1;
 
@@ -110,15 +114,7 @@ TEST(LaunchActionTest, ACloneCopiesAllSixTextsAndBothBytes) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetCode(), VRSObjectCode(3, 21, 4));
     EXPECT_EQ(copy->GetActionCode(), VRSActionCode::OpenWebAddress);
-    const VRSLaunchAction::Properties& copied = copy->GetProperties();
-    EXPECT_EQ(copied.file, "a");
-    EXPECT_EQ(copied.secondText, "b");
-    EXPECT_EQ(copied.folder, "c");
-    EXPECT_EQ(copied.parameters, "d");
-    EXPECT_EQ(copied.fifthText, "e");
-    EXPECT_EQ(copied.location, "f");
-    EXPECT_EQ(copied.seventhByte, 9);
-    EXPECT_EQ(copied.quitAfterLaunch, 1);
+    ExpectFields(copy->GetProperties(), texts, 9, 1);
 }
 
 TEST(BookmarkActionRecordTest, ThePageCodeIsRequiredAndCopied) {
