@@ -9,6 +9,7 @@
 #include "foundation/VRSException.h"
 #include "media/VRSWaveSource.h"
 #include "presentation/VRSChannelNotices.h"
+#include "presentation/VRSNoticeWindow.h"
 #include "presentation/VRSWaveDevice.h"
 
 namespace {
@@ -23,46 +24,17 @@ uint32_t Scale(uint32_t a, uint32_t b, uint32_t c) {
 
 uint32_t RoundDown(uint32_t bytes, uint32_t blockAlign) { return bytes - bytes % blockAlign; }
 
-void ReportError(int32_t code) {
-    if (VRSApp* app = VRSGetApp())
-        app->ReportError(code);
-}
-
 } // namespace
 
 VRSWavePlayer::VRSWavePlayer(VRSChannelNotices& notices) : notices(notices) {
     deviceCount = VRSWaveDevice::Get().CountDevices();
     if (deviceCount > 0)
-        MakeWindow();
+        window = VRSNoticeWindow::Make(WindowClass, WindowProcedure, 0, this);
 }
 
 VRSWavePlayer::~VRSWavePlayer() {
     Close();
-    if (window) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        DestroyWindow(window);
-    }
-}
-
-void VRSWavePlayer::MakeWindow() {
-    HINSTANCE module = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    if (!GetClassInfoA(module, WindowClass, &windowClass)) {
-        windowClass = {};
-        windowClass.lpfnWndProc = WindowProcedure;
-        windowClass.hInstance = module;
-        windowClass.lpszClassName = WindowClass;
-        if (!RegisterClassA(&windowClass)) {
-            ReportError(1);
-            return;
-        }
-    }
-    window = CreateWindowA(WindowClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, module, nullptr);
-    if (!window) {
-        ReportError(2);
-        return;
-    }
-    SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(this));
+    VRSNoticeWindow::Destroy(window);
 }
 
 // A wave error raised in the service is kept by the guard and reaches the
@@ -71,7 +43,7 @@ LRESULT CALLBACK VRSWavePlayer::WindowProcedure(HWND window, UINT message, WPARA
     if (message != MM_WOM_DONE)
         return DefWindowProcA(window, message, wParam, lParam);
     return VRSCallbackGuard::Run(LRESULT(0), [&] {
-        if (auto* player = reinterpret_cast<VRSWavePlayer*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
+        if (auto* player = VRSNoticeWindow::OwnerOf<VRSWavePlayer>(window))
             player->Service();
         return LRESULT(0);
     });
@@ -222,9 +194,7 @@ void VRSWavePlayer::ReleaseDevice() {
         ReleaseBuffer(index);
     if (device)
         VRSWaveDevice::Get().Close(device);
-    MSG message;
-    while (window && PeekMessageA(&message, window, MM_WOM_DONE, MM_WOM_DONE, PM_REMOVE)) {
-    }
+    VRSNoticeWindow::Drop(window, MM_WOM_DONE, MM_WOM_DONE);
     device = nullptr;
 }
 

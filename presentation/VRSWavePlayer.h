@@ -60,7 +60,6 @@ public:
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void MakeWindow();
     void TakeRange(const WAVEFORMATEX& format, uint32_t from, uint32_t to);
     void MakeRing();
     void FillRing();

@@ -50,14 +50,14 @@ class TestTrackPlayer : public VRSTrackPlayer {
 public:
     TestTrackPlayer(TestLog& log, VRSChannelNotices& notices, std::string kind, int32_t started)
         : log(log), notices(notices), kind(std::move(kind)), started(started) {}
-    int32_t Play(VRSObject& object, int32_t, uint32_t, uint32_t) override {
+    int32_t PlayFor(VRSObject& object, int32_t, uint32_t, uint32_t) override {
         log.push_back("play " + kind + " " + CodeText(object.GetCode()));
         playing = duration != 0;
         if (playing)
             notices.NotifyChannel(started);
         return duration;
     }
-    void Stop() override {
+    void StopAndClose() override {
         log.push_back("stop " + kind);
         if (playing)
             notices.NotifyChannel(started + 1);
