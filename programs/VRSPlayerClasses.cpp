@@ -22,11 +22,14 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerButton.h"
+#include "objects/VRSPlayerCDAudioObject.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerWaveObject.h"
 
 namespace {
 
@@ -53,6 +56,9 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 3, CreateWithCode<VRSPlayerImage>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
+    {2, 0, CreateWithCode<VRSPlayerWaveObject>},
+    {2, 1, CreateWithCode<VRSPlayerMidiObject>},
+    {2, 2, CreateWithCode<VRSPlayerCDAudioObject>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
