@@ -336,7 +336,7 @@ TEST_F(SoundObjectTest, APageEndStopsThePlayOnlyWithTheFlag) {
             Clear();
             Leave(1);
             const std::string left = "leave 0.4.1 0.3.1";
-            EXPECT_EQ(Lines(), flagged ? TestLog{stops[kind], left} : TestLog{left}) << KindNames[kind];
+            EXPECT_EQ(Lines(), (flagged ? TestLog{stops[kind], left} : TestLog{left})) << KindNames[kind];
             Discard(object);
         }
     }
