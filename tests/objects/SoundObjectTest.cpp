@@ -12,6 +12,7 @@
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerWaveObject.h"
 #include "tests/objects/ResourceObjectTestBase.h"
+#include "tests/support/SoundRecordWriter.h"
 
 namespace {
 
@@ -401,5 +402,43 @@ TEST_F(SoundObjectTest, ACloneCopiesTheRecordAndTheChildren) {
         EXPECT_EQ(copied.fadeOut, 60u);
         EXPECT_NE(copy->GetResourceAt(0), nullptr) << KindNames[kind];
         Discard(object);
+    }
+}
+
+// Flags and loops are in every record; a record that ends before one of the
+// others gives it its missing value.
+TEST(SoundRecord, FlagsAndLoopsAreRequiredAndTheOtherFieldsTakeTheirMissingValues) {
+    SoundFields stored;
+    stored.flags = 0x22;
+    stored.loops = -1;
+    stored.from = 1500;
+    stored.to = 4000;
+    stored.volume = 55;
+    stored.fadeIn = 700;
+    stored.fadeOut = 900;
+    struct Case {
+        int storedFields;
+        bool reads;
+        uint32_t from, to;
+        int16_t volume;
+        uint32_t fadeIn, fadeOut;
+    };
+    const Case cases[] = {
+        {7, true, 1500, 4000, 55, 700, 900}, {6, true, 1500, 4000, 55, 700, 0}, {4, true, 1500, 4000, 100, 0, 0},
+        {2, true, 0, End, 100, 0, 0},        {1, false, 0, End, 100, 0, 0},      {0, false, 0, End, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        stored.storedFields = c.storedFields;
+        VRSSoundObject::VRSSoundProperties record;
+        EXPECT_EQ(ReadSoundRecord(stored, record), c.reads) << c.storedFields;
+        if (!c.reads)
+            continue;
+        EXPECT_EQ(record.flags, 0x22) << c.storedFields;
+        EXPECT_EQ(record.loops, -1) << c.storedFields;
+        EXPECT_EQ(record.from, c.from) << c.storedFields;
+        EXPECT_EQ(record.to, c.to) << c.storedFields;
+        EXPECT_EQ(record.volume, c.volume) << c.storedFields;
+        EXPECT_EQ(record.fadeIn, c.fadeIn) << c.storedFields;
+        EXPECT_EQ(record.fadeOut, c.fadeOut) << c.storedFields;
     }
 }
