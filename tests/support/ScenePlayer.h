@@ -5,7 +5,9 @@
 // passes until no message waits; no Windows timer decides what happens when.
 // What moves by itself (an update target) is stepped once a pass: on a clock
 // that stands still the main loop's spin on the update controller would
-// never end, and a message ends it, as the timer's next tick would.
+// never end, and a message ends it, as the timer's next tick would. Sound
+// plays on the wave-device double, whose buffers finish as the clock passes
+// their duration.
 //
 //   ScenePlayer scene(FindFixture("two_pages.vrs").Bytes());  // started; passes at time 0 run
 //   scene.RunTo(3300);                        // ticks at 100, 200, ... 3300
@@ -29,6 +31,7 @@
 #include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/TestWaveDevice.h"
 
 class VRSRunView;
 class VRSUpdateTarget;
@@ -81,6 +84,7 @@ private:
     static ScenePlayer* playing;
 
     TestClock clock{0};
+    TestWaveDevice waveDevice;
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
