@@ -1,7 +1,6 @@
 #include "presentation/VRSCDPlayer.h"
 
 #include "core/behaviour/VRSActionCodes.h"
-#include "foundation/VRSCallbackGuard.h"
 #include "presentation/VRSChannelNotices.h"
 #include "presentation/VRSMci.h"
 #include "presentation/VRSNoticeWindow.h"
@@ -27,7 +26,8 @@ uint32_t StartOf(uint32_t from) { return TrackOf(from) == 0 ? (from | 1) : from;
 } // namespace
 
 VRSCDPlayer::VRSCDPlayer(VRSChannelNotices& notices) : notices(notices) {
-    window = VRSNoticeWindow::Make(WindowClass, WindowProcedure, sizeof(LONG), this);
+    constexpr WNDPROC procedure = VRSNoticeWindow::Procedure<VRSCDPlayer, MM_MCINOTIFY, &VRSCDPlayer::PlayEnded>;
+    window = VRSNoticeWindow::Make(WindowClass, procedure, sizeof(LONG), this);
 }
 
 VRSCDPlayer::~VRSCDPlayer() {
@@ -37,16 +37,6 @@ VRSCDPlayer::~VRSCDPlayer() {
 
 int64_t VRSCDPlayer::MsfMilliseconds(uint32_t minutes, uint32_t seconds, uint32_t frames) {
     return (int64_t(minutes) * 60 + seconds) * 1000 + int64_t(frames) * 13;
-}
-
-LRESULT CALLBACK VRSCDPlayer::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != MM_MCINOTIFY)
-        return DefWindowProcA(window, message, wParam, lParam);
-    return VRSCallbackGuard::Run(LRESULT(0), [&] {
-        if (auto* player = VRSNoticeWindow::OwnerOf<VRSCDPlayer>(window))
-            player->PlayEnded(wParam, lParam);
-        return LRESULT(0);
-    });
 }
 
 // The notice goes out once MCI has taken the play: a play it refuses never
@@ -61,7 +51,7 @@ bool VRSCDPlayer::Play(int32_t loops, uint32_t newFrom, uint32_t newTo) {
     loopsLeft = loops;
     DWORD_PTR tracks = 0;
     if (to == ToTheEnd) {
-        if (!Ask(MCI_STATUS_NUMBER_OF_TRACKS, 0, tracks)) {
+        if (!VRSMci::AskStatus(device, MCI_STATUS_NUMBER_OF_TRACKS, 0, tracks)) {
             CloseDevice();
             return false;
         }
@@ -96,13 +86,14 @@ bool VRSCDPlayer::Open() {
 // after the last.
 bool VRSCDPlayer::RangeLength(int64_t& length) {
     DWORD_PTR tracks = 0;
-    if (!Ask(MCI_STATUS_NUMBER_OF_TRACKS, 0, tracks))
+    if (!VRSMci::AskStatus(device, MCI_STATUS_NUMBER_OF_TRACKS, 0, tracks))
         return false;
     uint32_t end = to;
     if (end == ToTheEnd || TrackOf(end) > tracks)
         end = MCI_MAKE_TMSF(tracks + 1, 0, 0, 0);
     int64_t fromStart = 0, endStart = 0;
-    if (!TrackStart(TrackOf(from), uint32_t(tracks), fromStart) || !TrackStart(TrackOf(end), uint32_t(tracks), endStart))
+    if (!TrackStart(TrackOf(from), uint32_t(tracks), fromStart) ||
+        !TrackStart(TrackOf(end), uint32_t(tracks), endStart))
         return false;
     length = endStart + IntoTrack(end) - (fromStart + IntoTrack(from));
     return true;
@@ -112,25 +103,14 @@ bool VRSCDPlayer::RangeLength(int64_t& length) {
 // disc's end as the last track's start plus its length.
 bool VRSCDPlayer::TrackStart(uint32_t track, uint32_t tracks, int64_t& start) {
     DWORD_PTR position = 0, last = 0, lastLength = 0;
-    if (Ask(MCI_STATUS_POSITION, track, position)) {
+    if (VRSMci::AskStatus(device, MCI_STATUS_POSITION, track, position)) {
         start = MsfPosition(position);
         return true;
     }
-    if (track != tracks + 1 || !Ask(MCI_STATUS_POSITION, tracks, last) || !Ask(MCI_STATUS_LENGTH, tracks, lastLength))
+    if (track != tracks + 1 || !VRSMci::AskStatus(device, MCI_STATUS_POSITION, tracks, last) ||
+        !VRSMci::AskStatus(device, MCI_STATUS_LENGTH, tracks, lastLength))
         return false;
     start = MsfPosition(last) + MsfPosition(lastLength);
-    return true;
-}
-
-// Track 0: the device's, without a track.
-bool VRSCDPlayer::Ask(DWORD item, DWORD track, DWORD_PTR& answer) {
-    MCI_STATUS_PARMS status{};
-    status.dwItem = item;
-    status.dwTrack = track;
-    const DWORD_PTR flags = MCI_STATUS_ITEM | (track ? MCI_TRACK : 0);
-    if (VRSMci::Get().SendCommand(device, MCI_STATUS, flags, &status) != 0)
-        return false;
-    answer = status.dwReturn;
     return true;
 }
 
@@ -157,8 +137,7 @@ void VRSCDPlayer::Stop() {
 void VRSCDPlayer::CloseDevice() {
     if (!IsOpen())
         return;
-    MCI_GENERIC_PARMS close{};
-    VRSMci::Get().SendCommand(device, MCI_CLOSE, MCI_WAIT, &close);
+    VRSMci::CloseDevice(device);
     device = NoDevice;
 }
 

@@ -50,14 +50,12 @@ public:
     static int64_t MsfMilliseconds(uint32_t minutes, uint32_t seconds, uint32_t frames);
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void PlayEnded(WPARAM status, LPARAM device);
     bool Open();
     void CloseDevice();
     // The range's length; false when the device cannot give a track's start.
     bool RangeLength(int64_t& length);
     bool TrackStart(uint32_t track, uint32_t tracks, int64_t& start);
-    bool Ask(DWORD item, DWORD track, DWORD_PTR& answer);
     MCIERROR SendPlay();
 
     VRSChannelNotices& notices;

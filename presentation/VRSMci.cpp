@@ -20,6 +20,22 @@ VRSMci* installed = nullptr;
 
 } // namespace
 
+bool VRSMci::AskStatus(MCIDEVICEID device, DWORD item, DWORD track, DWORD_PTR& answer) {
+    MCI_STATUS_PARMS status{};
+    status.dwItem = item;
+    status.dwTrack = track;
+    const DWORD_PTR flags = MCI_STATUS_ITEM | (track ? MCI_TRACK : 0);
+    if (Get().SendCommand(device, MCI_STATUS, flags, &status) != 0)
+        return false;
+    answer = status.dwReturn;
+    return true;
+}
+
+void VRSMci::CloseDevice(MCIDEVICEID device) {
+    MCI_GENERIC_PARMS close{};
+    Get().SendCommand(device, MCI_CLOSE, MCI_WAIT, &close);
+}
+
 VRSMci& VRSMci::Get() { return installed ? *installed : systemMci; }
 
 void VRSMci::Install(VRSMci* mci) { installed = mci; }

@@ -20,6 +20,12 @@ public:
     // capabilities cannot be read.
     virtual uint32_t CountMidiOutputs() = 0;
 
+    // The item's MCI_STATUS of the device (of the track, unless it is 0), in
+    // the device's time format; false when MCI refuses it.
+    static bool AskStatus(MCIDEVICEID device, DWORD item, DWORD track, DWORD_PTR& answer);
+    // MCI_CLOSE, waiting for it.
+    static void CloseDevice(MCIDEVICEID device);
+
     // The interface in use.
     static VRSMci& Get();
     // Puts one in place of the system's; null puts the system's back. The

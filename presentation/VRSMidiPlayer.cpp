@@ -2,31 +2,21 @@
 
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/tree/VRSObject.h"
-#include "foundation/VRSCallbackGuard.h"
 #include "presentation/VRSChannelNotices.h"
 #include "presentation/VRSMci.h"
 #include "presentation/VRSNoticeWindow.h"
 #include "presentation/VRSPlayLength.h"
 
 VRSMidiPlayer::VRSMidiPlayer(VRSChannelNotices& notices) : notices(notices) {
+    constexpr WNDPROC procedure = VRSNoticeWindow::Procedure<VRSMidiPlayer, MM_MCINOTIFY, &VRSMidiPlayer::PlayEnded>;
     deviceCount = VRSMci::Get().CountMidiOutputs();
     if (deviceCount > 0)
-        window = VRSNoticeWindow::Make(WindowClass, WindowProcedure, sizeof(LONG), this);
+        window = VRSNoticeWindow::Make(WindowClass, procedure, sizeof(LONG), this);
 }
 
 VRSMidiPlayer::~VRSMidiPlayer() {
     VRSNoticeWindow::Destroy(window);
     Close();
-}
-
-LRESULT CALLBACK VRSMidiPlayer::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != MM_MCINOTIFY)
-        return DefWindowProcA(window, message, wParam, lParam);
-    return VRSCallbackGuard::Run(LRESULT(0), [&] {
-        if (auto* player = VRSNoticeWindow::OwnerOf<VRSMidiPlayer>(window))
-            player->PlayEnded(wParam, lParam);
-        return LRESULT(0);
-    });
 }
 
 // An idle device open before is closed as well as a playing one: it would
@@ -45,24 +35,13 @@ bool VRSMidiPlayer::Open(const KTString& newPath) {
     DWORD_PTR port = 0, fileLength = 0;
     // The port is refused while another program holds the MIDI output.
     if (VRSMci::Get().SendCommand(device, MCI_SET, MCI_SET_TIME_FORMAT, &milliseconds) != 0 ||
-        !Ask(MCI_SEQ_STATUS_PORT, 0, port) || !Ask(MCI_STATUS_LENGTH, 1, fileLength)) {
+        !VRSMci::AskStatus(device, MCI_SEQ_STATUS_PORT, 0, port) ||
+        !VRSMci::AskStatus(device, MCI_STATUS_LENGTH, 1, fileLength)) {
         Close();
         return false;
     }
     length = VRSPlayLength(int64_t(fileLength), 0);
     duration = length;
-    return true;
-}
-
-// Track 0: the device's, without a track.
-bool VRSMidiPlayer::Ask(DWORD item, DWORD track, DWORD_PTR& answer) {
-    MCI_STATUS_PARMS status{};
-    status.dwItem = item;
-    status.dwTrack = track;
-    const DWORD_PTR flags = MCI_STATUS_ITEM | (track ? MCI_TRACK : 0);
-    if (VRSMci::Get().SendCommand(device, MCI_STATUS, flags, &status) != 0)
-        return false;
-    answer = status.dwReturn;
     return true;
 }
 
@@ -122,8 +101,7 @@ void VRSMidiPlayer::Close() {
 void VRSMidiPlayer::CloseDevice() {
     if (!device)
         return;
-    MCI_GENERIC_PARMS close{};
-    VRSMci::Get().SendCommand(device, MCI_CLOSE, MCI_WAIT, &close);
+    VRSMci::CloseDevice(device);
     device = 0;
 }
 

@@ -51,14 +51,12 @@ public:
     void StopAndClose() override;
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // The end of a play, as MCI reports it.
     void PlayEnded(WPARAM status, LPARAM device);
     MCIERROR SendPlay(bool always);
     // Not playing any more (MidiEnded).
     void EndPlay();
     void CloseDevice();
-    bool Ask(DWORD item, DWORD track, DWORD_PTR& answer);
 
     VRSChannelNotices& notices;
     MCIDEVICEID device = 0;

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include "foundation/VRSCallbackGuard.h"
+
 // The hidden window through which a device's notices (wave completions, the
 // ends of MCI plays) reach the player that owns it, as window messages on
 // the user-interface thread. The window has no parent and no size, and holds
@@ -18,6 +20,19 @@ public:
     template <class Owner>
     static Owner* OwnerOf(HWND window) {
         return reinterpret_cast<Owner*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    }
+    // The window procedure of an owner: `Message` goes to its handler (with
+    // the message's parameters) inside the callback guard, every other
+    // message to the default procedure.
+    template <class Owner, UINT Message, void (Owner::*Handle)(WPARAM, LPARAM)>
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != Message)
+            return DefWindowProcA(window, message, wParam, lParam);
+        return VRSCallbackGuard::Run(LRESULT(0), [&] {
+            if (Owner* owner = OwnerOf<Owner>(window))
+                (owner->*Handle)(wParam, lParam);
+            return LRESULT(0);
+        });
     }
     // Takes the messages in that range waiting for the window off the queue,
     // dispatching them or not; null does nothing.

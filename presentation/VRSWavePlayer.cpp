@@ -5,7 +5,6 @@
 #include "core/app/VRSApp.h"
 #include "core/app/VRSUpdateController.h"
 #include "core/behaviour/VRSActionCodes.h"
-#include "foundation/VRSCallbackGuard.h"
 #include "foundation/VRSException.h"
 #include "media/VRSWaveSource.h"
 #include "presentation/VRSChannelNotices.h"
@@ -27,9 +26,10 @@ uint32_t RoundDown(uint32_t bytes, uint32_t blockAlign) { return bytes - bytes %
 } // namespace
 
 VRSWavePlayer::VRSWavePlayer(VRSChannelNotices& notices) : notices(notices) {
+    constexpr WNDPROC procedure = VRSNoticeWindow::Procedure<VRSWavePlayer, MM_WOM_DONE, &VRSWavePlayer::BufferDone>;
     deviceCount = VRSWaveDevice::Get().CountDevices();
     if (deviceCount > 0)
-        window = VRSNoticeWindow::Make(WindowClass, WindowProcedure, 0, this);
+        window = VRSNoticeWindow::Make(WindowClass, procedure, 0, this);
 }
 
 VRSWavePlayer::~VRSWavePlayer() {
@@ -37,17 +37,9 @@ VRSWavePlayer::~VRSWavePlayer() {
     VRSNoticeWindow::Destroy(window);
 }
 
-// A wave error raised in the service is kept by the guard and reaches the
-// top-level handler through the message loop.
-LRESULT CALLBACK VRSWavePlayer::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != MM_WOM_DONE)
-        return DefWindowProcA(window, message, wParam, lParam);
-    return VRSCallbackGuard::Run(LRESULT(0), [&] {
-        if (auto* player = VRSNoticeWindow::OwnerOf<VRSWavePlayer>(window))
-            player->Service();
-        return LRESULT(0);
-    });
-}
+// A wave error raised in the service is kept by the window procedure's
+// guard and reaches the top-level handler through the message loop.
+void VRSWavePlayer::BufferDone(WPARAM, LPARAM) { Service(); }
 
 bool VRSWavePlayer::Open(VRSWaveSource* newSource, int32_t loops, uint32_t from, uint32_t to) {
     Close();

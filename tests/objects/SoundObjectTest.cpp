@@ -41,9 +41,9 @@ protected:
         else
             object = new VRSPlayerCDAudioObject(MakeClassCode(2, 2), instance);
         Record(*object).flags = flags;
+        const int32_t type = kind == Wave ? VRSResourceManager::WaveSound : VRSResourceManager::Midi;
         if (withResource)
-            object->InsertAfter(MakeStoredResource(1, kind == Wave ? VRSResourceManager::WaveSound : VRSResourceManager::Midi, 1),
-                                nullptr);
+            object->InsertAfter(MakeStoredResource(1, type, 1), nullptr);
         Page(1).InsertAfter(object, nullptr);
         return object;
     }
@@ -184,27 +184,31 @@ TEST_F(SoundObjectTest, APlayWithoutEndPostsNoStop) {
     }
 }
 
-TEST_F(SoundObjectTest, AFadeInStartsSilentAndFadesToTheVolume) {
-    VRSSoundObject* object = Make(Wave);
-    Record(*object).fadeIn = 2000;
-    Record(*object).volume = 80;
-    sound.duration = 5000;
-    Show(1);
-    Clear();
-    object->Play();
-    EXPECT_EQ(Lines(), (TestLog{"wave volume 0", "play wave 0 0 -1", "fade wave 1 2000 80"}));
-}
-
-TEST_F(SoundObjectTest, AWavePlayThatDidNotStartNeitherFadesNorStops) {
-    VRSSoundObject* object = Make(Wave);
-    Record(*object).fadeIn = 2000;
-    Record(*object).fadeOut = 1000;
-    sound.duration = 0;
-    Show(1);
-    Clear();
-    object->Play();
-    Run(500);
-    EXPECT_EQ(Lines(), (TestLog{"wave volume 0", "play wave 0 0 -1"}));
+// A wave play that did not start neither fades in nor gets its stop.
+TEST_F(SoundObjectTest, AFadeInStartsSilentAndFadesToTheVolumeOfAWavePlayThatStarted) {
+    struct Case {
+        int32_t duration;
+        TestLog lines;
+    };
+    const Case cases[] = {
+        {5000, {"wave volume 0", "play wave 0 0 -1", "fade wave 1 2000 80"}},
+        {0, {"wave volume 0", "play wave 0 0 -1"}},
+    };
+    for (const Case& c : cases) {
+        VRSSoundObject* object = Make(Wave);
+        Record(*object).fadeIn = 2000;
+        Record(*object).fadeOut = 1000;
+        Record(*object).volume = 80;
+        sound.duration = c.duration;
+        sound.playCounter = 0;
+        Show(1);
+        Clear();
+        object->Play();
+        Run(c.duration ? 0 : 500);
+        EXPECT_EQ(Lines(), c.lines) << c.duration;
+        Leave(1);
+        Discard(object);
+    }
 }
 
 TEST_F(SoundObjectTest, AVolumeActionSetsTheChannelAbsolutelyOrRelativeToItsPercent) {

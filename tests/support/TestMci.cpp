@@ -6,7 +6,9 @@ namespace {
 
 std::string Number(DWORD_PTR value) { return std::to_string(value); }
 
-int64_t Frames(DWORD msf) { return (int64_t(MCI_MSF_MINUTE(msf)) * 60 + MCI_MSF_SECOND(msf)) * 75 + MCI_MSF_FRAME(msf); }
+int64_t Frames(DWORD msf) {
+    return (int64_t(MCI_MSF_MINUTE(msf)) * 60 + MCI_MSF_SECOND(msf)) * 75 + MCI_MSF_FRAME(msf);
+}
 
 DWORD MsfOfFrames(int64_t frames) {
     return MCI_MAKE_MSF(int(frames / 75 / 60), int(frames / 75 % 60), int(frames % 75));
@@ -29,7 +31,8 @@ MCIERROR TestMci::SendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags,
         return Play(device, flags, *static_cast<MCI_PLAY_PARMS*>(parameters));
     case MCI_SET: {
         const DWORD format = static_cast<MCI_SET_PARMS*>(parameters)->dwTimeFormat;
-        line = "set " + name + (format == MCI_FORMAT_MILLISECONDS ? " ms" : format == MCI_FORMAT_TMSF ? " tmsf" : " other");
+        const char* named = format == MCI_FORMAT_MILLISECONDS ? " ms" : format == MCI_FORMAT_TMSF ? " tmsf" : " other";
+        line = "set " + name + named;
         break;
     }
     case MCI_STOP:
