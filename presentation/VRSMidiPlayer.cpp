@@ -9,8 +9,7 @@
 
 VRSMidiPlayer::VRSMidiPlayer(VRSChannelNotices& notices) : notices(notices) {
     constexpr WNDPROC procedure = VRSNoticeWindow::Procedure<VRSMidiPlayer, MM_MCINOTIFY, &VRSMidiPlayer::PlayEnded>;
-    deviceCount = VRSMci::Get().CountMidiOutputs();
-    if (deviceCount > 0)
+    if (VRSMci::Get().CountMidiOutputs() > 0)
         window = VRSNoticeWindow::Make(WindowClass, procedure, sizeof(LONG), this);
 }
 

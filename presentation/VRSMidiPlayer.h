@@ -60,7 +60,6 @@ private:
 
     VRSChannelNotices& notices;
     MCIDEVICEID device = 0;
-    uint32_t deviceCount = 0;
     bool playing = false;
     int32_t loopsLeft = 0;
     uint32_t from = 0;
