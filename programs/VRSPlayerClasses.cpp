@@ -27,11 +27,14 @@
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
+#include "objects/VRSPlayerCDAudioObject.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerWaveObject.h"
 
 namespace {
 
@@ -59,6 +62,9 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {1, 17, CreateWithCode<VRSPlayerBrowser>},
+    {2, 0, CreateWithCode<VRSPlayerWaveObject>},
+    {2, 1, CreateWithCode<VRSPlayerMidiObject>},
+    {2, 2, CreateWithCode<VRSPlayerCDAudioObject>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},

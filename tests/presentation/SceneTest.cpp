@@ -62,6 +62,12 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
         // At the tick before the change and at the tick of the change.
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},
          Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
+        // The sound starts with the page; its end, the completion of its
+        // buffer at the first tick that reaches its length, goes on to the
+        // second page at that tick.
+        {"the first page's sound plays to its end, which goes on to the second page", "sound_pages.vrs", {},
+         Joined(CentredPageAt(WaveSoundLength - ScenePlayer::Tick, FirstPageColour),
+                CentredPageAt(WaveSoundLength, SecondPageColour))},
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);

@@ -31,11 +31,14 @@
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
+#include "objects/VRSPlayerCDAudioObject.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerWaveObject.h"
 #include "programs/VRSPlayerClasses.h"
 
 namespace {
@@ -156,6 +159,16 @@ std::string FillAndModes(const VRSCodedObject& made) {
            std::to_string(record.verticalMode);
 }
 
+std::string SoundRecord(const VRSCodedObject& made) {
+    const auto& record = dynamic_cast<const VRSSoundObject&>(made).GetSoundProperties();
+    return "flags " + std::to_string(record.flags) + ", loops " + std::to_string(record.loops) + ", from " +
+           std::to_string(record.from) + ", to " + std::to_string(int32_t(record.to)) + ", volume " +
+           std::to_string(record.volume) + ", fades " + std::to_string(record.fadeIn) + "," +
+           std::to_string(record.fadeOut);
+}
+
+constexpr const char* NewSoundRecord = "flags 0, loops 0, from 0, to -1, volume 100, fades 0,0";
+
 constexpr Construction Code = Construction::Code;
 constexpr Construction Fixed = Construction::Fixed;
 
@@ -172,6 +185,9 @@ const Row Registrations[] = {
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
     {1, 17, typeid(VRSPlayerBrowser), Code, BrowserFields, "navigate 1, url \"\", ask 0, frame 1, status 1, mode 0, fallback 0"},
+    {2, 0, typeid(VRSPlayerWaveObject), Code, SoundRecord, NewSoundRecord},
+    {2, 1, typeid(VRSPlayerMidiObject), Code, SoundRecord, NewSoundRecord},
+    {2, 2, typeid(VRSPlayerCDAudioObject), Code, SoundRecord, NewSoundRecord},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
