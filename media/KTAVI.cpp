@@ -65,8 +65,9 @@ bool KTAVI::Open(const char* path, int32_t) {
     if (AVIFileOpenA(&opened, path, OF_READ | OF_SHARE_DENY_WRITE, nullptr) != 0 || !opened)
         return false;
     file.reset(opened);
-    // The rate divides every time worked out below.
-    if (AVIFileInfoA(file.get(), &fileInfo, sizeof fileInfo) != 0 || fileInfo.dwRate == 0) {
+    // The rate divides every time worked out below, and the library's own
+    // file information gives up the process on a stream without one.
+    if (!EveryStreamHasARate() || AVIFileInfoA(file.get(), &fileInfo, sizeof fileInfo) != 0 || fileInfo.dwRate == 0) {
         Close();
         return false;
     }
@@ -83,6 +84,19 @@ bool KTAVI::Open(const char* path, int32_t) {
                                                   std::numeric_limits<uint32_t>::max()));
     }
     return true;
+}
+
+bool KTAVI::EveryStreamHasARate() const {
+    for (LONG i = 0; i < MostStreams; ++i) {
+        IAVIStream* found = nullptr;
+        if (AVIFileGetStream(file.get(), &found, 0, i) != 0 || !found)
+            return true;
+        const StreamHandle stream(found);
+        AVISTREAMINFOA info = {};
+        if (AVIStreamInfoA(stream.get(), &info, sizeof info) == 0 && (info.dwRate == 0 || info.dwScale == 0))
+            return false;
+    }
+    return false;
 }
 
 KTAVI::StreamHandle KTAVI::TakeStream(DWORD type, AVISTREAMINFOA& info) {

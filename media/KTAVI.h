@@ -18,7 +18,8 @@
 // The sound track always speaks PCM: GetAudioFormat is the PCM format the
 // reader delivers, and GetAudioLength and ReadAudio's positions count PCM
 // bytes, whatever the stored format; the reader maps them to the stored
-// blocks. A file whose rate or audio block alignment is 0 does not open.
+// blocks. A file with a stream whose rate or scale is 0, or whose sound
+// has a block alignment of 0, does not open.
 class KTAVI : public KTVideoStream {
 public:
     KTAVI() = default;
@@ -70,6 +71,9 @@ private:
     };
     using StreamHandle = std::unique_ptr<IAVIStream, StreamRelease>;
 
+    // Whether no stream has a rate or a scale of 0 (nor more streams than
+    // the library opens).
+    bool EveryStreamHasARate() const;
     // The first stream of the type whose information reads.
     StreamHandle TakeStream(DWORD type, AVISTREAMINFOA& info);
     bool OpenAudio();

@@ -35,7 +35,7 @@ void VRSVideoWaveSource::GetBuffering(int32_t& count, uint32_t& size) {
     const uint64_t buffers = initial ? initial : perSecond;
     const uint64_t bytes = format->nAvgBytesPerSec / perSecond + format->nBlockAlign;
     // Each buffer holds a 1/perSecond of a second.
-    if (buffers > MostBufferedSeconds * perSecond || buffers * bytes > MostBufferedBytes)
+    if (bytes == 0 || buffers > MostBufferedSeconds * perSecond || buffers * bytes > MostBufferedBytes)
         return;
     count = int32_t(buffers);
     size = uint32_t(bytes);

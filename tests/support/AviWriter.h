@@ -33,9 +33,11 @@ public:
     // the format's alignment.
     AviWriter& Audio(const std::vector<uint8_t>& format, const std::vector<std::vector<uint8_t>>& chunks);
 
-    // The stream headers as they will be written, to change before Build.
+    // The stream headers and formats as they will be written, to change before Build.
     AviStreamFields& VideoStream() { return videoFields; }
     AviStreamFields& AudioStream() { return audioFields; }
+    std::vector<uint8_t>& VideoFormat() { return videoFormat; }
+    std::vector<uint8_t>& AudioFormat() { return audioFormat; }
 
     std::vector<uint8_t> Build() const;
 
