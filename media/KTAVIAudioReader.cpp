@@ -57,7 +57,6 @@ void KTAVIAudioReader::MeasureBlocks() {
     const uint32_t made = Convert(uint32_t(got));
     if (made >= pcm.nBlockAlign && made / pcm.nBlockAlign <= uint32_t(std::numeric_limits<int32_t>::max()))
         samplesPerBlock = int32_t(made / pcm.nBlockAlign);
-    cacheCount = 0;
 }
 
 uint64_t KTAVIAudioReader::GetSampleCount() const {
@@ -99,14 +98,16 @@ void KTAVIAudioReader::Fill(uint32_t first, uint32_t count) {
         const uint64_t size = blockCount * pcm.nBlockAlign;
         if (cache.size() < size)
             cache.assign(size_t(size), 0);
-        if (AVIStreamRead(stream, AsLong(firstBlock), AsLong(blockCount), cache.data(), AsLong(size), &got, nullptr) == 0)
+        if (AVIStreamRead(stream, AsLong(firstBlock), AsLong(blockCount), cache.data(), AsLong(size), &got, nullptr) ==
+            0)
             cacheCount = uint32_t(std::max<LONG>(got, 0)) / pcm.nBlockAlign;
         return;
     }
     const uint64_t size = blockCount * source.nBlockAlign;
     if (blocks.size() < size)
         blocks.assign(size_t(size), 0);
-    if (AVIStreamRead(stream, AsLong(firstBlock), AsLong(blockCount), blocks.data(), AsLong(size), &got, nullptr) == 0 &&
+    if (AVIStreamRead(stream, AsLong(firstBlock), AsLong(blockCount), blocks.data(), AsLong(size), &got, nullptr) ==
+            0 &&
         got > 0)
         cacheCount = Convert(uint32_t(got)) / pcm.nBlockAlign;
 }
@@ -128,7 +129,8 @@ uint32_t KTAVIAudioReader::Convert(uint32_t size) {
     // Every fill starts afresh: the blocks are whole, and need nothing from
     // the blocks converted before.
     const bool converted =
-        acmStreamConvert(converter, &header, ACM_STREAMCONVERTF_BLOCKALIGN | ACM_STREAMCONVERTF_START) == MMSYSERR_NOERROR;
+        acmStreamConvert(converter, &header, ACM_STREAMCONVERTF_BLOCKALIGN | ACM_STREAMCONVERTF_START) ==
+        MMSYSERR_NOERROR;
     acmStreamUnprepareHeader(converter, &header, 0);
     return converted ? header.cbDstLengthUsed : 0;
 }

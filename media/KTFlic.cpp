@@ -185,7 +185,8 @@ bool KTFlic::DecodeNextFrame() {
         // A chunk too short for its own header, or past its frame, ends the frame's chunks.
         if (chunkSize < ChunkHeaderSize || chunkAt + chunkSize > frameEnd)
             break;
-        DecodeChunk(LoadLittleEndian16(data + chunkAt + 4), data + chunkAt + ChunkHeaderSize, data + chunkAt + chunkSize);
+        DecodeChunk(LoadLittleEndian16(data + chunkAt + 4), data + chunkAt + ChunkHeaderSize,
+                    data + chunkAt + chunkSize);
         chunkAt += chunkSize;
     }
     position = uint32_t(frameEnd);

@@ -29,8 +29,8 @@ void VRSVideoWaveSource::GetBuffering(int32_t& count, uint32_t& size) {
         return;
     int32_t frames = 0, micros = 0;
     avi.GetTiming(frames, micros);
-    const uint64_t perSecond = avi.HasVideo() ? std::max<uint64_t>(1000000 / uint64_t(std::max(micros, 1)), 1)
-                                              : AudioBlocksPerSecond;
+    const uint64_t perSecond =
+        avi.HasVideo() ? std::max<uint64_t>(1000000 / uint64_t(std::max(micros, 1)), 1) : AudioBlocksPerSecond;
     const uint64_t initial = avi.GetAudioStreamInfo().dwInitialFrames;
     const uint64_t buffers = initial ? initial : perSecond;
     const uint64_t bytes = format->nAvgBytesPerSec / perSecond + format->nBlockAlign;
@@ -66,7 +66,8 @@ const tWAVEFORMATEX* VRSVideoWaveSource::GetFormat() { return avi.GetAudioFormat
 
 uint32_t VRSVideoWaveSource::LockData(uint32_t position, const uint8_t*& data, uint32_t& length) {
     data = nullptr;
-    const auto free = std::find_if(buffers.begin(), buffers.end(), [](const Buffer& buffer) { return buffer.used == 0; });
+    const auto free =
+        std::find_if(buffers.begin(), buffers.end(), [](const Buffer& buffer) { return buffer.used == 0; });
     if (free == buffers.end() || length == 0)
         return NoData;
     uint32_t bytes = std::min(length, bufferSize);

@@ -74,26 +74,20 @@ TEST_F(AviDamage, ValuesFromTheFileGiveAFailedOpenOrSaneTimesAndBuffers) {
         bool soundOpens;
     } cases[] = {
         {"nothing changed", [](AviWriter&) {}, true, 66666, true},
-        {"rate 0", [](AviWriter& w) { w.VideoStream().rate = 0; }, false, 0,
-         false},
+        {"rate 0", [](AviWriter& w) { w.VideoStream().rate = 0; }, false, 0, false},
         {"scale 0", [](AviWriter& w) { w.VideoStream().scale = 0; }, false, 0, false},
         {"sound of no sample rate", [](AviWriter& w) { w.AudioFormat() = With32(w.AudioFormat(), WaveRate, 0); }, false,
          0, false},
-        {"a rate above a million",
-         [](AviWriter& w) { w.VideoStream().rate = 3000000; }, true,
+        {"a rate above a million", [](AviWriter& w) { w.VideoStream().rate = 3000000; }, true,
          KTVideoStream::ShortestFrame, true},
         {"sound without block alignment",
-         [](AviWriter& w) { w.AudioFormat() = With16(w.AudioFormat(), WaveBlockAlign, 0); }, false, 0,
-         false},
-        {"sound without channels",
-         [](AviWriter& w) { w.AudioFormat() = With16(w.AudioFormat(), WaveChannels, 0); }, true, 66666,
-         false},
-        {"a colour table shorter than it says",
-         [](AviWriter& w) { w.VideoFormat() = With32(w.VideoFormat(), ColoursUsed, 256); }, true, 66666,
-         true},
-        {"a huge initial-frames count",
-         [](AviWriter& w) { w.AudioStream().initialFrames = 0x7FFFFFFF; },
+         [](AviWriter& w) { w.AudioFormat() = With16(w.AudioFormat(), WaveBlockAlign, 0); }, false, 0, false},
+        {"sound without channels", [](AviWriter& w) { w.AudioFormat() = With16(w.AudioFormat(), WaveChannels, 0); },
          true, 66666, false},
+        {"a colour table shorter than it says",
+         [](AviWriter& w) { w.VideoFormat() = With32(w.VideoFormat(), ColoursUsed, 256); }, true, 66666, true},
+        {"a huge initial-frames count", [](AviWriter& w) { w.AudioStream().initialFrames = 0x7FFFFFFF; }, true, 66666,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,8 +102,8 @@ TEST_F(AviDamage, ValuesFromTheFileGiveAFailedOpenOrSaneTimesAndBuffers) {
 }
 
 TEST_F(AviDamage, AShortColourTableIsAnsweredAsAFullOne) {
-    const TempFile file(
-        Damaged([](AviWriter& w) { w.VideoFormat() = With32(w.VideoFormat(), ColoursUsed, 256); }), ".avi");
+    const TempFile file(Damaged([](AviWriter& w) { w.VideoFormat() = With32(w.VideoFormat(), ColoursUsed, 256); }),
+                        ".avi");
     KTAVI avi;
     ASSERT_TRUE(avi.Open(file.Path().c_str(), 8));
     EXPECT_EQ(avi.GetFormat()->bmiHeader.biClrUsed, 256u);

@@ -84,7 +84,8 @@ TEST_F(Avi, TheFrameTimeIsTheRateDividedFirstThenTimesTheScale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "rate " << c.rate << " scale " << c.scale);
-        const TempFile file(AviWriter().Video(AviVideoFormat(3, 2, 24), ThreeFrames(24), c.rate, c.scale).Build(), ".avi");
+        const TempFile file(AviWriter().Video(AviVideoFormat(3, 2, 24), ThreeFrames(24), c.rate, c.scale).Build(),
+                            ".avi");
         KTAVI avi;
         ASSERT_TRUE(avi.Open(file.Path().c_str(), 24));
         int32_t count = 0, micros = 0;

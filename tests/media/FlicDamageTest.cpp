@@ -65,7 +65,8 @@ TEST(FlicDamage, WritesStopAtTheEdgesOfThePictureAndThePalette) {
         std::vector<uint8_t> pixels;
     };
     const Case cases[] = {
-        {"a byte run past the width", OneChunk(false, KTFlic::ByteRun, FlicBody().Byte(0).Byte(100).Byte(4).Data()),
+        {"a byte run past the width",
+         OneChunk(false, KTFlic::ByteRun, FlicBody().Byte(0).Byte(100).Byte(4).Data()),
          {4, 4, 4, 0, 0, 0, 0, 0, 0}},
         {"a literal run past the width",
          OneChunk(false, KTFlic::ByteRun, FlicBody().Byte(0).Byte(uint8_t(-100)).Bytes(longRow).Data()),
@@ -81,7 +82,18 @@ TEST(FlicDamage, WritesStopAtTheEdgesOfThePictureAndThePalette) {
                   FlicBody().Word(2).Word(50).Bytes({1, 0, uint8_t(-3), 6, 1, 0, uint8_t(-3), 7}).Data()),
          {0, 0, 0, 0, 0, 0, 6, 6, 6}},
         {"a byte-delta skip past the width",
-         OneChunk(false, KTFlic::ByteDelta, FlicBody().Word(0).Word(1).Byte(2).Byte(250).Byte(3).Bytes({1, 2, 3}).Byte(0).Byte(uint8_t(-100)).Byte(8).Data()),
+         OneChunk(false, KTFlic::ByteDelta,
+                  FlicBody()
+                      .Word(0)
+                      .Word(1)
+                      .Byte(2)
+                      .Byte(250)
+                      .Byte(3)
+                      .Bytes({1, 2, 3})
+                      .Byte(0)
+                      .Byte(uint8_t(-100))
+                      .Byte(8)
+                      .Data()),
          {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"a byte-delta copy past the width",
          OneChunk(false, KTFlic::ByteDelta, FlicBody().Word(0).Word(1).Byte(1).Byte(2).Byte(100).Bytes(longRow).Data()),
@@ -91,7 +103,14 @@ TEST(FlicDamage, WritesStopAtTheEdgesOfThePictureAndThePalette) {
          {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"more word-delta lines than the picture has",
          OneChunk(true, KTFlic::WordDelta,
-                  FlicBody().Word(500).Word(0xFFFE).Word(1).Bytes({0, uint8_t(-100), 7, 7}).Word(1).Bytes({0, 1, 1, 1}).Data()),
+                  FlicBody()
+                      .Word(500)
+                      .Word(0xFFFE)
+                      .Word(1)
+                      .Bytes({0, uint8_t(-100), 7, 7})
+                      .Word(1)
+                      .Bytes({0, 1, 1, 1})
+                      .Data()),
          {0, 0, 0, 0, 0, 0, 7, 7, 7}},
         {"a word-delta copy past the width",
          OneChunk(true, KTFlic::WordDelta, FlicBody().Word(1).Word(1).Byte(2).Byte(100).Bytes(longRow).Data()),

@@ -120,7 +120,17 @@ TEST(Flic, EveryChunkTypeDecodesToItsPixels) {
     FlicBody wordRepeat; // the top line: repeat the word {4, 2} once from x 0
     wordRepeat.Word(1).Word(1).Byte(0).Byte(uint8_t(-1)).Bytes({4, 2});
     FlicBody run; // one line of 3 repeated, two literal lines
-    run.Byte(0).Byte(3).Byte(3).Byte(0).Byte(uint8_t(-3)).Bytes({4, 5, 6}).Byte(0).Byte(uint8_t(-1)).Byte(7).Byte(2).Byte(8);
+    run.Byte(0)
+        .Byte(3)
+        .Byte(3)
+        .Byte(0)
+        .Byte(uint8_t(-3))
+        .Bytes({4, 5, 6})
+        .Byte(0)
+        .Byte(uint8_t(-1))
+        .Byte(7)
+        .Byte(2)
+        .Byte(8);
 
     struct Case {
         const char* name;

@@ -43,7 +43,10 @@ TEST(InternalVideoStream, AFrameReportsItsStoredTimeInMillisecondsOrNone) {
 TEST(InternalVideoStream, TheTimingIsTheSequencesWithAFloorOfAMillisecond) {
     const struct {
         int32_t stored, micros;
-    } cases[] = {{66666, 66666}, {40000, 40000}, {999, KTVideoStream::ShortestFrame}, {0, KTVideoStream::ShortestFrame},
+    } cases[] = {{66666, 66666},
+                 {40000, 40000},
+                 {999, KTVideoStream::ShortestFrame},
+                 {0, KTVideoStream::ShortestFrame},
                  {-1, KTVideoStream::ShortestFrame}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);

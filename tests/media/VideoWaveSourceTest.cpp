@@ -9,6 +9,7 @@
 #include "media/VRSWaveSourceWatcher.h"
 #include "tests/support/AviLibrary.h"
 #include "tests/support/AviWriter.h"
+#include "tests/support/ResourceWriter.h"
 #include "tests/support/TempFile.h"
 
 namespace {
@@ -16,13 +17,6 @@ namespace {
 using VideoWaveSource = AviLibraryTest;
 
 constexpr uint32_t Rate = 22050; // bytes a second of 8-bit mono sound
-
-std::vector<uint8_t> Sound(size_t size) {
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = uint8_t(i * 13 + 5);
-    return bytes;
-}
 
 // A 15 frames-a-second video with a track of 8-bit mono sound.
 std::vector<uint8_t> Video(const std::vector<uint8_t>& sound, uint32_t initialFrames = 0, uint16_t channels = 1,
@@ -42,11 +36,11 @@ TEST_F(VideoWaveSource, EachBufferHoldsOneVideoFramesSound) {
         uint32_t size;
     } cases[] = {
         // 15 frames a second, B bytes a second, alignment 1: B / 15 + 1.
-        {"15 frames a second", Video(Sound(100)), 15, Rate / 15 + 1},
-        {"4 initial frames", Video(Sound(100), 4), 4, Rate / 15 + 1},
-        {"16-bit stereo", Video(Sound(400), 0, 2, 16), 15, 4 * Rate / 15 + 4},
-        {"no video: a fifteenth of a second", AviWriter().Audio(PcmFormat(1, Rate, 8), {Sound(100)}).Build(), 15,
-         Rate / 15 + 1},
+        {"15 frames a second", Video(CountingBytes(100)), 15, Rate / 15 + 1},
+        {"4 initial frames", Video(CountingBytes(100), 4), 4, Rate / 15 + 1},
+        {"16-bit stereo", Video(CountingBytes(400), 0, 2, 16), 15, 4 * Rate / 15 + 4},
+        {"no video: a fifteenth of a second", AviWriter().Audio(PcmFormat(1, Rate, 8), {CountingBytes(100)}).Build(),
+         15, Rate / 15 + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,7 +66,7 @@ TEST_F(VideoWaveSource, BuffersOfMoreThanEightSecondsAreRefused) {
     } cases[] = {{15 * 8, true}, {15 * 8 + 1, false}, {1000000, false}, {0xFFFFFFFF, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.initialFrames);
-        const TempFile file(Video(Sound(100), c.initialFrames), ".avi");
+        const TempFile file(Video(CountingBytes(100), c.initialFrames), ".avi");
         KTAVI avi;
         ASSERT_TRUE(avi.Open(file.Path().c_str(), 24));
         VRSVideoWaveSource source(avi);
@@ -85,7 +79,7 @@ TEST_F(VideoWaveSource, BuffersOfMoreThanEightSecondsAreRefused) {
 }
 
 TEST_F(VideoWaveSource, LockDataFillsAFreeBufferAndGivesOnlyWhatRemains) {
-    const std::vector<uint8_t> sound = Sound(3000);
+    const std::vector<uint8_t> sound = CountingBytes(3000);
     const TempFile file(Video(sound, 2), ".avi");
     KTAVI avi;
     ASSERT_TRUE(avi.Open(file.Path().c_str(), 24));
@@ -133,7 +127,7 @@ public:
 };
 
 TEST_F(VideoWaveSource, ASourceGoingAwayTellsTheSoundManagerBeforeItsBuffersGo) {
-    const TempFile file(Video(Sound(300)), ".avi");
+    const TempFile file(Video(CountingBytes(300)), ".avi");
     KTAVI avi;
     ASSERT_TRUE(avi.Open(file.Path().c_str(), 24));
     NotingWatcher watcher;

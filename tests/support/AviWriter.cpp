@@ -94,7 +94,8 @@ std::vector<uint8_t> AviWriter::Build() const {
     if (hasVideo)
         std::memcpy(&picture, videoFormat.data(), std::min(videoFormat.size(), sizeof picture));
     std::vector<uint8_t> main;
-    Append32(main, hasVideo && videoFields.rate ? uint32_t(uint64_t(videoFields.scale) * 1000000 / videoFields.rate) : 0);
+    Append32(main,
+             hasVideo && videoFields.rate ? uint32_t(uint64_t(videoFields.scale) * 1000000 / videoFields.rate) : 0);
     Append32(main, 0); // most bytes a second
     Append32(main, 0); // padding granularity
     Append32(main, HasIndex);
@@ -140,7 +141,8 @@ std::vector<uint8_t> AviWriter::Build() const {
     return file;
 }
 
-std::vector<uint8_t> AviVideoFormat(int32_t width, int32_t height, uint16_t depth, const std::vector<RGBQUAD>& colours) {
+std::vector<uint8_t> AviVideoFormat(int32_t width, int32_t height, uint16_t depth,
+                                    const std::vector<RGBQUAD>& colours) {
     BITMAPINFOHEADER header = {};
     header.biSize = sizeof header;
     header.biWidth = width;

@@ -27,8 +27,8 @@ class AviWriter {
 public:
     // Uncompressed video: the header and colour table stored, and the
     // frames' rows as the DIB holds them. Its stream comes first.
-    AviWriter& Video(const std::vector<uint8_t>& format, const std::vector<std::vector<uint8_t>>& frames,
-                     uint32_t rate, uint32_t scale);
+    AviWriter& Video(const std::vector<uint8_t>& format, const std::vector<std::vector<uint8_t>>& frames, uint32_t rate,
+                     uint32_t scale);
     // Sound: its stored format and its chunks; the length counts blocks of
     // the format's alignment.
     AviWriter& Audio(const std::vector<uint8_t>& format, const std::vector<std::vector<uint8_t>>& chunks);
