@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "programs/VRSPlayerClasses.h"
@@ -11,6 +12,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The player reads Photo CD pictures; the screen saver leaves them out.
     KTPhotoCdReader photoCd;
     KTImageImporter::Install(KTImageImporter::PhotoCd, &photoCd);
+    // The image filters, too, are the player's alone.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSSoundManagerMaker sound;
     VRSPlayerApp* app = new VRSPlayerApp(instance);

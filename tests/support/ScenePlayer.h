@@ -24,6 +24,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
@@ -83,6 +84,8 @@ private:
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
+    // What the player installs for the pictures the loader does not read itself.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSSoundManagerMaker sound;
     VRSPlayerApp app;
