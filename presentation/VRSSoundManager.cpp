@@ -40,7 +40,7 @@ VRSSoundManager::VRSSoundManager(TrackPlayerMaker makeMidiPlayer, TrackPlayerMak
 // would mute the line for the whole system.
 VRSSoundManager::~VRSSoundManager() {
     VRSWaveSourceWatcher::Install(nullptr);
-    ForgetWave();
+    ForgetEveryWave();
     wavePlayer.Reset();
     midiPlayer.Reset();
     cdPlayer.Reset();
@@ -61,14 +61,14 @@ int32_t VRSSoundManager::PlayWaveSource(VRSWaveSource* source, const VRSActionRe
 // number of its play.
 int32_t VRSSoundManager::PlayWaveObject(VRSWaveSource* source, int32_t& playNumber, const VRSActionReceiver* object,
                                         int32_t loops, uint32_t from, uint32_t to) {
-    ForgetWave();
+    ForgetEveryWave();
     playNumber = ++playCounter;
     return PlayWave(source, object, loops, from, to, true);
 }
 
 int32_t VRSSoundManager::PlayWave(VRSWaveSource* source, const VRSActionReceiver* object, int32_t loops,
                                   uint32_t from, uint32_t to, bool takesSource) {
-    ForgetWave();
+    ForgetEveryWave();
     Record(WaveChannel, object);
     if (!wavePlayer->Open(source, loops, from, to)) {
         Forget(WaveChannel);
@@ -110,6 +110,13 @@ void VRSSoundManager::ForgetWave() {
     wavePlayer->Close();
     if (owned)
         delete source;
+}
+
+// The stop notice of the play replaced may start another play from inside;
+// that one goes too, so that no source is lost under the new play.
+void VRSSoundManager::ForgetEveryWave() {
+    while (currentSource)
+        ForgetWave();
 }
 
 void VRSSoundManager::StopWave(const VRSWaveSource* source) {
@@ -192,7 +199,7 @@ void VRSSoundManager::StopCDNow() {
 }
 
 void VRSSoundManager::StopAll() {
-    ForgetWave();
+    ForgetEveryWave();
     StopMidiNow();
     StopCDNow();
 }

@@ -102,6 +102,7 @@ private:
                      uint32_t to, bool takesSource);
     int32_t WaveDuration(int32_t loops, uint32_t from, uint32_t to);
     void ForgetWave();
+    void ForgetEveryWave();
     void StopMidiNow();
     void StopCDNow();
     void Record(ChannelIndex index, const VRSActionReceiver* object);

@@ -7,7 +7,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 packages=(cmake ninja-build g++-mingw-w64-i686-posix mingw-w64-tools wine wine32:i386 wine64
           g++ libx11-dev xvfb xauth xdotool x11-utils imagemagick googletest fonts-liberation
-          dpkg-dev libz-mingw-w64-dev)
+          dpkg-dev libz-mingw-w64-dev python3)
 source_list=/etc/apt/sources.list.d/vrs-debian-src.sources
 
 missing=()

@@ -14,7 +14,7 @@ capture() {
     printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "wav" }\n' "$E2E_TMP/$1.wav" >"$conf"
     export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$conf"
     start_player "Z:$VRS_FIXTURES/wave_sound.vrs" "$2" "$3" "$4"
-    wait_for_end 40
+    wait_for_end 25
     unset ALSA_CONFIG_PATH
     [ "$PLAYER_STATUS" -eq 0 ] || fail "the play of $1 ended with status $PLAYER_STATUS"
     [ -s "$E2E_TMP/$1.wav" ] || fail "nothing was captured for $1"

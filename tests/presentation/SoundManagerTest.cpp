@@ -22,13 +22,15 @@
 
 namespace {
 
-// A MIDI object, registered as a receiver: the base record, and the
-// notices it was sent.
-class TestMidiObject : public VRSObject {
+// A MIDI (2, 1) or CD-audio (2, 2) object, registered as a receiver: the
+// base record, and the notices it was sent.
+class TestSoundObject : public VRSObject {
 public:
-    explicit TestMidiObject(int32_t instance) : VRSObject(MakeClassCode(2, 1), instance) { Register(); }
-    TestMidiObject(const TestMidiObject& other) : VRSObject(other) {}
-    VRSObject* Clone() const override { return new TestMidiObject(*this); }
+    static constexpr int32_t Midi = 1, CDAudio = 2;
+
+    TestSoundObject(int32_t kind, int32_t instance) : VRSObject(MakeClassCode(2, kind), instance) { Register(); }
+    TestSoundObject(const TestSoundObject& other) : VRSObject(other) {}
+    VRSObject* Clone() const override { return new TestSoundObject(*this); }
     VRSObjectObjectProperties* GetProperties() override { return &properties; }
     bool ReceiveAction(VRSObjectAction& action, VRSActionContext&) override {
         received.push_back(action.GetActionCode());
@@ -41,22 +43,24 @@ private:
     VRSObjectObjectProperties properties;
 };
 
-// Logs "play MIDI 2.1.5" and "stop MIDI", answers `duration`, and reports
-// its starts and stops as the MIDI player does.
+// Logs "play MIDI 2.1.5" and "stop MIDI" (or "play CD audio 2.2.4" and
+// "stop CD audio"), answers `duration`, and reports its starts and stops as
+// the channel's player does.
 class TestTrackPlayer : public VRSTrackPlayer {
 public:
-    TestTrackPlayer(TestLog& log, VRSChannelNotices& notices) : log(log), notices(notices) {}
+    TestTrackPlayer(TestLog& log, VRSChannelNotices& notices, std::string kind, int32_t started)
+        : log(log), notices(notices), kind(std::move(kind)), started(started) {}
     int32_t Play(VRSObject& object, int32_t, uint32_t, uint32_t) override {
-        log.push_back("play MIDI " + CodeText(object.GetCode()));
+        log.push_back("play " + kind + " " + CodeText(object.GetCode()));
         playing = duration != 0;
         if (playing)
-            notices.NotifyChannel(VRSActionCode::MidiStarted);
+            notices.NotifyChannel(started);
         return duration;
     }
     void Stop() override {
-        log.push_back("stop MIDI");
+        log.push_back("stop " + kind);
         if (playing)
-            notices.NotifyChannel(VRSActionCode::MidiEnded);
+            notices.NotifyChannel(started + 1);
         playing = false;
     }
 
@@ -65,6 +69,8 @@ public:
 private:
     TestLog& log;
     VRSChannelNotices& notices;
+    const std::string kind;
+    const int32_t started;
     bool playing = false;
 };
 
@@ -74,9 +80,13 @@ private:
 struct SoundManagerTest : testing::Test {
     SoundManagerTest() {
         cdLine.readable = false;
-        manager = new VRSSoundManager([this](VRSChannelNotices& notices) {
-            return midiPlayer = new TestTrackPlayer(player.log, notices);
-        });
+        manager = new VRSSoundManager(
+            [this](VRSChannelNotices& notices) {
+                return midiPlayer = new TestTrackPlayer(player.log, notices, "MIDI", VRSActionCode::MidiStarted);
+            },
+            [this](VRSChannelNotices& notices) {
+                return cdPlayer = new TestTrackPlayer(player.log, notices, "CD audio", VRSActionCode::CDAudioStarted);
+            });
     }
     ~SoundManagerTest() override { delete manager; }
 
@@ -112,8 +122,10 @@ struct SoundManagerTest : testing::Test {
                                               {TestMixer::Value(40), TestMixer::Value(100)});
     TestMixer::Line& cdLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, {1234, 4321});
     TestReceiver waveObject{VRSObjectCode(2, 0, 5), VRSObjectCode(0, 3, 1), VRSObjectCode(0, 4, 7)};
-    TestMidiObject midiObject{6};
+    TestSoundObject midiObject{TestSoundObject::Midi, 6};
+    TestSoundObject cdObject{TestSoundObject::CDAudio, 4};
     TestTrackPlayer* midiPlayer = nullptr;
+    TestTrackPlayer* cdPlayer = nullptr;
     VRSSoundManager* manager;
 };
 
@@ -141,6 +153,27 @@ TEST_F(SoundManagerTest, AStopOfAnOlderPlayNumberLeavesTheNewerPlayRunning) {
     manager->StopWaveIfCurrent(second);
     EXPECT_FALSE(manager->GetWavePlayer().IsPlaying());
     EXPECT_TRUE(secondGone);
+}
+
+// The object whose play a new one replaces starts a play of its own when it
+// hears its play stop: that play goes too, its source with it, and the new
+// play is the current one.
+TEST_F(SoundManagerTest, APlayStartedByTheStopNoticeOfTheReplacedPlayGivesWayToTheNewOne) {
+    int32_t first = -1, inner = -1;
+    bool innerGone = false;
+    ASSERT_NE(PlayObject(first), 0);
+    waveObject.onReceive = [&](VRSObjectAction& action, VRSActionContext&) {
+        if (action.GetActionCode() == VRSActionCode::WaveEnded && inner == -1)
+            PlayObject(inner, &innerGone);
+    };
+    TestWaveSource track(CountingBytes(3000));
+    ASSERT_EQ(manager->PlayWaveSource(&track, nullptr, 0, 0, VRSWavePlayer::ToTheEnd), 3000);
+    EXPECT_NE(inner, -1) << "the notice started a play";
+    EXPECT_TRUE(innerGone) << "its source is not left behind";
+    EXPECT_TRUE(track.isOpen);
+    EXPECT_EQ(manager->WavePosition(&track), 0) << "the track plays";
+    manager->StopWave(&track);
+    EXPECT_FALSE(track.isOpen);
 }
 
 TEST_F(SoundManagerTest, APlayThatDoesNotOpenLeavesTheSourceTheCallersAndRecordsNothing) {
@@ -278,14 +311,30 @@ TEST_F(SoundManagerTest, AFadedStopReachesSilenceInStepsThenStopsTheChannels) {
     EXPECT_EQ(player.log.back(), "stop MIDI");
 }
 
-// A set volume ends the fade: its steps still queued change nothing.
-TEST_F(SoundManagerTest, AVolumeSetEndsTheFadeThatRan) {
-    manager->SetWaveVolume(100);
-    manager->FadeWave(1000, 0, nullptr);
-    Run(300);
-    manager->SetWaveVolume(80);
-    Run(1000);
-    EXPECT_EQ(manager->GetWaveVolume(), 80);
+// A volume set or a new fade ends the fade that ran: its steps still queued
+// change nothing, and the new fade starts from where the old one had got to.
+TEST_F(SoundManagerTest, AVolumeSetOrANewFadeEndsTheFadeThatRan) {
+    struct Case {
+        const char* name;
+        bool newFade;
+        int32_t percent;
+    };
+    const Case cases[] = {{"a set", false, 80}, {"a fade", true, 90}};
+    for (const Case& c : cases) {
+        manager->SetWaveVolume(100);
+        manager->FadeWave(1000, 0, nullptr);
+        Run(300);
+        const int32_t reached = manager->GetWaveVolume();
+        EXPECT_LT(reached, 100) << c.name;
+        if (c.newFade) {
+            manager->FadeWave(500, c.percent, nullptr);
+            EXPECT_EQ(manager->GetWaveVolume(), reached) << c.name << ": its first step, at once";
+        } else {
+            manager->SetWaveVolume(c.percent);
+        }
+        Run(1000);
+        EXPECT_EQ(manager->GetWaveVolume(), c.percent) << c.name;
+    }
 }
 
 // (target - start) * elapsed needs more than 32 bits for a long fade.
@@ -304,34 +353,64 @@ TEST_F(SoundManagerTest, StopsReachEveryChannelTheyName) {
         bool sound; // a sound action, else a plain one
         bool waveStops;
         bool midiStops;
+        bool cdStops;
     };
     const Case cases[] = {
-        {VRSActionCode::Stop, VRSSoundObjectAction::Wave, true, true, false},
-        {VRSActionCode::Stop, VRSSoundObjectAction::Midi, true, false, true},
-        {VRSActionCode::Stop, 0, false, true, true},
-        {VRSActionCode::StopWave, 0, false, true, false},
-        {VRSActionCode::StopMidi, 0, false, false, true},
+        {VRSActionCode::Stop, VRSSoundObjectAction::Wave, true, true, false, false},
+        {VRSActionCode::Stop, VRSSoundObjectAction::Midi, true, false, true, false},
+        {VRSActionCode::Stop, VRSSoundObjectAction::CDAudio, true, false, false, true},
+        {VRSActionCode::Stop, VRSSoundObjectAction::Wave | VRSSoundObjectAction::CDAudio, true, true, false, true},
+        {VRSActionCode::Stop, 0, false, true, true, true},
+        {VRSActionCode::StopWave, 0, false, true, false, false},
+        {VRSActionCode::StopMidi, 0, false, false, true, false},
+        {VRSActionCode::StopCDAudio, 0, false, false, false, true},
+    };
+    const auto logged = [&](const char* line) {
+        return std::find(player.log.begin(), player.log.end(), line) != player.log.end();
     };
     for (const Case& c : cases) {
         int32_t number = -1;
         ASSERT_NE(PlayObject(number), 0);
         ASSERT_NE(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+        ASSERT_NE(manager->PlayCDAudio(cdObject, 0, 1, VRSWavePlayer::ToTheEnd), 0);
         player.log.clear();
         VRSSoundObjectAction sound = Action(c.code, c.channels, 0);
         VRSObjectAction plain;
         plain.SetActionCode(c.code);
         EXPECT_TRUE(c.sound ? Send(sound) : Send(plain));
         EXPECT_EQ(!manager->GetWavePlayer().IsPlaying(), c.waveStops) << c.code << " " << int(c.channels);
-        EXPECT_EQ(player.log == TestLog{"stop MIDI"}, c.midiStops) << c.code << " " << int(c.channels);
+        EXPECT_EQ(logged("stop MIDI"), c.midiStops) << c.code << " " << int(c.channels);
+        EXPECT_EQ(logged("stop CD audio"), c.cdStops) << c.code << " " << int(c.channels);
     }
     VRSObjectAction other;
     other.SetActionCode(VRSActionCode::Play);
     EXPECT_FALSE(Send(other));
 }
 
+// The CD player is made on the first play; a stop or a fade given another
+// object leaves the current play as it is.
+TEST_F(SoundManagerTest, TheCdAudioChannelAnswersOnlyToItsCurrentObject) {
+    EXPECT_EQ(cdPlayer, nullptr) << "not before its first play";
+    ASSERT_EQ(manager->PlayCDAudio(cdObject, 0, 1, 3), 5000);
+    ASSERT_NE(cdPlayer, nullptr);
+    EXPECT_EQ(cdObject.received, std::vector<int32_t>{VRSActionCode::CDAudioStarted});
+    TestSoundObject another(TestSoundObject::CDAudio, 9);
+    manager->SetCDVolume(100);
+    manager->FadeCDAudio(0, 40, &another);
+    EXPECT_EQ(manager->GetCDVolume(), 100);
+    manager->FadeCDAudio(0, 40, &cdObject);
+    EXPECT_EQ(manager->GetCDVolume(), 40);
+    player.log.clear();
+    manager->StopCDAudio(&another);
+    EXPECT_TRUE(player.log.empty());
+    manager->StopCDAudio(&cdObject);
+    EXPECT_EQ(player.log, TestLog{"stop CD audio"});
+    EXPECT_EQ(cdObject.received, (std::vector<int32_t>{VRSActionCode::CDAudioStarted, VRSActionCode::CDAudioEnded}));
+}
+
 TEST_F(SoundManagerTest, AMidiStopOfAnotherObjectLeavesTheCurrentPlay) {
     ASSERT_NE(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
-    TestMidiObject another(9);
+    TestSoundObject another(TestSoundObject::Midi, 9);
     player.log.clear();
     manager->StopMidi(&another);
     EXPECT_TRUE(player.log.empty());
@@ -353,7 +432,7 @@ TEST_F(SoundManagerTest, WithoutTheirPlayersMidiAndCdAudioPlaysAnswerNothing) {
 }
 
 TEST_F(SoundManagerTest, AMidiPlayThatReplacesAnotherTellsTheOldObjectItEndedAndTheNewOneItStarted) {
-    TestMidiObject second(8);
+    TestSoundObject second(TestSoundObject::Midi, 8);
     ASSERT_NE(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     ASSERT_NE(manager->PlayMidi(second, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     EXPECT_EQ(midiObject.received, (std::vector<int32_t>{VRSActionCode::MidiStarted, VRSActionCode::MidiEnded}));

@@ -218,3 +218,48 @@ TEST_F(WavePlayerTest, AWaveErrorInTheWindowReachesTheMessageLoop) {
     }
     device.failsPrepare = false;
 }
+
+// Without a wave output device there is no window to hear the device, and
+// no play opens.
+TEST(WavePlayerWindow, WithoutADeviceThereIsNoWindowAndNoPlay) {
+    TestPlayer app;
+    app.errors.clear(); // a later test player's timer finds its class taken
+    TestWaveDevice device(0);
+    RecordedNotices notices;
+    VRSWavePlayer player(notices);
+    TestWaveSource source(CountingBytes(100));
+    EXPECT_EQ(player.GetWindow(), nullptr);
+    EXPECT_FALSE(player.Open(&source, 0, 0, VRSWavePlayer::ToTheEnd));
+    EXPECT_FALSE(source.isOpen);
+    EXPECT_EQ(app.errors, std::vector<int32_t>{});
+}
+
+namespace {
+
+LRESULT CALLBACK RefuseCreation(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_NCCREATE ? FALSE : DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// A "VRSWAVE" class whose windows refuse to be made stands in for a window
+// the system will not make: the player reports error 2 and has no window.
+TEST(WavePlayerWindow, AWindowThatCannotBeMadeIsReportedAsError2) {
+    HINSTANCE module = GetModuleHandleA(nullptr);
+    UnregisterClassA(VRSWavePlayer::WindowClass, module);
+    WNDCLASSA refusing{};
+    refusing.lpfnWndProc = RefuseCreation;
+    refusing.hInstance = module;
+    refusing.lpszClassName = VRSWavePlayer::WindowClass;
+    ASSERT_NE(RegisterClassA(&refusing), 0);
+    {
+        TestPlayer app;
+        app.errors.clear(); // a later test player's timer finds its class taken
+        TestWaveDevice device;
+        RecordedNotices notices;
+        VRSWavePlayer player(notices);
+        EXPECT_EQ(player.GetWindow(), nullptr);
+        EXPECT_EQ(app.errors, std::vector<int32_t>{2});
+    }
+    EXPECT_TRUE(UnregisterClassA(VRSWavePlayer::WindowClass, module));
+}

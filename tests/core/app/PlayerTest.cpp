@@ -633,8 +633,7 @@ TEST(MMXProbeTest, TheProbeSetsTheFlagThatThePixelLoopsRead) {
 
 } // namespace
 
-// Closing the main view lets every view go and then stops every sound;
-// closing another view leaves the sounds playing.
+// Closing the main view lets every view go and then stops every sound.
 TEST(PlayerViewClose, ClosingTheMainViewStopsEverySound) {
     TestPlayer player;
     TestSoundManager sound(player.log);
