@@ -155,7 +155,7 @@ void VRSGraphicalObject::PostEndOfEffect() {
         effect.reset();
 }
 
-bool VRSGraphicalObject::StartEffect(const VRSStoredTransition& transition, bool reverse) {
+bool VRSGraphicalObject::StartEffect(const VRSFXParams& transition, bool reverse) {
     effect.reset();
     VRSApp* app = VRSGetApp();
     VRSFXManager* manager = app ? app->GetFXManager() : nullptr;

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "core/publication/VRSStoredTransition.h"
+#include "core/publication/VRSFXParams.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "core/tree/VRSObject.h"
 #include "graphics/VRSImageParameters.h"
@@ -53,8 +53,8 @@ public:
         void CopyFrom(const VRSObjectProperties& other) override;
 
         uint8_t textPartSwitch = 0;
-        VRSStoredTransition showTransition;
-        VRSStoredTransition hideTransition;
+        VRSFXParams showTransition;
+        VRSFXParams hideTransition;
         VRSRect designRect{0, 0, -1, -1};
         // 1: stretches with the container; vertically 2: follows the content.
         int32_t horizontalMode = 1;
@@ -342,7 +342,7 @@ private:
     void PostAutoHide() const;
     // The show or hide effect over the shown surface, started; false when
     // none could be made.
-    bool StartEffect(const VRSStoredTransition& transition, bool reverse);
+    bool StartEffect(const VRSFXParams& transition, bool reverse);
     // In Paint: the end of a hide or show effect is posted to the object.
     void PostEndOfEffect();
     void PlaceInParent();

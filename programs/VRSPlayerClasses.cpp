@@ -26,6 +26,11 @@
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSSlideFX.h"
 
 namespace {
 
@@ -56,6 +61,10 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
+    {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
+    {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
+    {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},
+    {3, 11, CreateFixed<VRSPixelFX::PixelFXProperties>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
     {3, 16, CreateFixed<VRSDropTrigger>},
@@ -64,6 +73,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 19, CreateFixed<VRSStoreInfoObjectAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
+    {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
     {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "screensaver/VRSSaverMouseFilter.h"
 #include "screensaver/VRSScreenSaverFramework.h"
@@ -41,6 +42,7 @@ private:
     static bool IsPreview();
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
+    VRSPlayerFXManager effects;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;
     MessageProcessing defaultProcessing = DefScreenSaverProc;

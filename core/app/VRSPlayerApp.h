@@ -84,7 +84,8 @@ public:
     static KTString FolderOf(const KTString& path);
 
     // The application's part that the player leaves to the application.
-    VRSFXManager* GetFXManager() override { return nullptr; }
+    // The transitions by name; null until the program installs them.
+    VRSFXManager* GetFXManager() override { return fxManager; }
     VRSPublicationFile* GetPublicationFile() override { return publicationFile.Get(); }
     VRSFileManager* GetFileManager() override;
     VRSPageManager* GetPageManager() override { return &pageManager; }
@@ -126,6 +127,9 @@ public:
     VRSPageView* OpenView(VRSPage& page) override;
     // The views come from this factory, which outlives the application.
     void SetViewFactory(VRSViewFactory& factory) { viewFactory = &factory; }
+    // The program makes the manager of the transitions (it lives above the
+    // core) and keeps it for the application's life.
+    void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
     // Ends the run (the loop ends with WM_QUIT) unless the publication asks
     // for its exit password and the one typed differs; false then, and while
     // a request is already under way.
@@ -216,6 +220,7 @@ private:
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
+    VRSFXManager* fxManager = nullptr;
     bool screenSaver = false;
     bool pointerHidden = false;
     HWND__* saverWindow = nullptr;

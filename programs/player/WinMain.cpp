@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
@@ -11,8 +12,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     KTPhotoCdReader photoCd;
     KTImageImporter::Install(KTImageImporter::PhotoCd, &photoCd);
     VRSPlayerViewFactory views;
+    VRSPlayerFXManager effects;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
+    app->SetFXManager(effects);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;

@@ -68,7 +68,7 @@ public:
 
 private:
     void Register(const char* name, std::vector<std::string>& log, bool drawsTheObject) {
-        effects.Register(name, [this, &log, drawsTheObject](const VRSStoredTransition&,
+        effects.Register(name, name, [this, &log, drawsTheObject](const VRSFXParams&,
                                                             VRSBitmapObjectSurface* newImage,
                                                             VRSBitmapObjectSurface*, VRSDrawingSurface*) {
             auto made = std::make_unique<TestFX>(log, drawsTheObject ? newImage : nullptr);

@@ -30,6 +30,11 @@
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSSlideFX.h"
 #include "programs/VRSPlayerClasses.h"
 
 namespace {
@@ -106,6 +111,32 @@ std::string FillAndModes(const VRSCodedObject& made) {
            std::to_string(record.verticalMode);
 }
 
+std::string BlindFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSBlindFX::BlindFXProperties&>(made).fields;
+    return "count " + std::to_string(f.count) + ", mode " + std::to_string(f.mode) + ", duration " +
+           std::to_string(f.duration) + ", keep " + std::to_string(f.keepContent) + ", vertical " +
+           std::to_string(f.vertical);
+}
+std::string ScrollFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSScrollFX::ScrollFXProperties&>(made).fields;
+    return "dx " + std::to_string(f.dx) + ", dy " + std::to_string(f.dy) + ", duration " +
+           std::to_string(f.duration) + ", wipe " + std::to_string(f.wipe);
+}
+std::string FadeFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSFadeFX::FadeFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", steps " + std::to_string(f.steps) + ", colour " +
+           std::to_string(f.colour);
+}
+std::string PixelFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSPixelFX::PixelFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", mode " + std::to_string(f.mode);
+}
+std::string SlideFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSSlideFX::SlideFXProperties&>(made).fields;
+    return "dx " + std::to_string(f.dx) + ", dy " + std::to_string(f.dy) + ", duration " +
+           std::to_string(f.duration);
+}
+
 constexpr Construction Code = Construction::Code;
 constexpr Construction Fixed = Construction::Fixed;
 
@@ -125,6 +156,11 @@ const Row Registrations[] = {
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
+    {3, 8, typeid(VRSBlindFX::BlindFXProperties), Fixed, BlindFields,
+     "count 4, mode 0, duration 500, keep 1, vertical 1"},
+    {3, 9, typeid(VRSScrollFX::ScrollFXProperties), Fixed, ScrollFields, "dx 0, dy 0, duration 500, wipe 1"},
+    {3, 10, typeid(VRSFadeFX::FadeFXProperties), Fixed, FadeFields, "duration 500, steps 8, colour -1"},
+    {3, 11, typeid(VRSPixelFX::PixelFXProperties), Fixed, PixelFields, "duration 500, mode 0"},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
@@ -133,6 +169,7 @@ const Row Registrations[] = {
     {3, 19, typeid(VRSStoreInfoObjectAction), Fixed, SourceAndTargets, "kind 0, source \"\", file \"\", variable \"\", ask 0, replace 0, flags 0000"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
+    {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},
     {4, 0, typeid(VRSPlayerExternalResourceObject), Code},
     {4, 1, typeid(VRSPlayerInternalResourceObject), Code},
 };

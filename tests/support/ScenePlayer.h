@@ -24,6 +24,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
@@ -83,6 +84,7 @@ private:
     int32_t postedTicks = 0;
     TempFile file;
     VRSPlayerViewFactory views;
+    VRSPlayerFXManager effects;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;

@@ -1,0 +1,79 @@
+#include "presentation/effects/VRSFadeFX.h"
+
+#include <algorithm>
+
+#include "foundation/VRSFolderScope.h"
+#include "foundation/VRSRecordFields.h"
+#include "graphics/VRSDrawContext.h"
+#include "vrsfile/VRSCompiledFile.h"
+
+void VRSFadeFX::FadeFXProperties::Read(VRSCompiledFile& file) {
+    VRSFolderScope folder(file);
+    folder.Open(GetCode(), VRSRecordKeyLength, false, true);
+    ReadField(file, fields.duration);
+    ReadField(file, fields.steps);
+    ReadOptionalField(file, fields.colour, CrossFade);
+}
+
+std::unique_ptr<VRSFXProperties> VRSFadeFX::FadeFXProperties::Clone() const {
+    return std::make_unique<FadeFXProperties>(*this);
+}
+
+bool VRSFadeFX::FadeFXProperties::Equals(const VRSFXProperties& other) const {
+    const auto* fade = dynamic_cast<const FadeFXProperties*>(&other);
+    return fade && fade->fields == fields;
+}
+
+std::unique_ptr<VRSFX> VRSFadeFX::Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
+                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) {
+    return std::make_unique<VRSFadeFX>(RecordOf<FadeFXProperties>(parameters).fields, newImage, oldImage, notify);
+}
+
+VRSFadeFX::VRSFadeFX(const FadeFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
+                     VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify)
+    : VRSTimedFX(newImage, oldImage, notify), steps(std::max<int32_t>(fields.steps, 0)), colour(fields.colour) {
+    SetDuration(uint32_t(std::max<int32_t>(fields.duration, 0)));
+}
+
+void VRSFadeFX::DrawStep(int32_t step) {
+    current = step;
+    InvalidateInParent(GetRect());
+}
+
+// A cross-fade lays the new picture ever more opaquely over the old one. A
+// fade through a colour tints the old picture toward it in the first half,
+// up to the solid colour, and lets the new one out of it in the second.
+VRSFadeFX::Mix VRSFadeFX::MixAt(int32_t b, int32_t steps, int32_t colour) {
+    Mix mix;
+    if (colour == FadeFXProperties::CrossFade) {
+        const int32_t t = steps ? 255 - b * 256 / steps : 0;
+        if (t != 255)
+            mix.newTransparency = std::max(t, 0);
+        return mix;
+    }
+    const int32_t half = steps / 2;
+    if (b > half) {
+        mix.newUnder = true;
+        mix.tint = steps == half ? 0 : 255 - (b - half) * 256 / (steps - half);
+    } else {
+        mix.tint = half ? b * 256 / half : 0;
+    }
+    return mix;
+}
+
+void VRSFadeFX::Draw(const VRSRect& source, const VRSRect& destination) {
+    const Mix mix = MixAt(IsReversed() ? steps - current : current, steps, colour);
+    DrawImage(mix.newUnder ? NewImage() : OldImage(), source, destination);
+    if (mix.newTransparency >= 0)
+        DrawImage(NewImage(), source, destination, nullptr, mix.newTransparency);
+    VRSDrawContext* canvas = NotifyCanvas();
+    if (!canvas || mix.tint < 1)
+        return;
+    if (mix.tint <= 255) {
+        canvas->Tint(destination, COLORREF(colour), int16_t(mix.tint));
+    } else {
+        canvas->SetPen(COLORREF(colour));
+        canvas->SetBrush(COLORREF(colour));
+        canvas->Rectangle(destination);
+    }
+}
