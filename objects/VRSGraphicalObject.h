@@ -340,6 +340,13 @@ private:
     void ShowOrPostAutoShow(VRSGraphicalObject& object);
     // The object's own auto-hide delay posted, when it has one.
     void PostAutoHide() const;
+    // With blocking transitions, the effect of the transition that the view
+    // can run modally for an object; none otherwise.
+    std::unique_ptr<VRSFX> BlockingEffect(const VRSFXParams& transition);
+    // The transition run to its end in the view's own loop over the drawn
+    // bounds, the object hidden first for a hide; false when it cannot
+    // block, and then runs stepped. A running effect is deleted either way.
+    bool RunBlockingEffect(const VRSFXParams& transition, bool hideFirst);
     // The show or hide effect over the shown surface, started; false when
     // none could be made.
     bool StartEffect(const VRSFXParams& transition, bool reverse);
