@@ -1,9 +1,14 @@
 #include "core/publication/VRSFXParams.h"
 
+#include <utility>
+
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/VRSFolderScope.h"
 #include "foundation/VRSRecordFields.h"
 #include "vrsfile/VRSCompiledFile.h"
+
+VRSFXParams::VRSFXParams(const VRSString& name, std::unique_ptr<VRSFXProperties> properties)
+    : name(name), properties(std::move(properties)) {}
 
 VRSFXParams::VRSFXParams(const VRSFXParams& other) : VRSFileDataObject(other) { Assign(other); }
 

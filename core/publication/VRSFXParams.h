@@ -15,6 +15,8 @@ public:
     static constexpr VRSClassCode NoRecord = 0xFFFFFFFF;
 
     VRSFXParams() = default;
+    // Parameters made at run time rather than read.
+    explicit VRSFXParams(const VRSString& name, std::unique_ptr<VRSFXProperties> properties = nullptr);
     VRSFXParams(const VRSFXParams& other);
     VRSFXParams& operator=(const VRSFXParams& other);
     ~VRSFXParams() override;
