@@ -43,10 +43,15 @@ void VRSFadeFX::DrawStep(int32_t step) {
 // A cross-fade lays the new picture ever more opaquely over the old one. A
 // fade through a colour tints the old picture toward it in the first half,
 // up to the solid colour, and lets the new one out of it in the second.
+// Without steps every step shows the final state.
 VRSFadeFX::Mix VRSFadeFX::MixAt(int32_t b, int32_t steps, int32_t colour) {
     Mix mix;
+    if (steps <= 0) {
+        mix.newUnder = true;
+        return mix;
+    }
     if (colour == FadeFXProperties::CrossFade) {
-        const int32_t t = steps ? 255 - b * 256 / steps : 0;
+        const int32_t t = 255 - b * 256 / steps;
         if (t != 255)
             mix.newTransparency = std::max(t, 0);
         return mix;
@@ -54,7 +59,7 @@ VRSFadeFX::Mix VRSFadeFX::MixAt(int32_t b, int32_t steps, int32_t colour) {
     const int32_t half = steps / 2;
     if (b > half) {
         mix.newUnder = true;
-        mix.tint = steps == half ? 0 : 255 - (b - half) * 256 / (steps - half);
+        mix.tint = 255 - (b - half) * 256 / (steps - half);
     } else {
         mix.tint = half ? b * 256 / half : 0;
     }
