@@ -497,3 +497,62 @@ TEST(Scene, AFullScreenPageScrollsByTheEdgeTheMouseRestsAt) {
 }
 
 } // namespace
+
+namespace {
+
+// A point well inside the small centred page, in the window and in the buffer.
+constexpr int32_t InsideX = 20, InsideY = 20;
+
+SceneCheck WindowInside(uint32_t time, COLORREF colour) {
+    return {time, SceneCheck::Window, PageLeft + InsideX, PageTop + InsideY, colour};
+}
+SceneCheck BufferInside(uint32_t time, COLORREF colour) {
+    return {time, SceneCheck::Buffer, InsideX, InsideY, colour};
+}
+
+// A stepped entry: the window keeps the first page while the buffer holds
+// the second, and the second starts (and so goes on to the third) only
+// once its transition is done. On the test clock the effect is updated at
+// each tick, always late, so its steps grow as on a slow machine: the
+// dissolve's 256 take about 1.8 s.
+std::vector<SceneCheck> SteppedEntry() {
+    return {WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, FirstPageColour),
+            BufferInside(AdvanceDelay, SecondPageColour),
+            BufferInside(AdvanceDelay + TransitionPageDelay + 200, SecondPageColour),
+            WindowInside(AdvanceDelay + 2500, ThirdPageColour)};
+}
+
+// A modal entry: done within the pass that changes the page, which starts
+// at once.
+std::vector<SceneCheck> ModalEntry() {
+    return {WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, SecondPageColour),
+            BufferInside(AdvanceDelay, SecondPageColour),
+            WindowInside(AdvanceDelay + TransitionPageDelay + 200, ThirdPageColour)};
+}
+
+} // namespace
+
+TEST(Scene, PagesChangeThroughTheirEntryTransitions) {
+    const SceneCase cases[] = {
+        {"a fade through black runs stepped and delays the page's start", "fade_pages.vrs", {}, SteppedEntry()},
+        {"a dissolve runs stepped and delays the page's start", "pixel_pages.vrs", {}, SteppedEntry()},
+        {"a slide runs stepped and delays the page's start", "slide_pages.vrs", {}, SteppedEntry()},
+        {"an interlace runs modally and the page starts at once", "interlace_pages.vrs", {}, ModalEntry()},
+        {"blinds run modally and the page starts at once", "blind_pages.vrs", {}, ModalEntry()},
+        {"a wipe runs modally and the page starts at once", "wipe_pages.vrs", {}, ModalEntry()},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// Both objects come in with their page's start: the blocking one in the
+// view's own loop, the stepped one through the update controller.
+TEST(Scene, ObjectsShowThroughTheirTransitions) {
+    auto centre = [](uint32_t time, const DemoRect& r, COLORREF colour) {
+        return SceneCheck{time, SceneCheck::Window, PageLeft + (r.left + r.right) / 2,
+                          PageTop + (r.top + r.bottom) / 2, colour};
+    };
+    PlayScene({"a blocking and a stepped show", "object_transitions.vrs", {},
+               {centre(TransitionDuration + 500, BlockingShown, ShownObjectColour),
+                centre(TransitionDuration + 500, SteppedShown, ShownObjectColour)}});
+}
