@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "presentation/effects/VRSBlindFX.h"
-#include "tests/presentation/effects/EffectProbe.h"
+#include "tests/support/EffectProbe.h"
 
 namespace {
 

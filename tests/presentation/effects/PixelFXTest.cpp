@@ -4,7 +4,7 @@
 
 #include "foundation/VRSRandom.h"
 #include "presentation/effects/VRSPixelFX.h"
-#include "tests/presentation/effects/EffectProbe.h"
+#include "tests/support/EffectProbe.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "presentation/effects/VRSSlideFX.h"
-#include "tests/presentation/effects/EffectProbe.h"
+#include "tests/support/EffectProbe.h"
 #include "tests/support/TestClock.h"
 
 namespace {
