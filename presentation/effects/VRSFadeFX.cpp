@@ -4,7 +4,9 @@
 
 #include "foundation/VRSFolderScope.h"
 #include "foundation/VRSRecordFields.h"
+#include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
+#include "graphics/VRSMemoryCanvas.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 void VRSFadeFX::FadeFXProperties::Read(VRSCompiledFile& file) {
@@ -66,19 +68,30 @@ VRSFadeFX::Mix VRSFadeFX::MixAt(int32_t b, int32_t steps, int32_t colour) {
     return mix;
 }
 
+// The mix is made off-screen and then copied: blending and tinting need
+// pixel access, which a view's window does not give. Without an old image
+// the old picture is what the surface shows now.
 void VRSFadeFX::Draw(const VRSRect& source, const VRSRect& destination) {
-    const Mix mix = MixAt(IsReversed() ? steps - current : current, steps, colour);
-    DrawImage(mix.newUnder ? NewImage() : OldImage(), source, destination);
-    if (mix.newTransparency >= 0)
-        DrawImage(NewImage(), source, destination, nullptr, mix.newTransparency);
-    VRSDrawContext* canvas = NotifyCanvas();
-    if (!canvas || mix.tint < 1)
+    VRSDrawContext* target = NotifyCanvas();
+    if (!target || destination.GetWidth() <= 0 || destination.GetHeight() <= 0)
         return;
-    if (mix.tint <= 255) {
-        canvas->Tint(destination, COLORREF(colour), int16_t(mix.tint));
-    } else {
-        canvas->SetPen(COLORREF(colour));
-        canvas->SetBrush(COLORREF(colour));
-        canvas->Rectangle(destination);
+    const Mix mix = MixAt(IsReversed() ? steps - current : current, steps, colour);
+    VRSMemoryCanvas scratch(nullptr, destination.GetWidth(), destination.GetHeight());
+    VRSDrawContext& canvas = scratch.GetCanvas();
+    canvas.SetOrigin(destination.left, destination.top);
+    VRSBitmapObjectSurface* under = mix.newUnder ? NewImage() : OldImage();
+    if (under)
+        under->DrawTo(source, destination, nullptr, &canvas, 0);
+    else
+        target->CopyTo(canvas, nullptr, destination, destination);
+    if (mix.newTransparency >= 0 && NewImage())
+        NewImage()->DrawTo(source, destination, nullptr, &canvas, mix.newTransparency);
+    if (mix.tint > 255) {
+        canvas.SetPen(COLORREF(colour));
+        canvas.SetBrush(COLORREF(colour));
+        canvas.Rectangle(destination);
+    } else if (mix.tint >= 1) {
+        canvas.Tint(destination, COLORREF(colour), int16_t(mix.tint));
     }
+    canvas.CopyTo(*target, nullptr, destination, destination);
 }

@@ -514,12 +514,30 @@ SceneCheck BufferInside(uint32_t time, COLORREF colour) {
 // the second, and the second starts (and so goes on to the third) only
 // once its transition is done. On the test clock the effect is updated at
 // each tick, always late, so its steps grow as on a slow machine: the
-// dissolve's 256 take about 1.8 s.
-std::vector<SceneCheck> SteppedEntry() {
-    return {WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, FirstPageColour),
-            BufferInside(AdvanceDelay, SecondPageColour),
-            BufferInside(AdvanceDelay + TransitionPageDelay + 200, SecondPageColour),
-            WindowInside(AdvanceDelay + 2500, ThirdPageColour)};
+// dissolve's 256 take about 1.8 s. The effect's own checks come between.
+std::vector<SceneCheck> SteppedEntry(const std::vector<SceneCheck>& during = {}) {
+    return Joined({WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, FirstPageColour),
+                   BufferInside(AdvanceDelay, SecondPageColour),
+                   BufferInside(AdvanceDelay + TransitionPageDelay + 200, SecondPageColour),
+                   WindowInside(AdvanceDelay + 2500, ThirdPageColour)},
+                  during);
+}
+
+// The fade's 8 steps through black on the window, as the late updates of
+// the test clock reach them: step 2 darkens the first page halfway, step 4
+// is solid black, step 6 lets the second out halfway.
+std::vector<SceneCheck> FadeThroughBlack() {
+    return {WindowInside(AdvanceDelay + 200, RGB(0x5F, 0x1F, 0x1F)), WindowInside(AdvanceDelay + 300, RGB(0, 0, 0)),
+            WindowInside(AdvanceDelay + 500, RGB(0x20, 0x40, 0x20)),
+            WindowInside(AdvanceDelay + 700, SecondPageColour)};
+}
+
+// Halfway through the slide from the left, the second page has come in
+// over the left half and the first still shows on the right.
+std::vector<SceneCheck> SlideHalfway() {
+    const uint32_t time = AdvanceDelay + 500;
+    return {{time, SceneCheck::Window, PageLeft + 80, PageTop + 60, SecondPageColour},
+            {time, SceneCheck::Window, PageLeft + 270, PageTop + 60, FirstPageColour}};
 }
 
 // A modal entry: done within the pass that changes the page, which starts
@@ -534,9 +552,9 @@ std::vector<SceneCheck> ModalEntry() {
 
 TEST(Scene, PagesChangeThroughTheirEntryTransitions) {
     const SceneCase cases[] = {
-        {"a fade through black runs stepped and delays the page's start", "fade_pages.vrs", {}, SteppedEntry()},
+        {"a fade through black runs stepped and delays the page's start", "fade_pages.vrs", {}, SteppedEntry(FadeThroughBlack())},
         {"a dissolve runs stepped and delays the page's start", "pixel_pages.vrs", {}, SteppedEntry()},
-        {"a slide runs stepped and delays the page's start", "slide_pages.vrs", {}, SteppedEntry()},
+        {"a slide runs stepped and delays the page's start", "slide_pages.vrs", {}, SteppedEntry(SlideHalfway())},
         {"an interlace runs modally and the page starts at once", "interlace_pages.vrs", {}, ModalEntry()},
         {"blinds run modally and the page starts at once", "blind_pages.vrs", {}, ModalEntry()},
         {"a wipe runs modally and the page starts at once", "wipe_pages.vrs", {}, ModalEntry()},
