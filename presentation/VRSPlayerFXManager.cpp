@@ -9,9 +9,9 @@
 // The jigsaw goes after the blind, the block after the scroll, and the zoom
 // and the shape after the slide.
 VRSPlayerFXManager::VRSPlayerFXManager() {
-    Register("Fade", "Fade", VRSFadeFX::Create);
-    Register("Pixel", "Pixel", VRSPixelFX::Create);
-    Register("Blind", "Blind", VRSBlindFX::Create);
-    Register("Scroll", "Scroll/Wipe", VRSScrollFX::Create);
-    Register("Slide", "Slide", VRSSlideFX::Create);
+    Register("Fade", "Fade", VRSTimedFX::Create<VRSFadeFX>);
+    Register("Pixel", "Pixel", VRSTimedFX::Create<VRSPixelFX>);
+    Register("Blind", "Blind", VRSTimedFX::Create<VRSBlindFX>);
+    Register("Scroll", "Scroll/Wipe", VRSTimedFX::Create<VRSScrollFX>);
+    Register("Slide", "Slide", VRSTimedFX::Create<VRSSlideFX>);
 }

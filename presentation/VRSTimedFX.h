@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "core/publication/VRSFXParams.h"
 #include "foundation/VRSRect.h"
@@ -33,6 +34,16 @@ public:
     // main loop. Meanwhile only wave output's buffer notices are handled,
     // so the window neither repaints nor takes input.
     void RunModal(const VRSRect& rect, bool page, bool reverse) override;
+
+    // The factory of an effect: its constructor given the fields of the
+    // parameters' record when that is the effect's Properties, else the
+    // record's defaults.
+    template <class Effect>
+    static std::unique_ptr<VRSFX> Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
+                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) {
+        return std::make_unique<Effect>(RecordOf<typename Effect::Properties>(parameters).fields, newImage, oldImage,
+                                        notify);
+    }
 
     // The modal rect while running modally, else the new image's bounds.
     VRSRect GetRect() const;

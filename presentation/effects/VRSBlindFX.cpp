@@ -16,20 +16,6 @@ void VRSBlindFX::BlindFXProperties::Read(VRSCompiledFile& file) {
     ReadField(file, fields.vertical);
 }
 
-std::unique_ptr<VRSFXProperties> VRSBlindFX::BlindFXProperties::Clone() const {
-    return std::make_unique<BlindFXProperties>(*this);
-}
-
-bool VRSBlindFX::BlindFXProperties::Equals(const VRSFXProperties& other) const {
-    const auto* blind = dynamic_cast<const BlindFXProperties*>(&other);
-    return blind && blind->fields == fields;
-}
-
-std::unique_ptr<VRSFX> VRSBlindFX::Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                          VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) {
-    return std::make_unique<VRSBlindFX>(RecordOf<BlindFXProperties>(parameters).fields, newImage, oldImage, notify);
-}
-
 // The count divides the extent; a stored 0 or less would divide by zero.
 VRSBlindFX::VRSBlindFX(const BlindFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                        VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify)

@@ -12,25 +12,20 @@
 // picture standing still or sliding in with each blind.
 class VRSBlindFX : public VRSTimedFX {
 public:
-    class BlindFXProperties : public VRSFXProperties {
+    struct BlindFields {
+        int16_t count = 4;
+        uint8_t mode = 0;
+        int16_t duration = 500; // ms
+        uint8_t keepContent = 1;
+        uint8_t vertical = 1;
+        bool operator==(const BlindFields&) const = default;
+    };
+
+    class BlindFXProperties : public VRSFXRecord<BlindFXProperties, BlindFields> {
     public:
         static constexpr VRSClassCode ClassCode = MakeClassCode(3, 8);
 
-        struct Fields {
-            int16_t count = 4;
-            uint8_t mode = 0;
-            int16_t duration = 500; // ms
-            uint8_t keepContent = 1;
-            uint8_t vertical = 1;
-            bool operator==(const Fields&) const = default;
-        };
-
-        BlindFXProperties() : VRSFXProperties(ClassCode, 0) {}
         void Read(VRSCompiledFile& file) override;
-        std::unique_ptr<VRSFXProperties> Clone() const override;
-        bool Equals(const VRSFXProperties& other) const override;
-
-        Fields fields;
     };
 
     enum Mode : uint8_t { LeadingEdge = 0, TrailingEdge = 1, FromMiddle = 2, FromBothEdges = 3 };
@@ -43,8 +38,9 @@ public:
         bool operator==(const Piece&) const = default;
     };
 
-    static std::unique_ptr<VRSFX> Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
+    // The record that VRSTimedFX::Create takes the fields from.
+    using Properties = BlindFXProperties;
+
     // A count below 1 makes one blind.
     VRSBlindFX(const BlindFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);

@@ -17,20 +17,6 @@ void VRSFadeFX::FadeFXProperties::Read(VRSCompiledFile& file) {
     ReadOptionalField(file, fields.colour, CrossFade);
 }
 
-std::unique_ptr<VRSFXProperties> VRSFadeFX::FadeFXProperties::Clone() const {
-    return std::make_unique<FadeFXProperties>(*this);
-}
-
-bool VRSFadeFX::FadeFXProperties::Equals(const VRSFXProperties& other) const {
-    const auto* fade = dynamic_cast<const FadeFXProperties*>(&other);
-    return fade && fade->fields == fields;
-}
-
-std::unique_ptr<VRSFX> VRSFadeFX::Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) {
-    return std::make_unique<VRSFadeFX>(RecordOf<FadeFXProperties>(parameters).fields, newImage, oldImage, notify);
-}
-
 VRSFadeFX::VRSFadeFX(const FadeFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                      VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify)
     : VRSTimedFX(newImage, oldImage, notify), steps(std::max<int32_t>(fields.steps, 0)), colour(fields.colour) {
@@ -52,7 +38,7 @@ VRSFadeFX::Mix VRSFadeFX::MixAt(int32_t b, int32_t steps, int32_t colour) {
         mix.newUnder = true;
         return mix;
     }
-    if (colour == FadeFXProperties::CrossFade) {
+    if (colour == CrossFade) {
         const int32_t t = 255 - b * 256 / steps;
         if (t != 255)
             mix.newTransparency = std::max(t, 0);

@@ -10,25 +10,22 @@
 // runs modally.
 class VRSFadeFX : public VRSTimedFX {
 public:
-    class FadeFXProperties : public VRSFXProperties {
+    // The colour of a cross-fade, which fades through none.
+    static constexpr int32_t CrossFade = -1;
+
+    struct FadeFields {
+        int16_t duration = 500; // ms
+        int16_t steps = 8;
+        int32_t colour = CrossFade; // the COLORREF faded through
+        bool operator==(const FadeFields&) const = default;
+    };
+
+    class FadeFXProperties : public VRSFXRecord<FadeFXProperties, FadeFields> {
     public:
         static constexpr VRSClassCode ClassCode = MakeClassCode(3, 10);
-        static constexpr int32_t CrossFade = -1;
 
-        struct Fields {
-            int16_t duration = 500; // ms
-            int16_t steps = 8;
-            int32_t colour = CrossFade; // the COLORREF faded through
-            bool operator==(const Fields&) const = default;
-        };
-
-        FadeFXProperties() : VRSFXProperties(ClassCode, 0) {}
         // The colour is the one field older records may lack.
         void Read(VRSCompiledFile& file) override;
-        std::unique_ptr<VRSFXProperties> Clone() const override;
-        bool Equals(const VRSFXProperties& other) const override;
-
-        Fields fields;
     };
 
     // What a step shows: one picture opaquely, then either the new one at a
@@ -40,8 +37,9 @@ public:
         bool operator==(const Mix&) const = default;
     };
 
-    static std::unique_ptr<VRSFX> Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
+    // The record that VRSTimedFX::Create takes the fields from.
+    using Properties = FadeFXProperties;
+
     VRSFadeFX(const FadeFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
               VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
 

@@ -26,20 +26,6 @@ void VRSPixelFX::PixelFXProperties::Read(VRSCompiledFile& file) {
     ReadField(file, fields.mode);
 }
 
-std::unique_ptr<VRSFXProperties> VRSPixelFX::PixelFXProperties::Clone() const {
-    return std::make_unique<PixelFXProperties>(*this);
-}
-
-bool VRSPixelFX::PixelFXProperties::Equals(const VRSFXProperties& other) const {
-    const auto* pixel = dynamic_cast<const PixelFXProperties*>(&other);
-    return pixel && pixel->fields == fields;
-}
-
-std::unique_ptr<VRSFX> VRSPixelFX::Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                          VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) {
-    return std::make_unique<VRSPixelFX>(RecordOf<PixelFXProperties>(parameters).fields, newImage, oldImage, notify);
-}
-
 VRSPixelFX::VRSPixelFX(const PixelFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                        VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify)
     : VRSTimedFX(newImage, oldImage, notify), mode(fields.mode) {

@@ -14,30 +14,26 @@
 // on draw nothing until the whole picture shows at the end.
 class VRSPixelFX : public VRSTimedFX {
 public:
-    class PixelFXProperties : public VRSFXProperties {
+    struct PixelFields {
+        int32_t duration = 500; // ms
+        uint8_t mode = Dissolve;
+        bool operator==(const PixelFields&) const = default;
+    };
+
+    class PixelFXProperties : public VRSFXRecord<PixelFXProperties, PixelFields> {
     public:
         static constexpr VRSClassCode ClassCode = MakeClassCode(3, 11);
 
-        struct Fields {
-            int32_t duration = 500; // ms
-            uint8_t mode = Dissolve;
-            bool operator==(const Fields&) const = default;
-        };
-
-        PixelFXProperties() : VRSFXProperties(ClassCode, 0) {}
         void Read(VRSCompiledFile& file) override;
-        std::unique_ptr<VRSFXProperties> Clone() const override;
-        bool Equals(const VRSFXProperties& other) const override;
-
-        Fields fields;
     };
 
     enum Mode : uint8_t { Dissolve = 0, Interlace = 1, Sweep = 2, Whole = 3 };
     static constexpr int32_t CellSize = 16;
     static constexpr int32_t CellSteps = CellSize * CellSize;
 
-    static std::unique_ptr<VRSFX> Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
+    // The record that VRSTimedFX::Create takes the fields from.
+    using Properties = PixelFXProperties;
+
     VRSPixelFX(const PixelFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
 

@@ -15,21 +15,6 @@ void VRSScrollFX::ScrollFXProperties::Read(VRSCompiledFile& file) {
     ReadField(file, fields.wipe);
 }
 
-std::unique_ptr<VRSFXProperties> VRSScrollFX::ScrollFXProperties::Clone() const {
-    return std::make_unique<ScrollFXProperties>(*this);
-}
-
-bool VRSScrollFX::ScrollFXProperties::Equals(const VRSFXProperties& other) const {
-    const auto* scroll = dynamic_cast<const ScrollFXProperties*>(&other);
-    return scroll && scroll->fields == fields;
-}
-
-std::unique_ptr<VRSFX> VRSScrollFX::Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                           VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) {
-    return std::make_unique<VRSScrollFX>(RecordOf<ScrollFXProperties>(parameters).fields, newImage, oldImage,
-                                         notify);
-}
-
 VRSScrollFX::VRSScrollFX(const ScrollFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                          VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify)
     : VRSTimedFX(newImage, oldImage, notify), dx(fields.dx), dy(fields.dy), wipe(fields.wipe != 0) {

@@ -13,28 +13,24 @@
 // modally.
 class VRSScrollFX : public VRSTimedFX {
 public:
-    class ScrollFXProperties : public VRSFXProperties {
+    struct ScrollFields {
+        int32_t dx = 0; // the direction factors, -1, 0 or 1
+        int32_t dy = 0;
+        int32_t duration = 500; // ms
+        uint16_t wipe = 1;      // 0: the picture moves in
+        bool operator==(const ScrollFields&) const = default;
+    };
+
+    class ScrollFXProperties : public VRSFXRecord<ScrollFXProperties, ScrollFields> {
     public:
         static constexpr VRSClassCode ClassCode = MakeClassCode(3, 9);
 
-        struct Fields {
-            int32_t dx = 0; // the direction factors, -1, 0 or 1
-            int32_t dy = 0;
-            int32_t duration = 500; // ms
-            uint16_t wipe = 1;      // 0: the picture moves in
-            bool operator==(const Fields&) const = default;
-        };
-
-        ScrollFXProperties() : VRSFXProperties(ClassCode, 0) {}
         void Read(VRSCompiledFile& file) override;
-        std::unique_ptr<VRSFXProperties> Clone() const override;
-        bool Equals(const VRSFXProperties& other) const override;
-
-        Fields fields;
     };
 
-    static std::unique_ptr<VRSFX> Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
+    // The record that VRSTimedFX::Create takes the fields from.
+    using Properties = ScrollFXProperties;
+
     VRSScrollFX(const ScrollFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                 VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
 

@@ -16,20 +16,6 @@ void VRSSlideFX::SlideFXProperties::Read(VRSCompiledFile& file) {
     ReadField(file, fields.duration);
 }
 
-std::unique_ptr<VRSFXProperties> VRSSlideFX::SlideFXProperties::Clone() const {
-    return std::make_unique<SlideFXProperties>(*this);
-}
-
-bool VRSSlideFX::SlideFXProperties::Equals(const VRSFXProperties& other) const {
-    const auto* slide = dynamic_cast<const SlideFXProperties*>(&other);
-    return slide && slide->fields == fields;
-}
-
-std::unique_ptr<VRSFX> VRSSlideFX::Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                          VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) {
-    return std::make_unique<VRSSlideFX>(RecordOf<SlideFXProperties>(parameters).fields, newImage, oldImage, notify);
-}
-
 VRSSlideFX::VRSSlideFX(const SlideFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                        VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify)
     : VRSTimedFX(newImage, oldImage, notify), dx(fields.dx), dy(fields.dy) {

@@ -12,27 +12,23 @@
 // only the strip it uncovers, so it never runs modally.
 class VRSSlideFX : public VRSTimedFX {
 public:
-    class SlideFXProperties : public VRSFXProperties {
+    struct SlideFields {
+        int32_t dx = 0; // the direction factors
+        int32_t dy = 0;
+        int32_t duration = 500; // ms
+        bool operator==(const SlideFields&) const = default;
+    };
+
+    class SlideFXProperties : public VRSFXRecord<SlideFXProperties, SlideFields> {
     public:
         static constexpr VRSClassCode ClassCode = MakeClassCode(3, 27);
 
-        struct Fields {
-            int32_t dx = 0; // the direction factors
-            int32_t dy = 0;
-            int32_t duration = 500; // ms
-            bool operator==(const Fields&) const = default;
-        };
-
-        SlideFXProperties() : VRSFXProperties(ClassCode, 0) {}
         void Read(VRSCompiledFile& file) override;
-        std::unique_ptr<VRSFXProperties> Clone() const override;
-        bool Equals(const VRSFXProperties& other) const override;
-
-        Fields fields;
     };
 
-    static std::unique_ptr<VRSFX> Create(const VRSFXParams& parameters, VRSBitmapObjectSurface* newImage,
-                                         VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
+    // The record that VRSTimedFX::Create takes the fields from.
+    using Properties = SlideFXProperties;
+
     VRSSlideFX(const SlideFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
                VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
 
