@@ -12,6 +12,8 @@
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSPrinterAction.h"
+#include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
@@ -61,6 +63,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
+    {3, 4, CreateWithCode<VRSSoundObjectAction>},
     {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
     {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
     {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},
@@ -71,6 +74,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 17, CreateFixed<VRSSynchronizationTrigger>},
     {3, 18, CreateFixed<VRSScoreObjectAction>},
     {3, 19, CreateFixed<VRSStoreInfoObjectAction>},
+    {3, 20, CreateWithCode<VRSPrinterAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
     {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},

@@ -6,6 +6,7 @@
 #include "core/app/VRSPlayerFileManager.h"
 #include "core/app/VRSPrintJobHost.h"
 #include "core/app/VRSPrinterDlg.h"
+#include "core/app/VRSSoundReceiver.h"
 #include "core/publication/VRSPlayerPageManager.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/publication/VRSPublicationFile.h"
@@ -16,6 +17,7 @@
 #include "graphics/VRSPalette.h"
 
 class VRSCodedObject;
+class VRSSoundMaker;
 class VRSViewFactory;
 
 struct HINSTANCE__;
@@ -120,8 +122,11 @@ public:
     int32_t LaunchSearcher() override { return 0; }
     uint32_t GetVersion() override { return Version; }
 
-    // The player's part that the application fills.
-    VRSPrintReceiver* GetPrinter() override { return nullptr; }
+    // The player's part that the application fills. The printer is the
+    // program's, installed before the run (none: print actions find no
+    // receiver); it outlives the application.
+    VRSPrintReceiver* GetPrinter() override { return printer; }
+    void SetPrinter(VRSPrintReceiver& printer) { this->printer = &printer; }
     // A new view for the page: its chapter's window, else the main window.
     // Null without a view factory or when the window cannot be made.
     VRSPageView* OpenView(VRSPage& page) override;
@@ -130,6 +135,10 @@ public:
     // The program makes the manager of the transitions (it lives above the
     // core) and keeps it for the application's life.
     void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
+    // The sound manager comes from this maker, which outlives the
+    // application; without one the run has no sound manager.
+    void SetSoundMaker(VRSSoundMaker& maker) { soundMaker = &maker; }
+    VRSSoundReceiver* GetSoundManager() override { return soundManager.Get(); }
     // Ends the run (the loop ends with WM_QUIT) unless the publication asks
     // for its exit password and the one typed differs; false then, and while
     // a request is already under way.
@@ -186,15 +195,15 @@ private:
     void ShowPasswordRefused();
 
     void CreateResourceManager() { SetResourceManager(new VRSResourceManager); }
+    // Through the maker, when one was installed.
+    void CreateSoundManager();
     void DeleteResourceManager() { SetResourceManager(nullptr); }
 
     // Steps of the run whose subsystems are not built yet; each does nothing
     // until its subsystem arrives.
-    void GivePrinterItsClient() {}
     void ShowCover() {}
     void DeleteCover() {}
     void ReleaseCoverWhenDue(uint32_t now) {}
-    void CreateSoundManager() {}
     void LoadControlLibrary() {}
     void LoadSearchLibrary() {}
     void AddFonts() {}
@@ -221,6 +230,9 @@ private:
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
     VRSFXManager* fxManager = nullptr;
+    VRSPrintReceiver* printer = nullptr;
+    VRSSoundMaker* soundMaker = nullptr;
+    KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;
     bool pointerHidden = false;
     HWND__* saverWindow = nullptr;

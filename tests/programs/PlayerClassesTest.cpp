@@ -15,6 +15,8 @@
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSPrinterAction.h"
+#include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
@@ -94,12 +96,27 @@ std::string SourceAndTargets(const VRSCodedObject& made) {
            std::to_string(record.sourceNamedByVariable) + std::to_string(record.targetNamedByVariable);
 }
 
+std::string PageFlagsAndFile(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSPrinterAction&>(made);
+    return "page " + CodeText(action.GetPrintedPage()) + ", flags " + std::to_string(action.GetFlags()) + ", file \"" +
+           action.GetFileName().CStr() + "\", folders " + std::to_string(action.GetInPublicationFolder()) +
+           std::to_string(action.GetInTemporaryFolder());
+}
+
 std::string PointRectAndModifiers(const VRSCodedObject& made) {
     const auto& action = static_cast<const VRSGraphicalObjectAction&>(made);
     const VRSRect& rect = action.GetRect();
     return "point " + std::to_string(action.GetX()) + "," + std::to_string(action.GetY()) + ", rect " +
            std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
            std::to_string(rect.bottom) + ", modifiers " + std::to_string(action.GetModifiers());
+}
+
+std::string SoundFields(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSSoundObjectAction&>(made);
+    return "from " + std::to_string(action.GetFrom()) + ", to " + std::to_string(int32_t(action.GetTo())) +
+           ", loops " + std::to_string(action.GetLoops()) + ", fade " + std::to_string(action.GetFade()) +
+           ", channels " + std::to_string(action.GetChannels()) + ", relative " +
+           std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
 }
 
 std::string FillAndModes(const VRSCodedObject& made) {
@@ -156,6 +173,8 @@ const Row Registrations[] = {
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
+    {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
+     "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
     {3, 8, typeid(VRSBlindFX::BlindFXProperties), Fixed, BlindFields,
      "count 4, mode 0, duration 500, keep 1, vertical 1"},
     {3, 9, typeid(VRSScrollFX::ScrollFXProperties), Fixed, ScrollFields, "dx 0, dy 0, duration 500, wipe 1"},
@@ -167,6 +186,7 @@ const Row Registrations[] = {
     {3, 17, typeid(VRSSynchronizationTrigger), Fixed, NoticeAndObject, "notice 0, object code {0,0,0}"},
     {3, 18, typeid(VRSScoreObjectAction), Fixed, FlagPointsAndVariable, "flag 0, points 0, variable \"\""},
     {3, 19, typeid(VRSStoreInfoObjectAction), Fixed, SourceAndTargets, "kind 0, source \"\", file \"\", variable \"\", ask 0, replace 0, flags 0000"},
+    {3, 20, typeid(VRSPrinterAction), Code, PageFlagsAndFile, "page {65535,65535,-1}, flags 0, file \"\", folders 00"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
     {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},

@@ -15,6 +15,7 @@
 //   scene.WindowPixel(10, 10);                // client coordinates, from the window
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
+//   scene.GetPrinter().SetDevice(device);     // the run's printer, on the platform's device until told
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,8 +25,11 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
@@ -58,6 +62,10 @@ public:
     // of the real clock.
     void PostEdgeTick();
 
+    // The application that plays, and its printer.
+    VRSPlayerApp& GetApp() { return app; }
+    VRSPrinter& GetPrinter() { return printer; }
+
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
     HWND GetMainWindow();
@@ -83,8 +91,12 @@ private:
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
+    // What the player installs for the pictures the loader does not read itself.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerFXManager effects;
+    VRSPrinter printer;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;
