@@ -35,6 +35,11 @@
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "objects/VRSPlayerWaveObject.h"
+#include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSSlideFX.h"
 
 namespace {
 
@@ -70,6 +75,10 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 4, CreateWithCode<VRSSoundObjectAction>},
+    {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
+    {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
+    {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},
+    {3, 11, CreateFixed<VRSPixelFX::PixelFXProperties>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
     {3, 16, CreateFixed<VRSDropTrigger>},
@@ -82,6 +91,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 23, CreateFixed<VRSEventCondition>},
     {3, 24, CreateWithCode<VRSBookmarkAction>},
     {3, 25, CreateWithCode<VRSBrowserAction>},
+    {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
     {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };

@@ -5,6 +5,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "presentation/VRSPlayerReceiverFactory.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
@@ -44,6 +45,7 @@ private:
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
     VRSPlayerReceiverFactory receivers;
+    VRSPlayerFXManager effects;
     VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;

@@ -3,6 +3,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerReceiverFactory.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
@@ -18,11 +19,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerReceiverFactory receivers;
+    VRSPlayerFXManager effects;
     VRSSoundManagerMaker sound;
     VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
     app->SetReceiverFactory(receivers);
+    app->SetFXManager(effects);
     app->SetSoundMaker(sound);
     app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);

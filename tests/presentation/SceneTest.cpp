@@ -785,3 +785,103 @@ TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
 }
 
 } // namespace
+
+namespace {
+
+// A point well inside the small centred page, in the window and in the buffer.
+constexpr int32_t InsideX = 20, InsideY = 20;
+
+SceneCheck WindowInside(uint32_t time, COLORREF colour) {
+    return {time, SceneCheck::Window, PageLeft + InsideX, PageTop + InsideY, colour};
+}
+SceneCheck BufferInside(uint32_t time, COLORREF colour) {
+    return {time, SceneCheck::Buffer, InsideX, InsideY, colour};
+}
+
+// A stepped entry: the window keeps the first page while the buffer holds
+// the second, and the second starts (and so goes on to the third) only
+// once its transition is done. On the test clock the effect is updated at
+// each tick, always late, so its steps grow as on a slow machine: the
+// dissolve's 256 take about 1.8 s. The effect's own checks come between.
+std::vector<SceneCheck> SteppedEntry(const std::vector<SceneCheck>& during = {}) {
+    return Joined({WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, FirstPageColour),
+                   BufferInside(AdvanceDelay, SecondPageColour),
+                   BufferInside(AdvanceDelay + TransitionPageDelay + 200, SecondPageColour),
+                   WindowInside(AdvanceDelay + 2500, ThirdPageColour)},
+                  during);
+}
+
+// The fade's 8 steps through black on the window, as the late updates of
+// the test clock reach them: step 2 darkens the first page halfway, step 4
+// is solid black, step 6 lets the second out halfway.
+std::vector<SceneCheck> FadeThroughBlack() {
+    return {WindowInside(AdvanceDelay + 200, RGB(0x5F, 0x1F, 0x1F)), WindowInside(AdvanceDelay + 300, RGB(0, 0, 0)),
+            WindowInside(AdvanceDelay + 500, RGB(0x20, 0x40, 0x20)),
+            WindowInside(AdvanceDelay + 700, SecondPageColour)};
+}
+
+// Halfway through the slide from the left, the second page has come in
+// over the left half and the first still shows on the right.
+std::vector<SceneCheck> SlideHalfway() {
+    const uint32_t time = AdvanceDelay + 500;
+    return {{time, SceneCheck::Window, PageLeft + 80, PageTop + 60, SecondPageColour},
+            {time, SceneCheck::Window, PageLeft + 270, PageTop + 60, FirstPageColour}};
+}
+
+// A modal entry: done within the pass that changes the page, which starts
+// at once.
+std::vector<SceneCheck> ModalEntry() {
+    return {WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, SecondPageColour),
+            BufferInside(AdvanceDelay, SecondPageColour),
+            WindowInside(AdvanceDelay + TransitionPageDelay + 200, ThirdPageColour)};
+}
+
+} // namespace
+
+TEST(Scene, PagesChangeThroughTheirEntryTransitions) {
+    const SceneCase cases[] = {
+        {"a fade through black runs stepped and delays the page's start", "fade_pages.vrs", {}, SteppedEntry(FadeThroughBlack())},
+        {"a dissolve runs stepped and delays the page's start", "pixel_pages.vrs", {}, SteppedEntry()},
+        {"a slide runs stepped and delays the page's start", "slide_pages.vrs", {}, SteppedEntry(SlideHalfway())},
+        {"an interlace runs modally and the page starts at once", "interlace_pages.vrs", {}, ModalEntry()},
+        {"blinds run modally and the page starts at once", "blind_pages.vrs", {}, ModalEntry()},
+        {"a wipe runs modally and the page starts at once", "wipe_pages.vrs", {}, ModalEntry()},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// Both objects come in with their page's start: the blocking one in the
+// view's own loop, the stepped one through the update controller.
+TEST(Scene, ObjectsShowThroughTheirTransitions) {
+    auto centre = [](uint32_t time, const DemoRect& r, COLORREF colour) {
+        return SceneCheck{time, SceneCheck::Window, PageLeft + (r.left + r.right) / 2,
+                          PageTop + (r.top + r.bottom) / 2, colour};
+    };
+    PlayScene({"a blocking and a stepped show", "object_transitions.vrs", {},
+               {centre(TransitionDuration + 500, BlockingShown, ShownObjectColour),
+                centre(TransitionDuration + 500, SteppedShown, ShownObjectColour)}});
+}
+
+// The first page leaves through its exit transition into its page colour,
+// and the second waits for it to end: stepped, the fade goes through black
+// into the page colour that the buffer took; modal, the wipe is done within
+// the pass that changes the page.
+TEST(Scene, PagesLeaveThroughTheirExitTransitions) {
+    const std::vector<SceneCheck> fade = {
+        WindowInside(AdvanceDelay, FirstPageColour),
+        BufferInside(AdvanceDelay, LeavingPageColour),
+        WindowInside(AdvanceDelay + 100, RGB(0x5F, 0x1F, 0x1F)),
+        WindowInside(AdvanceDelay + 200, RGB(0, 0, 0)),
+        WindowInside(AdvanceDelay + 400, RGB(0x70, 0x70, 0x70)),
+        WindowInside(AdvanceDelay + 600, LeavingPageColour),
+        WindowInside(AdvanceDelay + 700, SecondPageColour),
+        WindowInside(AdvanceDelay + 2500, ThirdPageColour),
+    };
+    const SceneCase cases[] = {
+        {"a fade through black runs stepped and the next page waits for it", "fade_exit_pages.vrs", {}, fade},
+        {"a wipe runs modally and the next page starts at once", "wipe_exit_pages.vrs", {}, ModalEntry()},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}

@@ -39,6 +39,11 @@
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "objects/VRSPlayerWaveObject.h"
+#include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSSlideFX.h"
 #include "programs/VRSPlayerClasses.h"
 
 namespace {
@@ -169,6 +174,32 @@ std::string SoundRecord(const VRSCodedObject& made) {
 
 constexpr const char* NewSoundRecord = "flags 0, loops 0, from 0, to -1, volume 100, fades 0,0";
 
+std::string BlindFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSBlindFX::BlindFXProperties&>(made).fields;
+    return "count " + std::to_string(f.count) + ", mode " + std::to_string(f.mode) + ", duration " +
+           std::to_string(f.duration) + ", keep " + std::to_string(f.keepContent) + ", vertical " +
+           std::to_string(f.vertical);
+}
+std::string ScrollFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSScrollFX::ScrollFXProperties&>(made).fields;
+    return "dx " + std::to_string(f.dx) + ", dy " + std::to_string(f.dy) + ", duration " +
+           std::to_string(f.duration) + ", wipe " + std::to_string(f.wipe);
+}
+std::string FadeFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSFadeFX::FadeFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", steps " + std::to_string(f.steps) + ", colour " +
+           std::to_string(f.colour);
+}
+std::string PixelFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSPixelFX::PixelFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", mode " + std::to_string(f.mode);
+}
+std::string SlideFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSSlideFX::SlideFXProperties&>(made).fields;
+    return "dx " + std::to_string(f.dx) + ", dy " + std::to_string(f.dy) + ", duration " +
+           std::to_string(f.duration);
+}
+
 constexpr Construction Code = Construction::Code;
 constexpr Construction Fixed = Construction::Fixed;
 
@@ -194,6 +225,11 @@ const Row Registrations[] = {
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
     {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
      "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
+    {3, 8, typeid(VRSBlindFX::BlindFXProperties), Fixed, BlindFields,
+     "count 4, mode 0, duration 500, keep 1, vertical 1"},
+    {3, 9, typeid(VRSScrollFX::ScrollFXProperties), Fixed, ScrollFields, "dx 0, dy 0, duration 500, wipe 1"},
+    {3, 10, typeid(VRSFadeFX::FadeFXProperties), Fixed, FadeFields, "duration 500, steps 8, colour -1"},
+    {3, 11, typeid(VRSPixelFX::PixelFXProperties), Fixed, PixelFields, "duration 500, mode 0"},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
@@ -206,6 +242,7 @@ const Row Registrations[] = {
     {3, 23, typeid(VRSEventCondition), Fixed},
     {3, 24, typeid(VRSBookmarkAction), Code, StoredPage, "page -1,-1,-1"},
     {3, 25, typeid(VRSBrowserAction), Code, CommandAddressAndMode, "command 0, address \"\", mode 0"},
+    {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},
     {4, 0, typeid(VRSPlayerExternalResourceObject), Code},
     {4, 1, typeid(VRSPlayerInternalResourceObject), Code},
 };
