@@ -100,7 +100,7 @@ VRSAnimationController::VRSAnimationController(const VRSAnimationController& oth
 
 VRSAnimationController::~VRSAnimationController() = default;
 
-const VRSAnimationController::VRSAnimationControllerProperties& VRSAnimationController::Record() const {
+const VRSAnimationController::VRSAnimationControllerProperties& VRSAnimationController::GetAnimationProperties() const {
     // Reading the record changes nothing; the object base only offers it
     // through a non-const call.
     return *const_cast<VRSAnimationController*>(this)->GetProperties();
@@ -129,7 +129,7 @@ void VRSAnimationController::Start() {
     startTime = NotStarted;
     running = true;
     FindContext();
-    const VRSAnimationControllerProperties& record = Record();
+    const VRSAnimationControllerProperties& record = GetAnimationProperties();
     switch (record.kind) {
     case Bounce:
     case VerticalBounce:
@@ -162,7 +162,7 @@ void VRSAnimationController::Stop() {
 
 void VRSAnimationController::OnUpdate(uint32_t& due) {
     if (running) {
-        const uint8_t kind = Record().kind;
+        const uint8_t kind = GetAnimationProperties().kind;
         if (kind == Bounce || kind == VerticalBounce || kind == HorizontalBounce)
             StepBounce();
         else
@@ -223,7 +223,7 @@ VRSRect VRSAnimationController::ToPage(const VRSRect& local) const {
 // The centre's way runs between its place and a point of the bounds grown
 // by half the object on every side: there the object lies just outside.
 void VRSAnimationController::BuildFlyPath(bool in) {
-    const VRSAnimationControllerProperties& record = Record();
+    const VRSAnimationControllerProperties& record = GetAnimationProperties();
     const VRSRect bounds = ToLocal(Bounds());
     const VRSRect object = ToLocal(moved->GetRect());
     const POINT centre{object.left + object.GetWidth() / 2, object.top + object.GetHeight() / 2};
@@ -243,8 +243,8 @@ void VRSAnimationController::BuildFlyPath(bool in) {
 }
 
 void VRSAnimationController::StepPath() {
-    const uint8_t kind = Record().kind;
-    const VRSAnimationPath& path = kind == FlyIn || kind == FlyOut ? flyPath : Record().path;
+    const uint8_t kind = GetAnimationProperties().kind;
+    const VRSAnimationPath& path = kind == FlyIn || kind == FlyOut ? flyPath : GetAnimationProperties().path;
     const uint32_t now = VRSClock::Read();
     const bool first = startTime == NotStarted;
     if (first)
@@ -265,7 +265,7 @@ void VRSAnimationController::StepPath() {
 // Bounces
 
 void VRSAnimationController::StepBounce() {
-    const VRSAnimationControllerProperties& record = Record();
+    const VRSAnimationControllerProperties& record = GetAnimationProperties();
     const uint32_t now = VRSClock::Read();
     if (startTime == NotStarted) {
         startTime = now;
@@ -305,7 +305,7 @@ void VRSAnimationController::StepBounce() {
 }
 
 void VRSAnimationController::KeepInside(VRSRect& placed, const VRSRect& bounds) const {
-    const bool horizontally = Record().kind != VerticalBounce;
+    const bool horizontally = GetAnimationProperties().kind != VerticalBounce;
     if (horizontally) {
         if (placed.left < bounds.left)
             placed.AddPoint(bounds.left - placed.left, 0);
@@ -319,7 +319,7 @@ void VRSAnimationController::KeepInside(VRSRect& placed, const VRSRect& bounds) 
 }
 
 bool VRSAnimationController::ReverseAtEdges(const VRSRect& placed, const VRSRect& bounds) {
-    const uint8_t kind = Record().kind;
+    const uint8_t kind = GetAnimationProperties().kind;
     const int32_t countBefore = bounceCount;
     if (kind != VerticalBounce && ((placed.left <= bounds.left && horizontalSpeed < 0) ||
                                    (placed.right >= bounds.right && horizontalSpeed > 0))) {
@@ -336,7 +336,7 @@ bool VRSAnimationController::ReverseAtEdges(const VRSRect& placed, const VRSRect
 
 // Whether the rect has gone past the start in the direction it travels.
 bool VRSAnimationController::HasPassedStart(const VRSRect& placed) const {
-    if (Record().kind == VerticalBounce)
+    if (GetAnimationProperties().kind == VerticalBounce)
         return verticalSpeed > 0 ? placed.top > startRect.top : verticalSpeed < 0 && placed.top < startRect.top;
     return horizontalSpeed > 0 ? placed.left > startRect.left : horizontalSpeed < 0 && placed.left < startRect.left;
 }

@@ -88,6 +88,8 @@ public:
     ~VRSAnimationController() override;
 
     VRSAnimationControllerProperties* GetProperties() override = 0;
+    // The same record, for reading.
+    const VRSAnimationControllerProperties& GetAnimationProperties() const;
 
     // The controller takes no actions.
     bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
@@ -110,7 +112,6 @@ public:
     static POINT EdgePoint(const VRSRect& bounds, POINT centre, int32_t angle);
 
 private:
-    const VRSAnimationControllerProperties& Record() const;
     // Where the movement is bounded, in page coordinates.
     VRSRect Bounds() const;
     // The frame's origin, or (0, 0) without a frame: the step between the

@@ -108,8 +108,7 @@ std::string SoundFields(const VRSCodedObject& made) {
 }
 
 std::string PathAndMotion(const VRSCodedObject& made) {
-    auto& controller = const_cast<VRSPlayerAnimationController&>(static_cast<const VRSPlayerAnimationController&>(made));
-    const auto& record = *controller.GetProperties();
+    const auto& record = static_cast<const VRSPlayerAnimationController&>(made).GetAnimationProperties();
     return "points " + std::to_string(record.path.GetPoints().size()) + ", kind " + std::to_string(record.kind) +
            ", speed " + std::to_string(record.speed) + ", angles " + std::to_string(record.flyInAngle) + "," +
            std::to_string(record.flyOutAngle) + ", limit " + std::to_string(record.bounceLimit) + ", ms " +
