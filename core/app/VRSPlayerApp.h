@@ -121,8 +121,11 @@ public:
     int32_t LaunchSearcher() override { return 0; }
     uint32_t GetVersion() override { return Version; }
 
-    // The player's part that the application fills.
-    VRSPrintReceiver* GetPrinter() override { return nullptr; }
+    // The player's part that the application fills. The printer is the
+    // program's, installed before the run (none: print actions find no
+    // receiver); it outlives the application.
+    VRSPrintReceiver* GetPrinter() override { return printer; }
+    void SetPrinter(VRSPrintReceiver& printer) { this->printer = &printer; }
     // A new view for the page: its chapter's window, else the main window.
     // Null without a view factory or when the window cannot be made.
     VRSPageView* OpenView(VRSPage& page) override;
@@ -194,7 +197,6 @@ private:
 
     // Steps of the run whose subsystems are not built yet; each does nothing
     // until its subsystem arrives.
-    void GivePrinterItsClient() {}
     void ShowCover() {}
     void DeleteCover() {}
     void ReleaseCoverWhenDue(uint32_t now) {}
@@ -223,6 +225,7 @@ private:
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
+    VRSPrintReceiver* printer = nullptr;
     VRSSoundMaker* soundMaker = nullptr;
     KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;

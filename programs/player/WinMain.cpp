@@ -3,6 +3,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
@@ -16,9 +17,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSSoundManagerMaker sound;
+    VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
     app->SetSoundMaker(sound);
+    app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;

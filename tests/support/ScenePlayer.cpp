@@ -62,6 +62,7 @@ ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     playing = this;
     tickFilter = SetWindowsHookExA(WH_GETMESSAGE, DropTimerTicks, nullptr, GetCurrentThreadId());
     app.SetViewFactory(views);
+    app.SetPrinter(printer);
     app.SetSoundMaker(sound);
     running = app.BeginRun(file.Path().c_str(), nullptr);
     RunPasses();

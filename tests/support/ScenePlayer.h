@@ -15,6 +15,7 @@
 //   scene.WindowPixel(10, 10);                // client coordinates, from the window
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
+//   scene.GetPrinter().SetDevice(device);     // the run's printer, on the platform's device until told
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "core/app/VRSTimer.h"
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
@@ -59,6 +61,10 @@ public:
     // of the real clock.
     void PostEdgeTick();
 
+    // The application that plays, and its printer.
+    VRSPlayerApp& GetApp() { return app; }
+    VRSPrinter& GetPrinter() { return printer; }
+
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
     HWND GetMainWindow();
@@ -87,6 +93,7 @@ private:
     // What the player installs for the pictures the loader does not read itself.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSPrinter printer;
     VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
