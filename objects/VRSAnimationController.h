@@ -105,7 +105,6 @@ public:
     void OnUpdate(uint32_t& due) override;
 
     bool IsRunning() const { return running; }
-    VRSGraphicalObject* GetMovedObject() const { return moved; }
 
     // The point where a line from the centre at the angle (degrees clockwise
     // from straight up, taken modulo 360) leaves the rect.

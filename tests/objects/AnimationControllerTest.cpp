@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -188,29 +189,6 @@ TEST_F(AnimationSteps, APathWithoutPointsStopsAtOnce) {
     EXPECT_EQ(object->GetAnimation(), nullptr);
 }
 
-// In from the right: just beyond the right edge, level with its place, at
-// the start; half way at 500 ms; exactly in its place at the end.
-TEST_F(AnimationSteps, AFlyInAt90ComesFromTheRightAndEndsInItsPlace) {
-    Place({30, 20, 50, 30});
-    Record().kind = Controller::FlyIn;
-    Record().flyInAngle = 90;
-    StartAt(Begin);
-    EXPECT_EQ(object->GetRect(), VRSRect(100, 20, 120, 30));
-    Expect({{500, {65, 20, 85, 30}}, {999, {31, 20, 51, 30}}, {1000, {30, 20, 50, 30}, false}});
-}
-
-// Out downward: from its place to just below the bottom edge; the end
-// itself applies no position.
-TEST_F(AnimationSteps, AFlyOutAt180LeavesDownward) {
-    Place({30, 20, 50, 30});
-    Record().kind = Controller::FlyOut;
-    Record().flyOutAngle = 180;
-    Record().flyOutMs = 400;
-    StartAt(Begin);
-    EXPECT_EQ(object->GetRect(), VRSRect(30, 20, 50, 30));
-    Expect({{200, {30, 40, 50, 50}}, {399, {30, 59, 50, 69}}, {400, {30, 59, 50, 69}, false}});
-}
-
 // Inside a frame the path and the bounds are the frame's: a fly-in at 270
 // comes from just left of the frame.
 TEST_F(AnimationSteps, InAFrameTheFramesRectBoundsTheFlight) {
@@ -225,74 +203,101 @@ TEST_F(AnimationSteps, InAFrameTheFramesRectBoundsTheFlight) {
     Expect({{500, {30, 20, 40, 30}}, {1000, {50, 20, 60, 30}, false}});
 }
 
-// Speed 2 from the top left corner: 20 pixels right and down each 100 ms;
-// the bottom is hit at 200, the right and the top at 400, the third and
-// last hit, which ends it with the object told.
-TEST_F(AnimationSteps, ABounceReversesAtTheEdgesAndEndsAtItsLimit) {
-    Place({0, 0, 20, 20});
-    Record().kind = Controller::Bounce;
-    Record().speed = 2;
-    Record().bounceLimit = 3;
+namespace {
+
+// A motion of the object placed at `place` with the record's kind, speed,
+// limit, angle (in and out) and time (in and out): where the first step at
+// the start puts it, and where it is after.
+struct MotionCase {
+    const char* name;
+    VRSRect place;
+    uint8_t kind;
+    int16_t speed;
+    int16_t limit;
+    int16_t angle;
+    uint16_t ms;
+    VRSRect first;
+    std::vector<Seen> seen;
+};
+
+const MotionCase motionCases[] = {
+    // Just beyond the right edge, level with its place, at the start; half
+    // way at 500 ms; exactly in its place at the end.
+    {"fly in at 90 from the right, ending in its place", {30, 20, 50, 30}, Controller::FlyIn, 1, -1, 90, 1000,
+     {100, 20, 120, 30},
+     {{500, {65, 20, 85, 30}}, {999, {31, 20, 51, 30}}, {1000, {30, 20, 50, 30}, false}}},
+    // The end itself applies no position.
+    {"fly out at 180 downward, to just below the bottom edge", {30, 20, 50, 30}, Controller::FlyOut, 1, -1, 180,
+     400, {30, 20, 50, 30},
+     {{200, {30, 40, 50, 50}}, {399, {30, 59, 50, 69}}, {400, {30, 59, 50, 69}, false}}},
+    // 20 pixels right and down each 100 ms; the bottom is hit at 200, the
+    // right and the top at 400: the third and last hit ends it, the object
+    // told.
+    {"bounce at speed 2 from the top left corner up to its limit of 3", {0, 0, 20, 20}, Controller::Bounce, 2, 3, 0,
+     1000, {0, 0, 20, 20},
+     {{100, {20, 20, 40, 40}},
+      {150, {30, 30, 50, 50}},
+      {200, {40, 40, 60, 60}},
+      {300, {60, 20, 80, 40}},
+      {400, {80, 0, 100, 20}, false},
+      {500, {80, 0, 100, 20}, false}}},
+    {"bounce without a limit", {0, 0, 20, 20}, Controller::Bounce, 2, -1, 0, 1000, {0, 0, 20, 20},
+     {{100, {20, 20, 40, 40}},
+      {200, {40, 40, 60, 60}},
+      {300, {60, 20, 80, 40}},
+      {400, {80, 0, 100, 20}},
+      {500, {60, 20, 80, 40}},
+      {600, {40, 40, 60, 60}},
+      {700, {20, 20, 40, 40}}}},
+    // Far beyond its bounds after four thousand million ms at speed 20, in
+    // 64 bits: pushed back inside at the bottom right.
+    {"bounce offsets in 64 bits", {0, 0, 20, 20}, Controller::Bounce, 20, -1, 0, 1000, {0, 0, 20, 20},
+     {{10, {20, 20, 40, 40}}, {4000000000u, {80, 40, 100, 60}}}},
+    // Down, hit at the bottom, up, hit at the top (the second and last),
+    // down again, and back at its start when it would pass it.
+    {"vertical bounce back at its start after its limit of 2", {0, 20, 20, 40}, Controller::VerticalBounce, 2, 2, 0,
+     1000, {0, 20, 20, 40},
+     {{100, {0, 40, 20, 60}},
+      {200, {0, 20, 20, 40}},
+      {300, {0, 0, 20, 20}},
+      {400, {0, 20, 20, 40}},
+      {500, {0, 20, 20, 40}, false}}},
+    {"vertical bounce at speed -3 starting upward", {0, 20, 20, 40}, Controller::VerticalBounce, -3, -1, 0, 1000,
+     {0, 20, 20, 40}, {{50, {0, 5, 20, 25}}, {100, {0, 0, 20, 20}}, {150, {0, 15, 20, 35}}}},
+    {"horizontal bounce back at its start after its one hit", {40, 10, 60, 30}, Controller::HorizontalBounce, 2, 1,
+     0, 1000, {40, 10, 60, 30},
+     {{100, {60, 10, 80, 30}},
+      {200, {80, 10, 100, 30}},
+      {300, {60, 10, 80, 30}},
+      {400, {40, 10, 60, 30}},
+      {500, {40, 10, 60, 30}, false}}},
+};
+
+class AnimationMotions : public AnimationSteps, public testing::WithParamInterface<MotionCase> {};
+
+} // namespace
+
+TEST_P(AnimationMotions, MoveTheObjectOnTheClock) {
+    const MotionCase& c = GetParam();
+    Place(c.place);
+    Record().kind = c.kind;
+    Record().speed = c.speed;
+    Record().bounceLimit = c.limit;
+    Record().flyInAngle = Record().flyOutAngle = c.angle;
+    Record().flyInMs = Record().flyOutMs = c.ms;
     StartAt(Begin);
-    Expect({{100, {20, 20, 40, 40}}, {150, {30, 30, 50, 50}}, {200, {40, 40, 60, 60}}, {300, {60, 20, 80, 40}},
-            {400, {80, 0, 100, 20}, false}, {500, {80, 0, 100, 20}, false}});
+    EXPECT_EQ(object->GetRect(), c.first) << "the first step at once";
+    Expect(c.seen);
 }
 
-// A negative limit is never reached.
-TEST_F(AnimationSteps, ABounceWithoutALimitGoesOn) {
-    Place({0, 0, 20, 20});
-    Record().kind = Controller::Bounce;
-    Record().speed = 2;
-    StartAt(Begin);
-    Expect({{100, {20, 20, 40, 40}},
-            {200, {40, 40, 60, 60}},
-            {300, {60, 20, 80, 40}},
-            {400, {80, 0, 100, 20}},
-            {500, {60, 20, 80, 40}},
-            {600, {40, 40, 60, 60}},
-            {700, {20, 20, 40, 40}}});
-}
-
-// Four thousand million ms at speed 20 moves the object far beyond its
-// bounds, in 64 bits: it is pushed back inside at the bottom right.
-TEST_F(AnimationSteps, ABouncesOffsetIsTakenIn64Bits) {
-    Place({0, 0, 20, 20});
-    Record().kind = Controller::Bounce;
-    Record().speed = 20;
-    StartAt(Begin);
-    Expect({{10, {20, 20, 40, 40}}, {4000000000u, {80, 40, 100, 60}}});
-}
-
-// Down, hit at the bottom, up, hit at the top (the second and last hit),
-// down again, and back at its start when it would pass it.
-TEST_F(AnimationSteps, AVerticalBounceReturnsToItsStartAfterItsLimit) {
-    Place({0, 20, 20, 40});
-    Record().kind = Controller::VerticalBounce;
-    Record().speed = 2;
-    Record().bounceLimit = 2;
-    StartAt(Begin);
-    Expect({{100, {0, 40, 20, 60}}, {200, {0, 20, 20, 40}}, {300, {0, 0, 20, 20}}, {400, {0, 20, 20, 40}},
-            {500, {0, 20, 20, 40}, false}});
-}
-
-TEST_F(AnimationSteps, AVerticalBounceWithANegativeSpeedStartsUpward) {
-    Place({0, 20, 20, 40});
-    Record().kind = Controller::VerticalBounce;
-    Record().speed = -3;
-    StartAt(Begin);
-    Expect({{50, {0, 5, 20, 25}}, {100, {0, 0, 20, 20}}, {150, {0, 15, 20, 35}}});
-}
-
-// Side to side only, back at its start after its one hit.
-TEST_F(AnimationSteps, AHorizontalBounceReturnsToItsStartAfterItsLimit) {
-    Place({40, 10, 60, 30});
-    Record().kind = Controller::HorizontalBounce;
-    Record().speed = 2;
-    Record().bounceLimit = 1;
-    StartAt(Begin);
-    Expect({{100, {60, 10, 80, 30}}, {200, {80, 10, 100, 30}}, {300, {60, 10, 80, 30}}, {400, {40, 10, 60, 30}},
-            {500, {40, 10, 60, 30}, false}});
-}
+INSTANTIATE_TEST_SUITE_P(Table, AnimationMotions, testing::ValuesIn(motionCases),
+                         [](const testing::TestParamInfo<MotionCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.name; *p; ++p)
+                                 if (std::isalnum(static_cast<unsigned char>(*p)))
+                                     name += *p;
+                             return name;
+                         });
 
 // Stopped by its object or by leaving the page, it asks never to run again
 // until started anew; a start begins anew from where the object is.
