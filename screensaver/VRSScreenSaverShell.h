@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
@@ -42,6 +43,7 @@ private:
     static bool IsPreview();
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
+    VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;

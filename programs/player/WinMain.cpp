@@ -2,6 +2,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "imagefilters/VRSImageFilters.h"
+#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
@@ -16,10 +17,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The image filters, too, are the player's alone.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
+    app->SetReceiverFactory(receivers);
     app->SetSoundMaker(sound);
     app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
