@@ -24,6 +24,7 @@
 #include "core/state/VRSScoreObjectAction.h"
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
+#include "objects/VRSPlayerAnimationController.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
@@ -60,6 +61,7 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 1, CreateWithCode<VRSPlayerPublication>},
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
+    {0, 9, CreateWithCode<VRSPlayerAnimationController>},
     {1, 0, CreateWithCode<VRSPlayerBackground>},
     {1, 1, CreateWithCode<VRSPlayerFrame>},
     {1, 2, CreateWithCode<VRSPlayerButton>},

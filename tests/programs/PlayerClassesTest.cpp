@@ -28,6 +28,7 @@
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
+#include "objects/VRSPlayerAnimationController.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
@@ -155,6 +156,14 @@ std::string SoundFields(const VRSCodedObject& made) {
            std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
 }
 
+std::string PathAndMotion(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerAnimationController&>(made).GetAnimationProperties();
+    return "points " + std::to_string(record.path.GetPoints().size()) + ", kind " + std::to_string(record.kind) +
+           ", speed " + std::to_string(record.speed) + ", angles " + std::to_string(record.flyInAngle) + "," +
+           std::to_string(record.flyOutAngle) + ", limit " + std::to_string(record.bounceLimit) + ", ms " +
+           std::to_string(record.flyInMs) + "," + std::to_string(record.flyOutMs);
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -209,6 +218,8 @@ const Row Registrations[] = {
     {0, 1, typeid(VRSPlayerPublication), Fixed},
     {0, 2, typeid(VRSPlayerChapter), Code},
     {0, 4, typeid(VRSPlayerPage), Code},
+    {0, 9, typeid(VRSPlayerAnimationController), Code, PathAndMotion,
+     "points 0, kind 0, speed 1, angles 0,0, limit -1, ms 1000,1000"},
     {1, 0, typeid(VRSPlayerBackground), Code, FillAndModes, "fill 0, colours ffffff ffffff, direction 2, modes 1,1"},
     {1, 1, typeid(VRSPlayerFrame), Code},
     {1, 2, typeid(VRSPlayerButton), Code},

@@ -38,6 +38,7 @@ struct StoredTrigger {
     static constexpr uint16_t Keyboard = 15;
     static constexpr uint16_t Drop = 16;
     static constexpr uint16_t Synchronization = 17;
+    static constexpr uint16_t AutoStart = 22;
 
     static StoredTrigger DropOf(StoredCode dropped, int32_t actionCode) {
         StoredTrigger trigger(Drop, 0, actionCode);
