@@ -20,6 +20,7 @@
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
@@ -57,6 +58,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 3, CreateWithCode<VRSPlayerImage>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
+    {1, 9, CreateWithCode<VRSPlayerBorder>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},

@@ -24,6 +24,7 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
@@ -111,6 +112,16 @@ std::string FillAndModes(const VRSCodedObject& made) {
            std::to_string(record.verticalMode);
 }
 
+std::string BorderFields(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerBorder&>(made).GetBorderProperties();
+    char colours[32];
+    std::snprintf(colours, sizeof colours, "%06lx %06lx", record.colour1, record.colour2);
+    return "style " + std::to_string(record.style) + ", width " + std::to_string(record.width) + ", radius " +
+           std::to_string(record.radius) + ", colours " + colours + ", opacity " +
+           std::to_string(record.edgeOpacity) + ", picture " + CodeText(record.picture) + ", modes " +
+           std::to_string(record.horizontalMode) + "," + std::to_string(record.verticalMode);
+}
+
 std::string BlindFields(const VRSCodedObject& made) {
     const auto& f = static_cast<const VRSBlindFX::BlindFXProperties&>(made).fields;
     return "count " + std::to_string(f.count) + ", mode " + std::to_string(f.mode) + ", duration " +
@@ -152,6 +163,8 @@ const Row Registrations[] = {
     {1, 3, typeid(VRSPlayerImage), Code},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
+    {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
+     "style 0, width 1, radius 0, colours ffffff 000000, opacity 256, picture {0,0,0}, modes 1,1"},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
