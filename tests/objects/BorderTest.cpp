@@ -13,9 +13,13 @@
 #include "objects/VRSPlayerBorder.h"
 #include "tests/support/ColourMixing.h"
 #include "tests/support/GraphicalRecordWriter.h"
+#include "tests/support/MetafileRecorder.h"
+#include "tests/support/ResourceWriter.h"
+#include "tests/support/TempFile.h"
 #include "tests/support/TestDrawnObject.h"
 #include "tests/support/TestObjectView.h"
 #include "tests/support/TestPublication.h"
+#include "tests/support/TestResources.h"
 
 namespace {
 
@@ -424,4 +428,66 @@ TEST(BorderFlags, OnThePageCutsNothing) {
     view.Show();
     view.Present();
     EXPECT_EQ(border->GetFlags() & 0x0007u, 0x0005u);
+}
+
+namespace {
+
+constexpr COLORREF Magenta = RGB(255, 0, 255);
+constexpr int32_t OutlineSlot = 1;
+
+// A black frame around a magenta inside, in the middle of the recorded
+// picture: the outline of style 5 and what it cuts.
+std::vector<uint8_t> OutlinePublication() {
+    PublicationWriter pub;
+    ResourceSlot(pub, OutlineSlot,
+                 EnhancedBytes(RecordEnhanced([](HDC dc) { FramedRectangle(dc, Black, Magenta, {2, 0, 10, RecordedHeight}); })));
+    return pub.Build();
+}
+
+class BorderPicture : public testing::Test {
+protected:
+    BorderPicture() : publication(OutlinePublication()) {
+        player.UsePublication(publication.Path());
+        player.InstallResourceManager(1000);
+    }
+
+    VRSResourceObject* Outline() const {
+        return MakeStoredResource(OutlineSlot, VRSResourceManager::EnhancedMetafile, 0);
+    }
+
+    TestResourcePlayer player;
+    TempFile publication;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+// The picture is drawn without its magenta, which leaves the parent
+// showing inside the outline, and the parent is cut to the picture's
+// shape. A picture drawn on the parent afterwards keeps its magenta.
+TEST_F(BorderPicture, DrawsTheOutlineAndCutsTheParentToIt) {
+    const VRSRect outlined{0, 0, RecordedWidth, RecordedHeight};
+    TestObjectView view({.page = {0, 0, 2 * RecordedWidth, RecordedHeight + 2}});
+    TestDrawnObject::Add(view.instance, "page", {0, 0, 2 * RecordedWidth, RecordedHeight + 2}, log, PageBlue);
+    TestDrawnObject* parent =
+        TestDrawnObject::Add(view.instance, "parent", {0, 0, 2 * RecordedWidth, RecordedHeight}, log, FrameRed);
+    VRSPlayerBorder* border = AddBorder(*parent, outlined, {.style = VRSBorder::PictureOutline, .width = 1});
+    VRSResourceObject* outline = Outline();
+    border->InsertAfter(outline, nullptr);
+    border->GetProperties()->picture = outline->GetCode();
+    TestDrawnObject* later =
+        TestDrawnObject::Add(*parent, "later", {RecordedWidth, 0, 2 * RecordedWidth, RecordedHeight}, log);
+    VRSResourceObject* laterPicture = Outline();
+    later->InsertAfter(laterPicture, nullptr);
+    later->record.imageCode = laterPicture->GetCode();
+    view.Show();
+    view.Present();
+    ExpectProbes(view, {{0, 0, PageBlue},
+                        {RecordedWidth - 1, RecordedHeight - 1, PageBlue},
+                        {1, 2, PageBlue},
+                        {5, 0, Black},
+                        {5, 2, FrameRed},
+                        {RecordedWidth + 5, 2, Magenta},
+                        {RecordedWidth + 5, 0, Black},
+                        {RecordedWidth, 0, FrameRed}});
 }
