@@ -491,3 +491,17 @@ TEST_F(BorderPicture, DrawsTheOutlineAndCutsTheParentToIt) {
                         {RecordedWidth + 5, 0, Black},
                         {RecordedWidth, 0, FrameRed}});
 }
+
+// A rounded border far larger than the page makes its cut mask for the
+// part of it that the page shows, and cuts the parent where the page shows
+// the border's corner.
+TEST(BorderCut, AHugeBorderCutsWhereThePageShowsIt) {
+    TestObjectView view({.page = {0, 0, 40, 30}});
+    std::vector<std::string> log;
+    TestDrawnObject::Add(view.instance, "page", {0, 0, 40, 30}, log, PageBlue);
+    TestDrawnObject* frame = TestDrawnObject::Add(view.instance, "frame", {0, 0, 40, 30}, log, FrameRed);
+    AddBorder(*frame, {5, 5, 60'000, 60'000}, {.style = VRSBorder::Outline, .width = 0, .radius = 10});
+    view.Show();
+    view.Present();
+    ExpectProbes(view, {{5, 5, PageBlue}, {4, 20, FrameRed}, {20, 15, FrameRed}, {39, 29, FrameRed}});
+}
