@@ -28,6 +28,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
@@ -63,6 +64,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
+    {3, 7, CreateFixed<VRSBlockFX::BlockFXProperties>},
     {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
     {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
     {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},

@@ -32,6 +32,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
@@ -128,6 +129,11 @@ std::string BlindFields(const VRSCodedObject& made) {
            std::to_string(f.duration) + ", keep " + std::to_string(f.keepContent) + ", vertical " +
            std::to_string(f.vertical);
 }
+std::string BlockFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSBlockFX::BlockFXProperties&>(made).fields;
+    return "columns " + std::to_string(f.columns) + ", rows " + std::to_string(f.rows) + ", duration " +
+           std::to_string(f.duration) + ", order " + std::to_string(f.order);
+}
 std::string ScrollFields(const VRSCodedObject& made) {
     const auto& f = static_cast<const VRSScrollFX::ScrollFXProperties&>(made).fields;
     return "dx " + std::to_string(f.dx) + ", dy " + std::to_string(f.dy) + ", duration " +
@@ -169,6 +175,7 @@ const Row Registrations[] = {
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
+    {3, 7, typeid(VRSBlockFX::BlockFXProperties), Fixed, BlockFields, "columns 10, rows 10, duration 500, order 10"},
     {3, 8, typeid(VRSBlindFX::BlindFXProperties), Fixed, BlindFields,
      "count 4, mode 0, duration 500, keep 1, vertical 1"},
     {3, 9, typeid(VRSScrollFX::ScrollFXProperties), Fixed, ScrollFields, "dx 0, dy 0, duration 500, wipe 1"},
