@@ -6,7 +6,9 @@
 #include "presentation/effects/VRSJigsawFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
 #include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 
 // In the order of the effects' table, which a lookup walks.
 VRSPlayerFXManager::VRSPlayerFXManager() {
@@ -17,4 +19,6 @@ VRSPlayerFXManager::VRSPlayerFXManager() {
     Register("Scroll", "Scroll/Wipe", VRSTimedFX::Create<VRSScrollFX>);
     Register("Block", "Block", VRSTimedFX::Create<VRSBlockFX>);
     Register("Slide", "Slide", VRSTimedFX::Create<VRSSlideFX>);
+    Register("Zoom", "Zoom", VRSTimedFX::Create<VRSZoomFX>);
+    Register("Shape", "Shape", VRSTimedFX::Create<VRSShapeFX>);
 }

@@ -32,7 +32,9 @@
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
 #include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 
 namespace {
 
@@ -78,6 +80,8 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
     {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
+    {3, 28, CreateFixed<VRSZoomFX::ZoomFXProperties>},
+    {3, 29, CreateFixed<VRSShapeFX::ShapeFXProperties>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
     {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };

@@ -36,7 +36,9 @@
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
 #include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 #include "programs/VRSPlayerClasses.h"
 
 namespace {
@@ -154,6 +156,18 @@ std::string SlideFields(const VRSCodedObject& made) {
            std::to_string(f.duration);
 }
 
+std::string ZoomFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSZoomFX::ZoomFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", flags " + std::to_string(f.flags);
+}
+std::string ShapeFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSShapeFX::ShapeFXProperties&>(made).fields;
+    return "shape " + std::to_string(f.shape) + ", ratio " + std::to_string(f.starRatio) + ", points " +
+           std::to_string(f.points) + ", columns " + std::to_string(f.columns) + ", rows " +
+           std::to_string(f.rows) + ", rotation " + std::to_string(f.rotation) + ", duration " +
+           std::to_string(f.duration);
+}
+
 constexpr Construction Code = Construction::Code;
 constexpr Construction Fixed = Construction::Fixed;
 
@@ -190,6 +204,9 @@ const Row Registrations[] = {
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
     {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},
+    {3, 28, typeid(VRSZoomFX::ZoomFXProperties), Fixed, ZoomFields, "duration 500, flags 5"},
+    {3, 29, typeid(VRSShapeFX::ShapeFXProperties), Fixed, ShapeFields,
+     "shape 0, ratio 256, points 5, columns 1, rows 1, rotation 0, duration 500"},
     {4, 0, typeid(VRSPlayerExternalResourceObject), Code},
     {4, 1, typeid(VRSPlayerInternalResourceObject), Code},
 };
