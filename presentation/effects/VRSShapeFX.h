@@ -48,6 +48,7 @@ public:
     void Draw(const VRSRect& source, const VRSRect& destination) override;
 
     int32_t GetPoints() const { return points; }
+    int16_t GetStarRatio() const { return starRatio; }
     int32_t GetColumns() const { return columns; }
     int32_t GetRows() const { return rows; }
     // The box of the shapes of the last step, within the rect.
