@@ -34,6 +34,9 @@ TEST(MaskBitmap, TheCanvasFillsAndClearsTheMask) {
 // same, and drawing on it does nothing.
 TEST(MaskBitmap, ABitmapThatCannotBeMadeIsReported) {
     TestPlayer player;
+    // A player made earlier in the same process leaves its timer's class
+    // registered, which the new one reports.
+    player.errors.clear();
     VRSMaskBitmap mask(1 << 20, 1 << 20);
     EXPECT_EQ(player.errors, std::vector<int32_t>{BitmapError});
     EXPECT_EQ(mask.GetDC(), nullptr);

@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <windows.h>
+
 #include "core/app/VRSUpdateController.h"
+#include "core/publication/VRSPlayerPublication.h"
 #include "presentation/VRSTimedFX.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/TestPlayer.h"
 
 namespace {
 
@@ -132,4 +136,39 @@ TEST(TimedFX, ModalStepsOfALargeEffectNeverGoBack) {
         ASSERT_GT(fx.drawn[i], fx.drawn[i - 1]) << "update " << i;
     EXPECT_EQ(fx.drawn.back(), 1024 * 768);
     EXPECT_GT(fx.drawn.size(), 250u);
+}
+
+// A waiting Escape or close command ends the modal loop early, the effect
+// still running, when the publication lets it quit; it stays queued for the
+// main loop. Without the flag, or for another key, the effect runs through.
+TEST(TimedFX, TheModalLoopLeavesForAQuitThatWaits) {
+    const struct {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        uint32_t flags;
+        bool leaves;
+    } cases[] = {
+        {"escape", WM_KEYDOWN, VK_ESCAPE, VRSPublication::EscapeQuitsFlag, true},
+        {"escape without its flag", WM_KEYDOWN, VK_ESCAPE, VRSPublication::CloseQuitsFlag, false},
+        {"another key", WM_KEYDOWN, VK_SPACE, VRSPublication::EscapeQuitsFlag, false},
+        {"the close box", WM_SYSCOMMAND, SC_CLOSE, VRSPublication::CloseQuitsFlag, true},
+        {"the close box without its flag", WM_SYSCOMMAND, SC_CLOSE, VRSPublication::EscapeQuitsFlag, false},
+        {"another command", WM_SYSCOMMAND, SC_MINIMIZE, VRSPublication::CloseQuitsFlag, false},
+    };
+    TestClock clock(0);
+    clock.SetReadStep(10);
+    TestPlayer player;
+    auto* publication = new VRSPlayerPublication(MakeClassCode(0, 1), 1);
+    player.SetPublication(publication);
+    for (const auto& c : cases) {
+        publication->GetProperties()->flags = c.flags;
+        ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), c.message, c.wParam, 0)) << c.name;
+        CountingFX fx(10, 100);
+        fx.RunModal({0, 0, 10, 10}, true, false);
+        EXPECT_EQ(fx.IsRunning(), c.leaves) << c.name;
+        EXPECT_EQ(fx.IsDone(), !c.leaves) << c.name;
+        MSG waiting;
+        EXPECT_TRUE(PeekMessageA(&waiting, nullptr, c.message, c.message, PM_REMOVE)) << c.name;
+    }
 }
