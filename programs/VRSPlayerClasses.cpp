@@ -12,6 +12,7 @@
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
@@ -66,6 +67,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
+    {3, 4, CreateWithCode<VRSSoundObjectAction>},
     {3, 7, CreateFixed<VRSBlockFX::BlockFXProperties>},
     {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
     {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},

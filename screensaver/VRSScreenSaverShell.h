@@ -6,6 +6,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
 #include "screensaver/VRSScreenSaverFramework.h"
 
@@ -43,6 +44,7 @@ private:
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
     VRSPlayerFXManager effects;
+    VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;
     MessageProcessing defaultProcessing = DefScreenSaverProc;

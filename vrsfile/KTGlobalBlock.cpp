@@ -29,3 +29,13 @@ void KTGlobalBlock::Free() {
     data = nullptr;
     size = 0;
 }
+
+HGLOBAL KTGlobalBlock::Release() {
+    HGLOBAL released = handle;
+    if (released)
+        GlobalUnlock(released);
+    handle = nullptr;
+    data = nullptr;
+    size = 0;
+    return released;
+}

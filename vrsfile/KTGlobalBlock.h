@@ -21,6 +21,8 @@ public:
     // block freed, when it cannot be locked. A null handle gives false.
     bool Adopt(HGLOBAL handle);
     void Free();
+    // Unlocks the block and hands it over: the owner holds nothing after.
+    HGLOBAL Release();
 
     uint8_t* Data() const { return data; }
     // The platform's size of the block, which may exceed the size asked.

@@ -261,6 +261,8 @@ void VRSPlayer::CloseView(HWND__* window) {
         return;
     }
     CloseAllViews();
+    if (VRSSoundReceiver* sound = GetSoundManager())
+        sound->StopAll();
     PostQuitMessage(0);
 }
 

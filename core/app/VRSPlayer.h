@@ -93,7 +93,7 @@ public:
     // view and page are dropped, and the view is deleted.
     void CloseAllViews();
     // A view's window is being closed: that view goes; when it is the main
-    // view every view goes and the run ends. A window that no view has
+    // view every view goes, every sound stops and the run ends. A window that no view has
     // (already closed) changes nothing.
     virtual void CloseView(HWND__* window);
     // The first object of the publication's tree, in pre-order, with that code.

@@ -9,6 +9,7 @@
 #include "core/app/VRSClock.h"
 #include "core/app/VRSPageView.h"
 #include "core/app/VRSPasswordDlg.h"
+#include "core/app/VRSSoundMaker.h"
 #include "core/app/VRSViewFactory.h"
 #include "core/app/VRSViewRequest.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
@@ -87,6 +88,7 @@ VRSPlayerApp::~VRSPlayerApp() {
     publication.Reset();
     runScope.reset();
     publicationFile.Reset();
+    soundManager.Reset();
     fileManager.Reset();
     DeleteResourceManager();
     if (runningApp == this)
@@ -589,6 +591,12 @@ HWND__* VRSPlayerApp::DialogParent() {
 void VRSPlayerApp::DeleteCoverAndDevices() {
     DeleteCover();
     ClosePrinterDialog();
+    soundManager.Reset();
+}
+
+void VRSPlayerApp::CreateSoundManager() {
+    if (soundMaker)
+        soundManager.Reset(soundMaker->MakeSoundManager());
 }
 
 // The refusal notice of the start and exit passwords is string 1800.

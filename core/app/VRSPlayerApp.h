@@ -6,6 +6,7 @@
 #include "core/app/VRSPlayerFileManager.h"
 #include "core/app/VRSPrintJobHost.h"
 #include "core/app/VRSPrinterDlg.h"
+#include "core/app/VRSSoundReceiver.h"
 #include "core/publication/VRSPlayerPageManager.h"
 #include "core/publication/VRSPlayerPublication.h"
 #include "core/publication/VRSPublicationFile.h"
@@ -16,6 +17,7 @@
 #include "graphics/VRSPalette.h"
 
 class VRSCodedObject;
+class VRSSoundMaker;
 class VRSViewFactory;
 
 struct HINSTANCE__;
@@ -130,6 +132,10 @@ public:
     // The program makes the manager of the transitions (it lives above the
     // core) and keeps it for the application's life.
     void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
+    // The sound manager comes from this maker, which outlives the
+    // application; without one the run has no sound manager.
+    void SetSoundMaker(VRSSoundMaker& maker) { soundMaker = &maker; }
+    VRSSoundReceiver* GetSoundManager() override { return soundManager.Get(); }
     // Ends the run (the loop ends with WM_QUIT) unless the publication asks
     // for its exit password and the one typed differs; false then, and while
     // a request is already under way.
@@ -186,6 +192,8 @@ private:
     void ShowPasswordRefused();
 
     void CreateResourceManager() { SetResourceManager(new VRSResourceManager); }
+    // Through the maker, when one was installed.
+    void CreateSoundManager();
     void DeleteResourceManager() { SetResourceManager(nullptr); }
 
     // Steps of the run whose subsystems are not built yet; each does nothing
@@ -194,7 +202,6 @@ private:
     void ShowCover() {}
     void DeleteCover() {}
     void ReleaseCoverWhenDue(uint32_t now) {}
-    void CreateSoundManager() {}
     void LoadControlLibrary() {}
     void LoadSearchLibrary() {}
     void AddFonts() {}
@@ -221,6 +228,8 @@ private:
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
     VRSFXManager* fxManager = nullptr;
+    VRSSoundMaker* soundMaker = nullptr;
+    KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;
     bool pointerHidden = false;
     HWND__* saverWindow = nullptr;

@@ -6,6 +6,7 @@
 #include "foundation/VRSFolderScope.h"
 #include "foundation/VRSRecordFields.h"
 #include "graphics/VRSPalette.h"
+#include "media/KTRichTextFontList.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 namespace {
@@ -22,7 +23,8 @@ VRSPlayerPublication::~VRSPlayerPublication() = default;
 // The record folder holds, in this order: the colour depth in its data, the
 // palette (8-bit publications only), the search dictionary, the
 // control-library request and the property record in keyless entries, and
-// the chapters' folders.
+// the chapters' folders. The character set of the record is the one the
+// fonts of rich text are made in where their faces have it.
 void VRSPlayerPublication::Read(VRSCompiledFile& file) {
     palette.Reset();
     VRSFolderScope folder(file);
@@ -32,6 +34,7 @@ void VRSPlayerPublication::Read(VRSCompiledFile& file) {
     ReadSearchDictionary(file);
     ReadControlLibraryRequest(file);
     properties.Read(file);
+    KTRichTextFontList::SetPreferredCharacterSet(properties.characterSet);
     ReadChildren(file);
 }
 

@@ -1,8 +1,10 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
 
@@ -11,11 +13,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The player reads Photo CD pictures; the screen saver leaves them out.
     KTPhotoCdReader photoCd;
     KTImageImporter::Install(KTImageImporter::PhotoCd, &photoCd);
+    // The image filters, too, are the player's alone.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerFXManager effects;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
     app->SetFXManager(effects);
+    app->SetSoundMaker(sound);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;

@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "tests/support/ColourBetween.h"
 #include "tests/support/ColourMixing.h"
 #include "tests/support/SceneCase.h"
 #include "tests/support/ScenePlayer.h"
+#include "tests/support/TempFile.h"
 #include "tests/support/fixtures/Fixtures.h"
 
 namespace {
@@ -494,6 +497,26 @@ TEST(Scene, AFullScreenPageScrollsByTheEdgeTheMouseRestsAt) {
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
+}
+
+// The PCX, Targa, JPEG and PNG pictures lie beside the publication, which
+// the scene plays from the temporary folder.
+TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
+    const std::vector<std::vector<uint8_t>> files = FilteredPictureFiles();
+    const auto beside = [&](size_t i) {
+        return TempFile::At((std::filesystem::temp_directory_path() / FilteredPictures[i].fileName).string(),
+                            files[i]);
+    };
+    static_assert(std::size(FilteredPictures) == 4);
+    const TempFile pcx = beside(0), tga = beside(1), jpg = beside(2), png = beside(3);
+    std::vector<SceneCheck> checks = {EffectsPixel(0, 20, 20, FilteredPageColour)};
+    for (const FilteredPicture& picture : FilteredPictures) {
+        const DemoRect& r = picture.rect;
+        checks.push_back(EffectsPixel(0, r.left, r.top, picture.colour));
+        checks.push_back(EffectsPixel(0, r.right - 1, r.bottom - 1, picture.colour));
+        checks.push_back(EffectsPixel(0, r.right, r.top + 10, FilteredPageColour));
+    }
+    PlayScene({"a PCX, a Targa, a JPEG and a PNG picture, each shown by an image", "filtered_pictures.vrs", {}, checks});
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
@@ -106,6 +107,14 @@ std::string PointRectAndModifiers(const VRSCodedObject& made) {
            std::to_string(rect.bottom) + ", modifiers " + std::to_string(action.GetModifiers());
 }
 
+std::string SoundFields(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSSoundObjectAction&>(made);
+    return "from " + std::to_string(action.GetFrom()) + ", to " + std::to_string(int32_t(action.GetTo())) +
+           ", loops " + std::to_string(action.GetLoops()) + ", fade " + std::to_string(action.GetFade()) +
+           ", channels " + std::to_string(action.GetChannels()) + ", relative " +
+           std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -189,6 +198,8 @@ const Row Registrations[] = {
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
+    {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
+     "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
     {3, 7, typeid(VRSBlockFX::BlockFXProperties), Fixed, BlockFields, "columns 10, rows 10, duration 500, order 10"},
     {3, 8, typeid(VRSBlindFX::BlindFXProperties), Fixed, BlindFields,
      "count 4, mode 0, duration 500, keep 1, vertical 1"},

@@ -4,8 +4,8 @@ RecordWriter& Code(RecordWriter& record, const StoredCode& code) {
     return record.Code(code.category, code.classIndex, code.instance);
 }
 
-void WriteIdentifier(FolderWriter& folder, const std::string& path) {
-    folder.Keyless().Data().String(path).I16(-1).U8(1);
+void WriteIdentifier(FolderWriter& folder, const std::string& path, int16_t location, uint8_t resourceType) {
+    folder.Keyless().Data().String(path).I16(location).U8(resourceType);
 }
 
 namespace {

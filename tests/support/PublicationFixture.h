@@ -115,8 +115,10 @@ struct PageFields {
 // Writes the object code into the record, category, class index, instance.
 RecordWriter& Code(RecordWriter& record, const StoredCode& code);
 // Writes an outside file's identifier as a keyless entry of the folder: the
-// path, with location -1.
-void WriteIdentifier(FolderWriter& folder, const std::string& path);
+// path, with its location (-1: the path as it is) and its resource type (1:
+// an ordinary file, 2: a picture read decoded).
+void WriteIdentifier(FolderWriter& folder, const std::string& path, int16_t location = -1,
+                     uint8_t resourceType = 1);
 
 // Writes slot 0 and the publication's record folder; the chapters go into
 // the folder returned.

@@ -24,8 +24,10 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
+#include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
@@ -83,8 +85,11 @@ private:
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     TempFile file;
+    // What the player installs for the pictures the loader does not read itself.
+    VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerFXManager effects;
+    VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
     bool running;

@@ -122,3 +122,78 @@ bool TestPlayer::RequestExit(VRSObjectAction&) {
     log.push_back("exit");
     return !refusesExit;
 }
+
+namespace {
+
+std::string PlayText(const char* channel, int32_t loops, uint32_t from, uint32_t to) {
+    return std::string("play ") + channel + " " + std::to_string(loops) + " " + std::to_string(from) + " " +
+           std::to_string(int32_t(to));
+}
+
+std::string FadeText(const char* channel, uint32_t milliseconds, int32_t target) {
+    return std::string("fade ") + channel + " " + std::to_string(milliseconds) + " " + std::to_string(target);
+}
+
+} // namespace
+
+int32_t TestSoundManager::PlayWaveSource(VRSWaveSource*, const VRSActionReceiver*, int32_t loops, uint32_t from,
+                                         uint32_t to) {
+    Log(PlayText("wave source", loops, from, to));
+    return duration;
+}
+
+// The source is the caller's to delete: the double keeps nothing.
+int32_t TestSoundManager::PlayWaveObject(VRSWaveSource*, int32_t& playNumber, const VRSActionReceiver*,
+                                         int32_t loops, uint32_t from, uint32_t to) {
+    Log(PlayText("wave", loops, from, to));
+    playNumber = ++playCounter;
+    return duration;
+}
+
+void TestSoundManager::StopWaveIfCurrent(int32_t playNumber) { Log("stop wave " + std::to_string(playNumber)); }
+
+int32_t TestSoundManager::WavePosition(const VRSWaveSource*) {
+    Log("position");
+    return position;
+}
+
+int32_t TestSoundManager::PlayMidi(VRSObject&, int32_t loops, uint32_t from, uint32_t to) {
+    Log(PlayText("MIDI", loops, from, to));
+    return duration;
+}
+
+int32_t TestSoundManager::PlayCDAudio(VRSObject&, int32_t loops, uint32_t from, uint32_t to) {
+    Log(PlayText("CD audio", loops, from, to));
+    return duration;
+}
+
+void TestSoundManager::FadeWave(uint32_t milliseconds, int32_t target, const VRSWaveSource*) {
+    Log(FadeText("wave", milliseconds, target));
+}
+
+void TestSoundManager::FadeWaveIfCurrent(uint32_t milliseconds, int32_t target, int32_t playNumber) {
+    Log(FadeText(("wave " + std::to_string(playNumber)).c_str(), milliseconds, target));
+}
+
+void TestSoundManager::FadeMidi(uint32_t milliseconds, int32_t target, const VRSObject*) {
+    Log(FadeText("MIDI", milliseconds, target));
+}
+
+void TestSoundManager::FadeCDAudio(uint32_t milliseconds, int32_t target, const VRSObject*) {
+    Log(FadeText("CD audio", milliseconds, target));
+}
+
+void TestSoundManager::SetWaveVolume(int32_t percent) {
+    wavePercent = percent;
+    Log("wave volume " + std::to_string(percent));
+}
+
+void TestSoundManager::SetMidiVolume(int32_t percent) {
+    midiPercent = percent;
+    Log("MIDI volume " + std::to_string(percent));
+}
+
+void TestSoundManager::SetCDVolume(int32_t percent) {
+    cdPercent = percent;
+    Log("CD volume " + std::to_string(percent));
+}

@@ -111,16 +111,52 @@ public:
     bool loads = true;
 };
 
-// Logs "stop wave", "stop MIDI" and "stop CD audio".
+// Logs what it is told, one line a call: "stop wave", "stop MIDI", "stop CD
+// audio", "stop all", "play wave 2 0 -1" (loops, from, to; "play wave
+// source" for a borrowed source), "play MIDI 0 0 -1", "play CD audio 0 1 2",
+// "stop wave 7" (a play number), "fade wave 1000 50" (ms, target; "fade wave
+// 7 1000 50" with a play number), "fade MIDI 1000 0", "fade CD audio 0 80",
+// "wave volume 60", "MIDI volume 60", "CD volume 60", "position". Plays answer
+// `duration`; a wave object's play gets the next play number. The current
+// percents are the last ones set.
 class TestSoundManager : public VRSSoundReceiver {
 public:
     explicit TestSoundManager(TestLog& log) : log(log) {}
 
-    void StopWave() override { log.push_back("stop wave"); }
-    void StopMidi() override { log.push_back("stop MIDI"); }
-    void StopCDAudio() override { log.push_back("stop CD audio"); }
+    int32_t PlayWaveSource(VRSWaveSource*, const VRSActionReceiver*, int32_t loops, uint32_t from,
+                           uint32_t to) override;
+    int32_t PlayWaveObject(VRSWaveSource* source, int32_t& playNumber, const VRSActionReceiver*, int32_t loops,
+                           uint32_t from, uint32_t to) override;
+    void StopWave(const VRSWaveSource*) override { log.push_back("stop wave"); }
+    void StopWaveIfCurrent(int32_t playNumber) override;
+    int32_t WavePosition(const VRSWaveSource*) override;
+    bool HasWavePlayer() override { return true; }
+    int32_t PlayMidi(VRSObject&, int32_t loops, uint32_t from, uint32_t to) override;
+    void StopMidi(const VRSObject*) override { log.push_back("stop MIDI"); }
+    int32_t PlayCDAudio(VRSObject&, int32_t loops, uint32_t from, uint32_t to) override;
+    void StopCDAudio(const VRSObject*) override { log.push_back("stop CD audio"); }
+    void StopAll() override { log.push_back("stop all"); }
+    void FadeWave(uint32_t milliseconds, int32_t target, const VRSWaveSource*) override;
+    void FadeWaveIfCurrent(uint32_t milliseconds, int32_t target, int32_t playNumber) override;
+    void FadeMidi(uint32_t milliseconds, int32_t target, const VRSObject*) override;
+    void FadeCDAudio(uint32_t milliseconds, int32_t target, const VRSObject*) override;
+    void SetWaveVolume(int32_t percent) override;
+    void SetMidiVolume(int32_t percent) override;
+    void SetCDVolume(int32_t percent) override;
+    int32_t GetWaveVolume() const override { return wavePercent; }
+    int32_t GetMidiVolume() const override { return midiPercent; }
+    int32_t GetCDVolume() const override { return cdPercent; }
+
+    int32_t duration = 0;
+    int32_t position = -1;
+    int32_t playCounter = 0;
+    int32_t wavePercent = 0;
+    int32_t midiPercent = 0;
+    int32_t cdPercent = 0;
 
 private:
+    void Log(const std::string& text) { log.push_back(text); }
+
     TestLog& log;
 };
 

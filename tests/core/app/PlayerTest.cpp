@@ -632,3 +632,18 @@ TEST(MMXProbeTest, TheProbeSetsTheFlagThatThePixelLoopsRead) {
 }
 
 } // namespace
+
+// Closing the main view lets every view go and then stops every sound.
+TEST(PlayerViewClose, ClosingTheMainViewStopsEverySound) {
+    TestPlayer player;
+    TestSoundManager sound(player.log);
+    player.soundManager = &sound;
+    player.AddTestView(1);
+    player.log.clear();
+    player.CloseView(nullptr);
+    EXPECT_EQ(player.log, TestLog{"stop all"});
+    player.soundManager = nullptr;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}

@@ -8,6 +8,7 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/VRSFileException.h"
 #include "graphics/VRSPalette.h"
+#include "media/KTRichTextFontList.h"
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/PublicationFixture.h"
 #include "tests/support/PublicationReading.h"
@@ -72,6 +73,8 @@ TEST(PublicationRecord, ReadsEveryField) {
     EXPECT_EQ(p.busyCursor.path, "wait.cur");
     EXPECT_EQ(p.defaultPageColour, 0x00123456u);
     EXPECT_EQ(p.characterSet, 238);
+    EXPECT_EQ(KTRichTextFontList::GetPreferredCharacterSet(), 238);
+    KTRichTextFontList::SetPreferredCharacterSet(ANSI_CHARSET);
     EXPECT_TRUE(p.hasChapterPasswords);
     ASSERT_EQ(p.chapterPasswords.GetCount(), 2);
     const VRSPasswordList::Password* open = p.chapterPasswords.GetAt(0);

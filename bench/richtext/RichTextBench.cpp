@@ -1,0 +1,100 @@
+// Laying out and drawing 100 KB of styled rich text (paragraphs of words in
+// runs of four looks, justified, 600 pixels wide), drawn page by page into a
+// 600x800 DIB section, beside measuring the same runs with one
+// GetTextExtentExPoint call each in the same run. Prints the best time of
+// each and the ratio of layout and drawing to the plain measuring.
+//   richtext.exe [rounds, default 5]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/VRSRect.h"
+#include "graphics/VRSMemoryDC.h"
+#include "graphics/VRSSelectedObject.h"
+#include "media/KTRichText.h"
+#include "media/KTRichTextFontItem.h"
+#include "media/VRSDIBSectionCanvas.h"
+#include "tests/support/BestSeconds.h"
+#include "tests/support/TestGraphicsHost.h"
+
+namespace {
+
+constexpr int32_t Width = 600, PageHeight = 800;
+constexpr size_t TextBytes = 100 * 1024;
+
+volatile int sink = 0;
+
+// Runs of a few words each, in turn plain, bold, italic and large; a
+// paragraph ends every 40 runs.
+KTRichTextRun* StyledRuns(KTRichText& text) {
+    const KTRichTextStyle& base = text.GetDefaultStyleEntry();
+    std::vector<KTRichTextStyle> candidates(4);
+    candidates[1].SetBold(true);
+    candidates[2].SetItalic(true);
+    candidates[3].SetFontSize(18);
+    std::vector<const KTRichTextStyle*> looks;
+    for (KTRichTextStyle& candidate : candidates) {
+        candidate.SetParent(&base);
+        candidate.SetAlignment(KTRichTextStyle::AlignJustified);
+        looks.push_back(text.ShareStyle(candidate));
+    }
+    const char* words[] = {"layout ", "of ", "styled ", "rich ", "text ", "measures ", "every ", "run ", "once "};
+    KTRichTextRun* first = nullptr;
+    KTRichTextRun** tail = &first;
+    size_t bytes = 0;
+    for (int run = 0; bytes < TextBytes; ++run) {
+        std::string piece;
+        for (int word = 0; word < 3; ++word)
+            piece += words[(run * 3 + word) % 9];
+        if (run % 40 == 39)
+            piece += "\n";
+        bytes += piece.size();
+        *tail = new KTRichTextRun(piece.data(), int32_t(piece.size()), looks[size_t(run % 4)]);
+        tail = &(*tail)->next;
+    }
+    return first;
+}
+
+// One GetTextExtentExPoint call per laid-out run, in its font.
+void MeasurePlainly(KTRichText& text) {
+    VRSMemoryDC dc(nullptr);
+    for (const KTRichTextRun* run = text.GetLines().front().firstRun; run; run = run->next) {
+        VRSSelectedObject font;
+        font.Select(dc.Get(), run->font->GetFont(), false);
+        int fit = 0;
+        std::vector<int> extents(size_t(run->GetLength()) + 1);
+        SIZE size{};
+        GetTextExtentExPointA(dc.Get(), run->GetText(), run->GetLength(), 30000, &fit, extents.data(), &size);
+        sink = sink + fit;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    TestGraphicsHost host;
+    KTRichText text;
+    text.ReplaceRuns(StyledRuns(text));
+    text.SetSize(Width, PageHeight);
+    VRSDIBSectionCanvas canvas(Width, PageHeight, 24, true, nullptr);
+
+    const double layout = BestSeconds(rounds, [&] { text.Layout(); });
+    const int32_t height = text.GetTextHeight();
+    const double draw = BestSeconds(rounds, [&] {
+        for (int32_t top = 0; top < height; top += PageHeight) {
+            text.SetScrollOffset(0, top);
+            text.Draw(canvas.GetCanvas(), VRSRect(0, 0, Width, PageHeight));
+        }
+        GdiFlush();
+    });
+    const double plain = BestSeconds(rounds, [&] { MeasurePlainly(text); });
+    std::printf("richtext: %zu KB, %d lines, %d pixels high\n", TextBytes / 1024, text.GetLineCount(), height);
+    std::printf("  %-22s %.3f ms\n", "plain measuring:", plain * 1000);
+    std::printf("  %-22s %.3f ms, ratio %.2f\n", "layout:", layout * 1000, layout / plain);
+    std::printf("  %-22s %.3f ms, ratio %.2f\n", "drawing:", draw * 1000, draw / plain);
+    std::printf("  %-22s %.3f ms, ratio %.2f\n", "layout and drawing:", (layout + draw) * 1000, (layout + draw) / plain);
+    return 0;
+}

@@ -1,0 +1,164 @@
+#include <windows.h>
+
+#include "foundation/VRSRect.h"
+#include "graphics/VRSClipScope.h"
+#include "graphics/VRSDrawContext.h"
+#include "media/KTRichText.h"
+#include "media/KTRichTextFontItem.h"
+
+namespace {
+
+enum Pass { BackgroundPass = 0, ShadowPass = 1, TextPass = 2 };
+
+// Only the five switches and the colours matter to drawing: the effect of a
+// tag, over the run's style, or the run's style itself.
+const KTRichTextStyle& LookOf(KTRichText& text, const KTRichTextRun& run) {
+    const KTRichTextStyle* effect = text.FindTagEffectStyle(run);
+    return effect ? *effect : *run.style;
+}
+
+void FillBox(VRSDrawContext& context, const VRSRect& box, uint32_t colour) {
+    context.SetPen(colour);
+    context.SetBrush(colour);
+    context.Rectangle(box);
+}
+
+// The characters drawn: without a leading tab, and without the paragraph
+// end (a carriage return before it included).
+void DrawnText(const KTRichTextRun& run, const char*& text, int32_t& length) {
+    text = run.GetText();
+    length = run.GetLength();
+    if (run.StartsWithTab()) {
+        ++text;
+        --length;
+    }
+    if (length > 0 && text[length - 1] == KTRichTextRun::LineFeed) {
+        --length;
+        if (length > 0 && text[length - 1] == '\r')
+            --length;
+    }
+}
+
+} // namespace
+
+void KTRichText::Draw(VRSDrawContext& context, const VRSRect& clip) {
+    LayOutIfStale();
+    VRSClipScope scope(context);
+    context.SetClipRect(clip);
+    context.SetBkMode(TRANSPARENT);
+    for (int pass = BackgroundPass; pass <= TextPass; ++pass)
+        DrawPass(context, clip, pass);
+    lineLastRun = nullptr;
+    context.ReleaseFont();
+}
+
+void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass) {
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const KTRichTextLine& line = lines[index];
+        // A line wholly above or below the clip has no run that meets it.
+        if (line.top - scrollY >= clip.bottom || line.GetBottom() - scrollY <= clip.top)
+            continue;
+        if ((index == 0 || LastRunOfLine(index - 1)->EndsParagraph()) && line.firstRun->style->GetBullet().value)
+            DrawBullet(context, line, pass);
+        lineLastRun = LastRunOfLine(index);
+        for (const KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next) {
+            const VRSRect box(run->x - scrollX, run->y - scrollY, run->x - scrollX + run->width,
+                              run->y - scrollY + run->height);
+            VRSRect common;
+            if (run->width > 0 && !common.Intersect(box, clip))
+                break;
+            if (!drawPartialLines && (box.bottom > clip.bottom || box.top < clip.top))
+                break;
+            DrawRun(context, *run, LookOf(*this, *run), pass);
+        }
+    }
+}
+
+// A filled ellipse in a square of the first run's line height, left of it.
+void KTRichText::DrawBullet(VRSDrawContext& context, const KTRichTextLine& line, int pass) {
+    const KTRichTextRun& first = *line.firstRun;
+    const TextStyle& paragraph = *first.style;
+    const TEXTMETRICA& metrics = first.font->GetMetrics();
+    const int32_t side = metrics.tmAscent + metrics.tmDescent;
+    const VRSRect box(first.x - side - scrollX, line.top - scrollY, first.x - scrollX, line.top - scrollY + side);
+    VRSRect dot = box;
+    dot.Inflate(-side / 3, -side / 3);
+    if (pass == BackgroundPass) {
+        const TextStyle::Fill background = paragraph.GetBackground().value;
+        if (!background.none)
+            FillBox(context, box, background.colour);
+        return;
+    }
+    uint32_t colour = paragraph.GetTextColour().value;
+    if (pass == ShadowPass) {
+        const TextStyle::Fill shadow = paragraph.GetShadow().value;
+        if (shadow.none)
+            return;
+        int32_t dx = 0;
+        int32_t dy = 0;
+        GetShadowPixels(first, dx, dy);
+        dot.Offset(dot, dx, dy);
+        colour = shadow.colour;
+    }
+    context.SetPen(colour);
+    context.SetBrush(colour);
+    context.Ellipse(dot);
+}
+
+void KTRichText::DrawRun(VRSDrawContext& context, const KTRichTextRun& run, const TextStyle& look, int pass) {
+    const int32_t x = run.x - scrollX;
+    const int32_t y = run.y - scrollY;
+    if (pass == BackgroundPass) {
+        const TextStyle::Fill background = look.GetBackground().value;
+        if (!background.none)
+            FillBox(context, VRSRect(x, y, x + run.width, y + run.height), background.colour);
+        return;
+    }
+    int32_t dx = 0;
+    int32_t dy = 0;
+    uint32_t colour = look.GetTextColour().value;
+    if (pass == ShadowPass) {
+        const TextStyle::Fill shadow = look.GetShadow().value;
+        if (shadow.none)
+            return;
+        GetShadowPixels(run, dx, dy);
+        colour = shadow.colour;
+    }
+    const char* text = nullptr;
+    int32_t length = 0;
+    DrawnText(run, text, length);
+    if (length <= 0 || !run.font)
+        return;
+    context.SelectFont(run.font->GetFont());
+    context.SetTextColour(colour);
+    if (run.extraSpace <= 0) {
+        context.TextOut(x + dx, y + dy, text, length);
+        return;
+    }
+    // Justified: each word at the place measuring gave it, the spaces
+    // before it widened.
+    const int32_t first = int32_t(text - run.GetText());
+    for (int32_t start = first; start < first + length;) {
+        int32_t end = start;
+        while (end < first + length && run.GetText()[end] != ' ')
+            ++end;
+        if (end > start) {
+            const int32_t offset = start > 0 ? run.extents[size_t(start - 1)] : 0;
+            context.TextOut(x + dx + offset, y + dy, run.GetText() + start, end - start);
+        }
+        start = end + 1;
+    }
+}
+
+// The percentages cross over, height across and width down, as the
+// publications were made with.
+void KTRichText::GetShadowPixels(const KTRichTextRun& run, int32_t& dx, int32_t& dy) const {
+    if (shadowX > 0) {
+        dx = shadowX;
+        dy = shadowY;
+        return;
+    }
+    const TEXTMETRICA& metrics = run.font->GetMetrics();
+    dx = -shadowX * metrics.tmHeight / 100;
+    dy = -shadowY * metrics.tmAveCharWidth / 100;
+}

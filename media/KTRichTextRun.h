@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "foundation/KTString.h"
+
+class KTRichTextFontItem;
+class KTRichTextStyle;
+
+// A stretch of rich text in one style, a link of the engine's chain of runs.
+// Its place and size are the layout's; its font and style are borrowed from
+// the font cache and from the engine's style lists.
+struct KTRichTextRun {
+    static constexpr char LineFeed = '\n';
+    static constexpr char Tab = '\t';
+
+    KTRichTextRun() = default;
+    KTRichTextRun(const char* text, int32_t length, const KTRichTextStyle* style);
+    // Copies text, place, size, font, extents and style; not the link.
+    KTRichTextRun(const KTRichTextRun& other);
+    KTRichTextRun& operator=(const KTRichTextRun&) = delete;
+
+    int32_t GetLength() const { return text.GetLength(); }
+    const char* GetText() const { return text.CStr(); }
+    char First() const { return GetLength() > 0 ? text.CStr()[0] : '\0'; }
+    char Last() const { return GetLength() > 0 ? text.CStr()[GetLength() - 1] : '\0'; }
+    bool EndsParagraph() const { return Last() == LineFeed; }
+    bool StartsWithTab() const { return First() == Tab; }
+    // Spaces among the first count characters.
+    int32_t CountSpaces(int32_t count) const;
+    // Cuts the run after its first count characters; the rest, with the same
+    // style and font, becomes a new run linked after it, and is returned.
+    // The extents of both are dropped: they are measured again.
+    KTRichTextRun* SplitAfter(int32_t count);
+    // Takes the text of the run that follows it and drops that run.
+    void MergeNext();
+    // Deletes the chain that starts at the run.
+    static void DeleteChain(KTRichTextRun* first);
+    // Replaces the character at the index (a tab made a space).
+    void ReplaceChar(int32_t index, char character);
+
+    KTString text;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    // Added by justification, shared among the run's spaces.
+    int32_t extraSpace = 0;
+    KTRichTextFontItem* font = nullptr;
+    // For each character, the width of the text from the start through it.
+    std::vector<int32_t> extents;
+    const KTRichTextStyle* style = nullptr;
+    KTRichTextRun* next = nullptr;
+};

@@ -1,0 +1,5 @@
+#include "presentation/VRSSoundManagerMaker.h"
+
+#include "presentation/VRSSoundManager.h"
+
+VRSSoundReceiver* VRSSoundManagerMaker::MakeSoundManager() { return new VRSSoundManager; }

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+class VRSObject;
+
+// The player of the MIDI or the CD-audio channel as the sound manager drives
+// it: the sequence of a MIDI object's file or the tracks of a CD-audio
+// object. It reports its starts and stops (MidiStarted and MidiEnded, or
+// CDAudioStarted and CDAudioEnded) to the manager's channel notices.
+class VRSTrackPlayer {
+public:
+    virtual ~VRSTrackPlayer() = default;
+
+    // Opens the device for the object (which outlives the play) and plays
+    // from, to, loops more times; the duration in ms including the
+    // repetitions, -1 without end, 0 when it did not start.
+    virtual int32_t Play(VRSObject& object, int32_t loops, uint32_t from, uint32_t to) = 0;
+    // Stops when playing and closes the device.
+    virtual void Stop() = 0;
+};

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "foundation/VRSRect.h"
+#include "graphics/VRSDrawContext.h"
+#include "media/KTRichTextFontItem.h"
+#include "media/VRSDIBSectionCanvas.h"
+#include "tests/media/RichTextRuns.h"
+#include "tests/support/TestGraphicsHost.h"
+
+namespace {
+
+using Style = KTRichTextStyle;
+
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Red = RGB(255, 0, 0);
+constexpr COLORREF Green = RGB(0, 255, 0);
+constexpr COLORREF Blue = RGB(0, 0, 255);
+constexpr int32_t Width = 200;
+constexpr int32_t Height = 120;
+
+// Text drawn in red at 28 points into a white 24-bit canvas.
+class RichTextDraw : public testing::Test {
+protected:
+    void Make(const std::string& content, const std::function<void(Style&)>& look = {}) {
+        Style style;
+        style.SetFontSize(28);
+        style.SetTextColour(Red);
+        if (look)
+            look(style);
+        text.SetDefaultStyle(style);
+        text.ReplaceRuns(Chain({{content}}));
+        text.SetSize(Width, Height);
+        text.Layout();
+    }
+    void Draw(const VRSRect& clip = VRSRect(0, 0, Width, Height)) {
+        std::memset(canvas.GetBits(), 0xFF, size_t(canvas.GetStride()) * Height);
+        text.Draw(canvas.GetCanvas(), clip);
+        GdiFlush();
+    }
+    COLORREF Pixel(int32_t x, int32_t y) const {
+        const BYTE* p = static_cast<const BYTE*>(canvas.GetBits()) + y * canvas.GetStride() + 3 * x;
+        return RGB(p[2], p[1], p[0]);
+    }
+    // The pixels of the colour inside (or, outside, beyond) the rect.
+    int32_t Count(COLORREF colour, const VRSRect& rect, bool inside = true) const {
+        int32_t count = 0;
+        for (int32_t y = 0; y < Height; ++y)
+            for (int32_t x = 0; x < Width; ++x)
+                if (Pixel(x, y) == colour && rect.Contains(x, y) == inside)
+                    ++count;
+        return count;
+    }
+    static VRSRect Box(const KTRichTextRun& run) {
+        return VRSRect(run.x, run.y, run.x + run.width, run.y + run.height);
+    }
+    const KTRichTextRun& FirstRun() { return *text.GetLines()[0].firstRun; }
+
+    TestGraphicsHost host;
+    VRSDIBSectionCanvas canvas{Width, Height, 24, true, nullptr};
+    KTRichText text;
+};
+
+TEST_F(RichTextDraw, TextIsDrawnInItsColourInsideItsCell) {
+    Make("HIH");
+    Draw();
+    const VRSRect box = Box(FirstRun());
+    EXPECT_GT(Count(Red, box), 20);
+    EXPECT_EQ(Count(White, box, false) , Width * Height - box.GetWidth() * box.GetHeight());
+    // The middle of the I's stem, found from the extents.
+    const int32_t stemX = box.left + (FirstRun().extents[0] + FirstRun().extents[1]) / 2;
+    const int32_t middleY = box.top + text.GetLines()[0].ascent / 2 + 2;
+    EXPECT_EQ(Pixel(stemX, middleY), Red);
+}
+
+TEST_F(RichTextDraw, ABackgroundFillsTheRunsBox) {
+    Make("ab", [](Style& s) { s.SetBackground(Green, false); });
+    Draw();
+    const VRSRect box = Box(FirstRun());
+    EXPECT_EQ(Pixel(box.left, box.top), Green);
+    EXPECT_EQ(Pixel(box.right - 1, box.bottom - 1), Green);
+    EXPECT_EQ(Pixel(box.right, box.top), White);
+    EXPECT_EQ(Pixel(box.left, box.bottom), White);
+}
+
+// The shadow is the text's own shape moved by the offset, under the text.
+TEST_F(RichTextDraw, AShadowIsTheTextMovedByTheOffset) {
+    Make("H");
+    Draw();
+    std::vector<bool> glyph(Width * Height);
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            glyph[size_t(y * Width + x)] = Pixel(x, y) == Red;
+    Make("H", [](Style& s) { s.SetShadow(Blue, false); });
+    text.SetShadowOffset(4, 5);
+    Draw();
+    int32_t shadow = 0;
+    for (int32_t y = 5; y < Height; ++y) {
+        for (int32_t x = 4; x < Width; ++x) {
+            if (Pixel(x, y) != Blue)
+                continue;
+            ++shadow;
+            EXPECT_TRUE(glyph[size_t((y - 5) * Width + x - 4)]) << x << "," << y;
+        }
+    }
+    EXPECT_GT(shadow, 10);
+}
+
+TEST_F(RichTextDraw, ABulletIsAnEllipseLeftOfTheParagraphsFirstRun) {
+    Make("a", [](Style& s) { s.SetBullet(true); });
+    Draw();
+    const KTRichTextRun& run = FirstRun();
+    const TEXTMETRICA& metrics = run.font->GetMetrics();
+    const int32_t side = metrics.tmAscent + metrics.tmDescent;
+    const int32_t top = text.GetLines()[0].top;
+    EXPECT_EQ(run.x, side);
+    EXPECT_EQ(Pixel(side / 2, top + side / 2), Red);
+    EXPECT_EQ(Pixel(side / 3 - 1, top + side / 2), White);
+    EXPECT_EQ(Pixel(side / 2, top + side / 3 - 1), White);
+}
+
+TEST_F(RichTextDraw, WithoutPartialLinesALineTheClipCutsIsNotDrawn) {
+    Make("H\nH");
+    const KTRichTextLine& second = text.GetLines()[1];
+    const VRSRect clip(0, 0, Width, second.top + second.GetHeight() / 2);
+    const VRSRect secondLine(0, second.top, Width, Height);
+    Draw(clip);
+    EXPECT_GT(Count(Red, secondLine), 0);
+    text.SetDrawPartialLines(false);
+    Draw(clip);
+    EXPECT_EQ(Count(Red, secondLine), 0);
+    EXPECT_GT(Count(Red, VRSRect(0, 0, Width, second.top)), 0);
+}
+
+TEST_F(RichTextDraw, TheScrollOffsetMovesTheTextAndTheClipHolds) {
+    Make("H");
+    Draw();
+    const int32_t unscrolled = Count(Red, VRSRect(0, 0, Width, Height));
+    const VRSRect box = Box(FirstRun());
+    text.SetScrollOffset(-20, -10);
+    Draw();
+    EXPECT_EQ(Count(Red, VRSRect(box.left + 20, box.top + 10, box.right + 20, box.bottom + 10)), unscrolled);
+    Draw(VRSRect(0, 0, box.left + 20 + box.GetWidth() / 2, Height));
+    EXPECT_EQ(Count(Red, VRSRect(box.left + 20 + box.GetWidth() / 2, 0, Width, Height)), 0);
+}
+
+// A tagged run is drawn in the look of its effect, over its own style.
+TEST_F(RichTextDraw, ATaggedRunIsDrawnInItsEffectsLook) {
+    Make("H");
+    KTRichTextTagIdList ids;
+    ids.Add(8);
+    text.ReplaceRuns(Chain({{"H", SharedLook(text, [&](Style& s) { s.SetTagIds(ids); })}}));
+    Style hovered;
+    hovered.SetTextColour(Blue);
+    text.AddTagEffectStyle(8, hovered);
+    Draw();
+    const VRSRect box = Box(FirstRun());
+    EXPECT_GT(Count(Blue, box), 20);
+    EXPECT_EQ(Count(Red, box), 0);
+    text.RemoveTagEffectStyle(8);
+    Draw();
+    EXPECT_EQ(Count(Blue, box), 0);
+    EXPECT_GT(Count(Red, box), 20);
+}
+
+// A justified line is drawn word by word where measuring put the words: its
+// last word ends at the right edge.
+TEST_F(RichTextDraw, AJustifiedLineReachesTheRightEdge) {
+    Make("ab cd ef gh ij kl mn op qr st uv", [](Style& s) {
+        s.SetAlignment(Style::AlignJustified);
+        s.SetFontSize(12);
+    });
+    text.SetSize(100, Height);
+    Draw();
+    const KTRichTextLine& line = text.GetLines()[0];
+    ASSERT_GT(text.GetLines().size(), 1u);
+    int32_t rightmost = -1;
+    for (int32_t y = line.top; y < line.GetBottom(); ++y)
+        for (int32_t x = 0; x < Width; ++x)
+            if (Pixel(x, y) != White)
+                rightmost = std::max(rightmost, x);
+    EXPECT_GE(rightmost, 95);
+    EXPECT_LT(rightmost, 100);
+}
+
+} // namespace

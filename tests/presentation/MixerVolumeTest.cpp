@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "presentation/VRSMixerVolume.h"
+#include "tests/support/TestMixer.h"
+
+namespace {
+
+constexpr uint32_t WaveOut = MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT;
+constexpr uint32_t Synthesizer = MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER;
+constexpr uint32_t CompactDisc = MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC;
+
+std::vector<uint32_t> Values(std::vector<int32_t> percents) {
+    std::vector<uint32_t> values;
+    for (int32_t percent : percents)
+        values.push_back(TestMixer::Value(percent));
+    return values;
+}
+
+} // namespace
+
+// Device 0 lacks the line and device 1's control cannot be read: device 2's is used.
+TEST(MixerVolume, TheFirstDeviceWhoseVolumeControlOfTheLineWorksIsUsed) {
+    TestMixer mixer;
+    mixer.AddLine(0, Synthesizer, Values({20}));
+    TestMixer::Line& locked = mixer.AddLine(1, WaveOut, Values({40, 40}));
+    locked.readable = false;
+    TestMixer::Line& used = mixer.AddLine(2, WaveOut, Values({60, 80}));
+    uint32_t packed = 0;
+    ASSERT_TRUE(VRSMixerVolume::Read(WaveOut, packed));
+    EXPECT_EQ(packed, 80u << 16 | 60u);
+    ASSERT_TRUE(VRSMixerVolume::Write(WaveOut, 20, 40));
+    EXPECT_EQ(used.values, Values({20, 40}));
+    EXPECT_EQ(locked.sets, 0);
+    EXPECT_FALSE(VRSMixerVolume::Read(CompactDisc, packed)) << "no device has the line";
+}
+
+TEST(MixerVolume, AOneChannelLineGivesBothSidesItsValueAndTakesTheLeft) {
+    TestMixer mixer;
+    TestMixer::Line& mono = mixer.AddLine(0, CompactDisc, Values({40}));
+    uint32_t packed = 0;
+    ASSERT_TRUE(VRSMixerVolume::Read(CompactDisc, packed));
+    EXPECT_EQ(packed, 40u << 16 | 40u);
+    ASSERT_TRUE(VRSMixerVolume::Write(CompactDisc, 20, 60));
+    EXPECT_EQ(mono.values, Values({20}));
+}
+
+TEST(MixerVolume, FurtherChannelsKeepTheirValues) {
+    TestMixer mixer;
+    TestMixer::Line& surround = mixer.AddLine(0, WaveOut, {1, 2, 3, 4});
+    ASSERT_TRUE(VRSMixerVolume::Write(WaveOut, 100, 0));
+    EXPECT_EQ(surround.values, (std::vector<uint32_t>{0xFFFF, 0, 3, 4}));
+    surround.settable = false;
+    EXPECT_FALSE(VRSMixerVolume::Write(WaveOut, 0, 0));
+}
