@@ -38,17 +38,8 @@ void VRSBlockFX::Prepare() {
     walk.Start();
 }
 
-// An empty rect reveals nothing; a mask of no pixels could not be made.
 void VRSBlockFX::MakeMask() {
-    if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0)
-        return;
-    mask = std::make_unique<VRSMaskBitmap>(rect.GetWidth(), rect.GetHeight());
-    VRSDrawContext& canvas = mask->GetCanvas();
-    canvas.SetOrigin(rect.left, rect.top);
-    if (IsReversed())
-        canvas.FillMask(rect);
-    else
-        canvas.ClearMask(rect);
+    mask = MakeRevealMask(rect);
 }
 
 void VRSBlockFX::DrawStep(int32_t target) {
@@ -74,14 +65,10 @@ void VRSBlockFX::DrawCell(int32_t column, int32_t row) {
     }
     if (!mask)
         return;
-    if (IsReversed())
-        mask->GetCanvas().ClearMask(cell);
-    else
-        mask->GetCanvas().FillMask(cell);
+    RevealInMask(*mask, cell);
     InvalidateInParent(cell);
 }
 
 void VRSBlockFX::Draw(const VRSRect& source, const VRSRect& destination) {
-    DrawImage(OldImage(), source, destination);
-    DrawImage(NewImage(), source, destination, mask ? &mask->GetCanvas() : nullptr);
+    DrawNewOverOld(source, destination, mask.get());
 }

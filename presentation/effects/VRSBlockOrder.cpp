@@ -43,7 +43,7 @@ void VRSBlockOrder::Start() {
         bottom = rows - 1;
         // A single row starts on its bottom limit: the walk goes right at
         // once instead of down out of the grid.
-        TurnAtInwardLimit();
+        TurnAtLimit(1);
     } else if (order == OutwardSpiralOrder) {
         StartOutwardSpiral();
     } else if (order == Random) {
@@ -154,54 +154,33 @@ void VRSBlockOrder::Diagonal() {
 void VRSBlockOrder::InwardSpiral() {
     column += dx;
     row += dy;
-    TurnAtInwardLimit();
-}
-
-void VRSBlockOrder::TurnAtInwardLimit() {
-    bool turn = false;
-    if (dx < 0 && column == left) {
-        ++left;
-        turn = true;
-    } else if (dx > 0 && column == right) {
-        --right;
-        turn = true;
-    } else if (dy < 0 && row == top) {
-        ++top;
-        turn = true;
-    } else if (dy > 0 && row == bottom) {
-        --bottom;
-        turn = true;
-    }
-    if (turn) {
-        const int32_t oldDx = dx;
-        dx = dy;
-        dy = -oldDx;
-    }
+    TurnAtLimit(1);
 }
 
 // Left, up, right, down, each limit moving out as the walk reaches it.
 void VRSBlockOrder::OutwardSpiral() {
     column += dx;
     row += dy;
-    bool turn = false;
-    if (dx < 0 && column == left) {
-        --left;
-        turn = true;
-    } else if (dx > 0 && column == right) {
-        ++right;
-        turn = true;
-    } else if (dy < 0 && row == top) {
-        --top;
-        turn = true;
-    } else if (dy > 0 && row == bottom) {
-        ++bottom;
-        turn = true;
-    }
-    if (turn) {
-        const int32_t oldDx = dx;
-        dx = -dy;
-        dy = oldDx;
-    }
+    TurnAtLimit(-1);
+}
+
+// On the limit ahead, the limit moves by `closing` toward the grid's
+// inside (1) or away from it (-1), and the walk turns: clockwise inward,
+// counter-clockwise outward.
+void VRSBlockOrder::TurnAtLimit(int32_t closing) {
+    if (dx < 0 && column == left)
+        left += closing;
+    else if (dx > 0 && column == right)
+        right -= closing;
+    else if (dy < 0 && row == top)
+        top += closing;
+    else if (dy > 0 && row == bottom)
+        bottom -= closing;
+    else
+        return;
+    const int32_t oldDx = dx;
+    dx = closing * dy;
+    dy = -closing * oldDx;
 }
 
 void VRSBlockOrder::VisitUnvisited(int32_t index) {

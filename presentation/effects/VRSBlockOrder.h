@@ -35,9 +35,9 @@ private:
     void Zigzag();
     void Diagonal();
     void InwardSpiral();
-    // A turn when the walk has reached the limit ahead of it.
-    void TurnAtInwardLimit();
     void OutwardSpiral();
+    // A turn when the walk has reached the limit ahead of it.
+    void TurnAtLimit(int32_t closing);
     // The index-th unvisited cell in row-major order becomes current and visited.
     void VisitUnvisited(int32_t index);
 

@@ -71,16 +71,7 @@ VRSShapeFX::VRSShapeFX(const ShapeFXProperties::Fields& fields, VRSBitmapObjectS
 void VRSShapeFX::Prepare() {
     rect = GetRect();
     const int32_t w = std::max(rect.GetWidth(), 0), h = std::max(rect.GetHeight(), 0);
-    mask.reset();
-    if (w > 0 && h > 0) {
-        mask = std::make_unique<VRSMaskBitmap>(w, h);
-        VRSDrawContext& canvas = mask->GetCanvas();
-        canvas.SetOrigin(rect.left, rect.top);
-        if (IsReversed())
-            canvas.FillMask(rect);
-        else
-            canvas.ClearMask(rect);
-    }
+    mask = MakeRevealMask(rect);
     previousBox = rect;
     cellWidth = w / columns;
     cellHeight = h / rows;
@@ -176,6 +167,5 @@ VRSRect VRSShapeFX::DrawCornered(VRSDrawContext& canvas, const Growth& growth) {
 }
 
 void VRSShapeFX::Draw(const VRSRect& source, const VRSRect& destination) {
-    DrawImage(OldImage(), source, destination);
-    DrawImage(NewImage(), source, destination, mask ? &mask->GetCanvas() : nullptr);
+    DrawNewOverOld(source, destination, mask.get());
 }
