@@ -12,6 +12,7 @@
 #include "core/tree/VRSObjectFlags.h"
 #include "objects/VRSPlayerBorder.h"
 #include "tests/support/ColourMixing.h"
+#include "tests/support/ColourText.h"
 #include "tests/support/GraphicalRecordWriter.h"
 #include "tests/support/MetafileRecorder.h"
 #include "tests/support/ResourceWriter.h"
@@ -52,12 +53,6 @@ VRSPlayerBorder* AddBorder(VRSRecursiveObjectContainer& parent, const VRSRect& r
     border->SetRect(rect);
     parent.InsertAfter(border, nullptr);
     return border;
-}
-
-std::string ColourText(COLORREF colour) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06lx", colour);
-    return text;
 }
 
 // What the view shows over the rect, a character a pixel by the legend,
