@@ -4,6 +4,7 @@
 
 #include "presentation/effects/VRSBlockFX.h"
 #include "tests/support/EffectProbe.h"
+#include "tests/support/ModalReveal.h"
 
 namespace {
 
@@ -74,4 +75,12 @@ TEST(BlockFX, StepsAreTheCells) {
     EXPECT_EQ(probe.fx.GetStepCount(), 300);
     EXPECT_EQ(probe.fx.GetStepIncrement(), 4);
     EXPECT_TRUE(probe.fx.SupportsModal(true));
+}
+
+// Modally every cell is drawn onto the view as it comes: without a duration
+// all of them at once, the whole new picture; an order that never advances
+// draws its first cell alone, the rest is left to the page's next showing.
+TEST(BlockFX, ModallyTheCellsAreDrawnOntoTheView) {
+    EXPECT_EQ(ModalReveal<VRSBlockFX>({0, 0, 6, 3}, Fields{3, 2, 0, 10}), "######\n######\n######\n");
+    EXPECT_EQ(ModalReveal<VRSBlockFX>({0, 0, 6, 3}, Fields{3, 2, 0, 11}), "##....\n......\n......\n");
 }

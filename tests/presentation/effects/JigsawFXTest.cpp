@@ -7,6 +7,7 @@
 #include "foundation/VRSRandom.h"
 #include "presentation/effects/VRSJigsawFX.h"
 #include "tests/support/EffectProbe.h"
+#include "tests/support/ModalReveal.h"
 
 namespace {
 
@@ -98,4 +99,13 @@ TEST(JigsawFX, ReversedPiecesClearTheMask) {
     EXPECT_EQ(MaskPicture(mask).find('.'), std::string::npos);
     probe.fx.DrawStep(4);
     EXPECT_EQ(MaskPicture(mask).find('#'), std::string::npos);
+}
+
+// Modally every piece is copied onto the view through its mask, within the
+// rect: all of them together draw the whole new picture.
+TEST(JigsawFX, ModallyThePiecesAreDrawnOntoTheView) {
+    std::string whole;
+    for (int row = 0; row < 24; ++row)
+        whole += std::string(40, '#') + "\n";
+    EXPECT_EQ(ModalReveal<VRSJigsawFX>(Grid, Fields{2, 2, 0, 10}), whole);
 }

@@ -7,6 +7,7 @@
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/effects/VRSShapeFX.h"
 #include "tests/support/EffectProbe.h"
+#include "tests/support/ModalReveal.h"
 
 namespace {
 
@@ -165,4 +166,12 @@ TEST(ShapeFX, ReversedShapesShrink) {
     EXPECT_EQ(probe.fx.GetShapesBox(), VRSRect(7, 1, 33, 27));
     probe.fx.DrawStep(200);
     EXPECT_EQ(MaskPicture(*probe.fx.GetMask()).find('#'), std::string::npos);
+}
+
+// Modally, without a duration, the last step's shapes cover their cells:
+// circles and stars draw the whole new picture onto the view.
+TEST(ShapeFX, ModallyTheLastShapesShowTheWholePicture) {
+    const std::string whole = "########\n########\n########\n########\n";
+    EXPECT_EQ(ModalReveal<VRSShapeFX>({0, 0, 8, 4}, Fields{VRSShapeFX::Circles, 256, 5, 2, 1, 0, 0}), whole);
+    EXPECT_EQ(ModalReveal<VRSShapeFX>({0, 0, 8, 4}, Fields{VRSShapeFX::Stars, 256, 5, 1, 1, 90, 0}), whole);
 }

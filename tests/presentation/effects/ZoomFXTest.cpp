@@ -2,6 +2,7 @@
 
 #include "presentation/effects/VRSZoomFX.h"
 #include "tests/support/EffectProbe.h"
+#include "tests/support/ModalReveal.h"
 
 namespace {
 
@@ -79,4 +80,12 @@ TEST(ZoomFX, AnEmptyRectHasNoSteps) {
     EXPECT_EQ(none.fx.GetStepCount(), 0);
     none.fx.DrawStep(0);
     none.fx.Draw({4, 4, 4, 4}, {4, 4, 4, 4});
+}
+
+// Modally, without a duration, the rectangle has grown to the whole rect:
+// the new picture shows over all of it, stretched or not.
+TEST(ZoomFX, ModallyTheLastStepShowsTheWholePicture) {
+    const std::string whole = "########\n########\n########\n########\n";
+    for (uint8_t flags : {uint8_t(0x05), uint8_t(0x10), uint8_t(0x1A)})
+        EXPECT_EQ(ModalReveal<VRSZoomFX>({0, 0, 8, 4}, Fields{0, flags}), whole) << int(flags);
 }
