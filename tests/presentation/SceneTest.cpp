@@ -636,3 +636,26 @@ TEST(Scene, ObjectsShowThroughTheirTransitions) {
                {centre(TransitionDuration + 500, BlockingShown, ShownObjectColour),
                 centre(TransitionDuration + 500, SteppedShown, ShownObjectColour)}});
 }
+
+// The first page leaves through its exit transition into its page colour,
+// and the second waits for it to end: stepped, the fade goes through black
+// into the page colour that the buffer took; modal, the wipe is done within
+// the pass that changes the page.
+TEST(Scene, PagesLeaveThroughTheirExitTransitions) {
+    const std::vector<SceneCheck> fade = {
+        WindowInside(AdvanceDelay, FirstPageColour),
+        BufferInside(AdvanceDelay, LeavingPageColour),
+        WindowInside(AdvanceDelay + 100, RGB(0x5F, 0x1F, 0x1F)),
+        WindowInside(AdvanceDelay + 200, RGB(0, 0, 0)),
+        WindowInside(AdvanceDelay + 400, RGB(0x70, 0x70, 0x70)),
+        WindowInside(AdvanceDelay + 600, LeavingPageColour),
+        WindowInside(AdvanceDelay + 700, SecondPageColour),
+        WindowInside(AdvanceDelay + 2500, ThirdPageColour),
+    };
+    const SceneCase cases[] = {
+        {"a fade through black runs stepped and the next page waits for it", "fade_exit_pages.vrs", {}, fade},
+        {"a wipe runs modally and the next page starts at once", "wipe_exit_pages.vrs", {}, ModalEntry()},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
