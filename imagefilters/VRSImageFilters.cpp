@@ -10,9 +10,8 @@ VRSImageFilters::VRSImageFilters() {
     KTImageImporter::Install(KTImageImporter::Pcx, &pcx);
     KTImageImporter::Install(KTImageImporter::Targa, &targa);
     KTImageImporter::Install(KTImageImporter::Jpeg, &jpeg);
+    KTImageImporter::Install(KTImageImporter::Cgm, &cgm);
     KTImageImporter::Install(KTImageImporter::Png, &png);
-    // Not read yet.
-    KTImageImporter::Install(KTImageImporter::Cgm, nullptr);
 }
 
 VRSImageFilters::~VRSImageFilters() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "imagefilters/VRSCgmReader.h"
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSJpegReader.h"
 #include "imagefilters/VRSPcxReader.h"
@@ -6,8 +7,7 @@
 #include "imagefilters/VRSTgaReader.h"
 
 // The image filters that the player installs in the image loader, installed
-// while one is alive. CGM pictures are not read yet: the loader answers "not
-// supported" for them.
+// while one is alive.
 class VRSImageFilters {
 public:
     VRSImageFilters();
@@ -19,5 +19,6 @@ private:
     VRSImageFilterImporter pcx{ImportPcxImage};
     VRSImageFilterImporter targa{ImportTgaImage};
     VRSImageFilterImporter jpeg{ImportJpegImage};
+    VRSImageFilterImporter cgm{ImportCgmImage};
     VRSImageFilterImporter png{ImportPngImage};
 };

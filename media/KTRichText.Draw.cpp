@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <windows.h>
 
 #include "foundation/VRSRect.h"
@@ -53,8 +55,13 @@ void KTRichText::Draw(VRSDrawContext& context, const VRSRect& clip) {
 }
 
 void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass) {
+    // The first character of the run drawn, which the selection needs.
+    int32_t runStart = 0;
     for (size_t index = 0; index < lines.size(); ++index) {
         const KTRichTextLine& line = lines[index];
+        int32_t lineStart = runStart;
+        for (const KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next)
+            runStart += run->GetLength();
         // A line wholly above or below the clip has no run that meets it.
         if (line.top - scrollY >= clip.bottom || line.GetBottom() - scrollY <= clip.top)
             continue;
@@ -70,6 +77,9 @@ void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass
             if (!drawPartialLines && (box.bottom > clip.bottom || box.top < clip.top))
                 break;
             DrawRun(context, *run, LookOf(*this, *run), pass);
+            if (pass == TextPass && hasSelection)
+                InvertSelected(context, index, *run, lineStart);
+            lineStart += run->GetLength();
         }
     }
 }
@@ -148,6 +158,26 @@ void KTRichText::DrawRun(VRSDrawContext& context, const KTRichTextRun& run, cons
         }
         start = end + 1;
     }
+}
+
+// The selected part of the run, inverted over the line's height: from the
+// boundary before its first selected character (where a selected tab
+// starts, when it starts the selection) to the one after its last, or to
+// the next run when the selection goes on there.
+void KTRichText::InvertSelected(VRSDrawContext& context, size_t line, const KTRichTextRun& run, int32_t runStart) {
+    const int32_t first = selectionStart / 2;
+    const int32_t last = selectionEnd / 2;
+    const int32_t runEnd = runStart + run.GetLength() - 1;
+    if (last < runStart || first > runEnd || run.extents.size() < size_t(run.GetLength()))
+        return;
+    const int32_t from = std::max(first, runStart) - runStart;
+    const int32_t to = std::min(last, runEnd) - runStart;
+    int32_t left = run.x + (from > 0 ? run.extents[size_t(from - 1)] : 0);
+    if (from == 0 && first == runStart && run.StartsWithTab())
+        left = TabStartX(line, run);
+    const bool goesOn = last > runEnd && run.next && run.next != GetLineEnd(int32_t(line));
+    const int32_t right = goesOn ? run.next->x : run.x + run.extents[size_t(to)];
+    context.PatBlt(left - scrollX, lines[line].top - scrollY, right - left, lines[line].GetHeight(), DSTINVERT);
 }
 
 // The percentages cross over, height across and width down, as the

@@ -3,11 +3,15 @@
 // KTRichText.Layout.cpp and KTRichText.Draw.cpp.
 #include "media/KTRichText.h"
 
+// The caret and the selection are kept within the new text.
 void KTRichText::ReplaceRuns(KTRichTextRun* first) {
+    SavedSelection saved;
+    SaveSelection(saved);
     KTRichTextRun::DeleteChain(firstRun);
     firstRun = first;
     Normalise();
     layoutStale = true;
+    RestoreSelection(saved);
 }
 
 // The five steps, each over the chain from the run on.

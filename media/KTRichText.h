@@ -3,8 +3,10 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "foundation/VRSRect.h"
 #include "media/KTRichTextLine.h"
 #include "media/KTRichTextRun.h"
 #include "media/KTRichTextStyle.h"
@@ -15,7 +17,6 @@ class KTRichTextFontItem;
 class KTRichTextFontList;
 class VRSDrawContext;
 class VRSMemoryDC;
-struct VRSRect;
 
 // The rich-text engine: a chain of runs, each in a shared style, that always
 // ends with a run holding only the paragraph end; the named and derived
@@ -144,6 +145,87 @@ public:
     // font: -x of its height across and -y of its average width down.
     void GetShadowPixels(const KTRichTextRun& run, int32_t& dx, int32_t& dy) const;
 
+    // Positions count half characters over the whole text, its final
+    // paragraph end included: 2k before character k, 2k + 1 after it. L, the
+    // length, leaves out the final paragraph end; positions run from 0 to 2L.
+    int32_t GetLength() const;
+
+    // What SaveSelection keeps: the anchor, and the caret or the
+    // selection's start and end; first and second are -1 when there is
+    // neither caret nor selection, second is -1 for a caret.
+    struct SavedSelection {
+        int32_t anchor = 0;
+        int32_t first = -1;
+        int32_t second = -1;
+    };
+
+    // The caret and the selection: the caret is shown or a selection exists,
+    // never both. Each setter refuses a position outside 0 .. 2L.
+    bool SetCaret(int32_t position);
+    // As SetCaret, leaving the anchor where it is.
+    bool MoveCaret(int32_t position);
+    // Selects from the anchor to the position: the characters between the
+    // two boundaries; none, and the caret at the position, when they are one.
+    bool ExtendSelection(int32_t position);
+    bool SetCaretAtPoint(int32_t x, int32_t y);
+    bool ExtendSelectionToPoint(int32_t x, int32_t y);
+    void ClearSelection() { hasSelection = false; }
+    void HideCaret() { caretShown = false; }
+    // The whole text less its final paragraph end.
+    void SelectAll();
+    // The selection's start (even) and end (odd); false when there is none.
+    bool GetSelection(int32_t& start, int32_t& end) const;
+    // False when the caret is hidden.
+    bool GetCaret(int32_t& position) const;
+    int32_t GetAnchor() const { return anchor; }
+    void SaveSelection(SavedSelection& saved) const;
+    // Clamped to the text as it is now.
+    void RestoreSelection(const SavedSelection& saved);
+
+    // Navigation: each moves the position and is false when it cannot.
+    bool PrevPosition(int32_t& position) const;
+    bool NextPosition(int32_t& position) const;
+    bool TextStart(int32_t& position) const;
+    bool TextEnd(int32_t& position) const;
+    bool LineStart(int32_t& position);
+    bool LineEnd(int32_t& position);
+    bool LineUp(int32_t& position);
+    bool LineDown(int32_t& position);
+    // The position nearest the point (box coordinates, before the scroll
+    // offset), and whether the point lies inside the run's box.
+    int32_t PositionFromPoint(int32_t x, int32_t y, bool* insideRun = nullptr);
+    // A zero-width rect where the caret at the position stands; the whole
+    // box past the text.
+    VRSRect CaretRect(int32_t position);
+    // The run holding the position and the position of its start; null
+    // outside the text. The odd position after the last character belongs to
+    // the final paragraph end.
+    KTRichTextRun* RunAtPosition(int32_t position, int32_t& runStart);
+    // The laid-out line holding the position; false outside the text.
+    bool LineAtPosition(int32_t position, int32_t& line);
+
+    // Editing, each laying out again the paragraphs it touched. The text
+    // replaces the selection, or goes in at the caret; count -1 takes it to
+    // its NUL, any other negative count inserts nothing.
+    void InsertText(const char* text, int32_t count);
+    void InsertChar(char character) { InsertText(&character, 1); }
+    void InsertString(const char* text) { InsertText(text, -1); }
+    // Deletes the character after the caret; false when there is none.
+    bool DeleteNextChar();
+    // The paragraphs of the caret or the selection take what the style sets.
+    void ApplyParagraphStyle(const TextStyle& style);
+    // What all the runs under the caret or the selection have in common.
+    void GetSelectionStyle(TextStyle& out);
+    // Selects the next range of runs that carry the id, after the caret or
+    // the selection; false when there is none.
+    bool SelectNextTaggedRange(uint32_t tagId);
+    void GetSelectedText(KTString& out) const;
+
+    // The whole content as Rich Text Format and back. SetRtf refuses a text
+    // that does not start with "{\rtf" and leaves the content as it was.
+    bool SetRtf(const KTString& rtf, bool ignoreIds);
+    bool GetRtf(KTString& out, bool omitIds) const;
+
 protected:
     // Whether the run is being measured or drawn as the last of its line,
     // where a final space takes no room.
@@ -151,9 +233,35 @@ protected:
 
     // The caret's position, which selection and editing keep.
     int32_t caretPosition = 0;
+    int32_t anchor = 0;
+    bool caretShown = false;
+    bool hasSelection = false;
+    int32_t selectionStart = 0;
+    int32_t selectionEnd = 0;
 
 private:
     class MeasureScope;
+    friend class KTRichTextRtfWriter;
+
+    // Positions and edits.
+    int32_t CharacterOfPosition(int32_t position) const;
+    bool IsValidPosition(int32_t position) const { return position >= 0 && position <= 2 * GetLength(); }
+    // The laid-out run holding the character, with its line and first
+    // character; null past the text.
+    const KTRichTextRun* LaidOutRunAt(int32_t character, size_t& line, int32_t& runStart);
+    // Where a tab that starts the run begins: the line's indent, or the end
+    // of the run before.
+    int32_t TabStartX(size_t line, const KTRichTextRun& run) const;
+    bool MoveToLine(int32_t& position, int32_t lineChange);
+    // Cuts the runs so that one starts at the character; returns it (null at
+    // the text's end) and the run before it.
+    KTRichTextRun* SplitAtCharacter(int32_t character, KTRichTextRun*& before);
+    KTRichTextRun* RunBefore(const KTRichTextRun* run) const;
+    void InsertAtCaret(const std::string& text);
+    void ReplaceSelection(const std::string& text);
+    // Puts the chain in at the caret and selects it.
+    void InsertRuns(KTRichTextRun* chain);
+    void InvertSelected(VRSDrawContext& context, size_t line, const KTRichTextRun& run, int32_t runStart);
 
     // Normalising.
     void SplitRuns(KTRichTextRun* from, bool beforeTabs);

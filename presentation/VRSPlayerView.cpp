@@ -13,49 +13,15 @@
 #include "core/publication/VRSPublication.h"
 #include "foundation/VRSCallbackGuard.h"
 #include "presentation/VRSScreenBuffer.h"
+#include "presentation/VRSViewWindow.h"
 #include "resources/resource.h"
 
 namespace {
 
-void ReportFailure(int32_t code) {
-    if (VRSApp* app = VRSGetApp())
-        app->ReportError(code);
-}
-
-// A class already known to the system is not registered again.
-void RegisterOnce(const WNDCLASSA& windowClass) {
-    WNDCLASSA known;
-    if (GetClassInfoA(windowClass.hInstance, windowClass.lpszClassName, &known))
-        return;
-    if (!RegisterClassA(&windowClass))
-        ReportFailure(1);
-}
-
-// A window of the class, with its user data naming `owner` for its window
-// procedure; null, with error 2 reported, when it cannot be made.
-HWND CreateOwnedWindow(const char* className, const char* title, uint32_t style, const VRSRect& place, HWND parent,
-                       HINSTANCE module, void* owner) {
-    HWND made = CreateWindowExA(0, className, title, style, place.left, place.top, place.GetWidth(),
-                                place.GetHeight(), parent, nullptr, module, nullptr);
-    if (!made) {
-        ReportFailure(2);
-        return nullptr;
-    }
-    SetWindowLongPtrA(made, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-    return made;
-}
-
-// The window procedure forgets the owner first: the messages of the
-// destruction reach no one.
-void DestroyOwnedWindow(HWND window) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    DestroyWindow(window);
-}
-
 LRESULT CALLBACK ViewProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return VRSCallbackGuard::Run<LRESULT>(0, [&]() -> LRESULT {
         // Null until the view is attached, and again once it lets go.
-        auto* view = reinterpret_cast<VRSPlayerView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        auto* view = VRSViewWindow::OwnerOf<VRSPlayerView>(window);
         bool handled = false;
         const LRESULT result = view ? view->HandleMessage(window, message, wParam, lParam, handled) : 0;
         return handled ? result : DefWindowProcA(window, message, wParam, lParam);
@@ -87,8 +53,7 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
     return VRSCallbackGuard::Run<LRESULT>(0, [&]() -> LRESULT {
         if (message == WM_CREATE || message == WM_NCCREATE)
             return DefWindowProcA(child, message, wParam, lParam);
-        auto* callback =
-            reinterpret_cast<VRSRunView::ChildWindowCallback*>(GetWindowLongPtrA(child, GWLP_USERDATA));
+        auto* callback = VRSViewWindow::OwnerOf<VRSRunView::ChildWindowCallback>(child);
         if (callback && callback->OnChildMessage(message, wParam, lParam))
             return 0;
         if (!IsForwardedMouseMessage(message))
@@ -107,7 +72,7 @@ LRESULT CALLBACK ChildProcedure(HWND child, UINT message, WPARAM wParam, LPARAM 
 class VRSPlayerView::PlayerViewChildWindow : public VRSRunView::ChildWindow {
 public:
     using ChildWindow::ChildWindow;
-    ~PlayerViewChildWindow() override { DestroyOwnedWindow(GetWindow()); }
+    ~PlayerViewChildWindow() override { VRSViewWindow::DestroyOwned(GetWindow()); }
 };
 
 VRSPlayerView::VRSPlayerView(int32_t instance) : VRSRunView(instance), ownsWindow(true) {}
@@ -120,7 +85,7 @@ VRSPlayerView::~VRSPlayerView() {
     StopEdgeScrolling();
     DeleteChildWindows();
     if (ownsWindow && GetWindow())
-        DestroyOwnedWindow(GetWindow());
+        VRSViewWindow::DestroyOwned(GetWindow());
     SetWindow(nullptr);
 }
 
@@ -138,8 +103,8 @@ bool VRSPlayerView::CreateViewWindow(HINSTANCE module, HWND parent, uint32_t sty
     windowClass.hIcon = LoadIconA(module, MAKEINTRESOURCEA(IDI_PLAYER));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     windowClass.lpszClassName = ClassName;
-    RegisterOnce(windowClass);
-    HWND made = CreateOwnedWindow(ClassName, "VRS", WindowStyle(style), VRSRect(), parent, module, this);
+    VRSViewWindow::RegisterOnce(windowClass);
+    HWND made = VRSViewWindow::CreateOwned(ClassName, "VRS", WindowStyle(style), VRSRect(), parent, module, this);
     if (!made)
         return false;
     SetWindow(made);
@@ -316,14 +281,7 @@ void VRSPlayerView::ResetScrollRanges() {
 bool VRSPlayerView::CreateChildWindow(const VRSRect& rect, HWND& handle, ChildWindowCallback* callback) {
     if (!GetWindow())
         return false;
-    auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(GetWindow(), GWLP_HINSTANCE));
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = ChildProcedure;
-    windowClass.hInstance = module;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = ChildClassName;
-    RegisterOnce(windowClass);
-    HWND child = CreateOwnedWindow(ChildClassName, nullptr, WS_CHILD, rect, GetWindow(), module, callback);
+    HWND child = VRSViewWindow::CreateChild(GetWindow(), ChildClassName, ChildProcedure, rect, callback);
     if (!child)
         return false;
     AddChildWindow(std::make_unique<PlayerViewChildWindow>(child));

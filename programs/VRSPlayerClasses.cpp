@@ -12,6 +12,7 @@
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSPrinterAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
@@ -79,6 +80,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 17, CreateFixed<VRSSynchronizationTrigger>},
     {3, 18, CreateFixed<VRSScoreObjectAction>},
     {3, 19, CreateFixed<VRSStoreInfoObjectAction>},
+    {3, 20, CreateWithCode<VRSPrinterAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
     {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},

@@ -2,7 +2,9 @@
 // runs of four looks, justified, 600 pixels wide), drawn page by page into a
 // 600x800 DIB section, beside measuring the same runs with one
 // GetTextExtentExPoint call each in the same run. Prints the best time of
-// each and the ratio of layout and drawing to the plain measuring.
+// each and the ratio of layout and drawing to the plain measuring; and the
+// edit ratio: one character inserted in the middle of the text and its
+// paragraph laid out again, against a full layout of the same text.
 //   richtext.exe [rounds, default 5]
 #include <algorithm>
 #include <cstdio>
@@ -91,10 +93,17 @@ int main(int argc, char** argv) {
         GdiFlush();
     });
     const double plain = BestSeconds(rounds, [&] { MeasurePlainly(text); });
+    const int32_t middle = text.GetLength();
+    const double edit = BestSeconds(rounds, [&] {
+        text.SetCaret(middle);
+        text.InsertChar('x');
+    });
     std::printf("richtext: %zu KB, %d lines, %d pixels high\n", TextBytes / 1024, text.GetLineCount(), height);
     std::printf("  %-22s %.3f ms\n", "plain measuring:", plain * 1000);
     std::printf("  %-22s %.3f ms, ratio %.2f\n", "layout:", layout * 1000, layout / plain);
     std::printf("  %-22s %.3f ms, ratio %.2f\n", "drawing:", draw * 1000, draw / plain);
     std::printf("  %-22s %.3f ms, ratio %.2f\n", "layout and drawing:", (layout + draw) * 1000, (layout + draw) / plain);
+    std::printf("  %-22s %.3f ms, edit ratio %.4f (near 1: edits lay out the whole text)\n", "one character typed:",
+                edit * 1000, edit / layout);
     return 0;
 }

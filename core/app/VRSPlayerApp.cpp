@@ -8,6 +8,7 @@
 
 #include "core/app/VRSClock.h"
 #include "core/app/VRSPageView.h"
+#include "core/app/VRSPrintReceiver.h"
 #include "core/app/VRSPasswordDlg.h"
 #include "core/app/VRSSoundMaker.h"
 #include "core/app/VRSViewFactory.h"
@@ -225,7 +226,8 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
 
 void VRSPlayerApp::StartUpToPublicationFile(const char* commandLine) {
     DetectTrueColour();
-    GivePrinterItsClient();
+    if (printer)
+        printer->SetClient(*this, *this);
     CreateResourceManager();
     CreatePublicationFile(commandLine);
 }

@@ -122,8 +122,11 @@ public:
     int32_t LaunchSearcher() override { return 0; }
     uint32_t GetVersion() override { return Version; }
 
-    // The player's part that the application fills.
-    VRSPrintReceiver* GetPrinter() override { return nullptr; }
+    // The player's part that the application fills. The printer is the
+    // program's, installed before the run (none: print actions find no
+    // receiver); it outlives the application.
+    VRSPrintReceiver* GetPrinter() override { return printer; }
+    void SetPrinter(VRSPrintReceiver& printer) { this->printer = &printer; }
     // A new view for the page: its chapter's window, else the main window.
     // Null without a view factory or when the window cannot be made.
     VRSPageView* OpenView(VRSPage& page) override;
@@ -198,7 +201,6 @@ private:
 
     // Steps of the run whose subsystems are not built yet; each does nothing
     // until its subsystem arrives.
-    void GivePrinterItsClient() {}
     void ShowCover() {}
     void DeleteCover() {}
     void ReleaseCoverWhenDue(uint32_t now) {}
@@ -228,6 +230,7 @@ private:
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
     VRSFXManager* fxManager = nullptr;
+    VRSPrintReceiver* printer = nullptr;
     VRSSoundMaker* soundMaker = nullptr;
     KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "core/app/VRSPlayerApp.h"
 #include "core/expressions/VRSExpressionEvaluator.h"
+#include "core/publication/VRSPublication.h"
 #include "core/state/VRSSaveInformationDialog.h"
 #include "core/state/VRSTextFile.h"
 #include "core/state/VRSVariableList.h"
@@ -25,6 +27,12 @@ KTString VRSInformationStore::TemporaryFolder() {
             return KTString(value);
     }
     return KTString("c:\\");
+}
+
+KTString VRSInformationStore::PublicationFolder() {
+    VRSApp* app = VRSGetApp();
+    VRSPublication* publication = app ? app->GetPublication() : nullptr;
+    return publication ? VRSPlayerApp::FolderOf(publication->GetFolder()) : KTString();
 }
 
 bool VRSInformationStore::MakeText(const Properties& properties, KTString& text) {

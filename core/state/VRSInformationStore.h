@@ -20,6 +20,8 @@ public:
 
     // The first of TMP, TEMP and TMPDIR that is set, else "c:\".
     static KTString TemporaryFolder();
+    // The running publication's drive and folder, "" while none is read.
+    static KTString PublicationFolder();
 
 private:
     // False when the text is not to be stored (a program was run).

@@ -1,24 +1,11 @@
 #include "core/state/VRSScoreManager.h"
 
 #include "core/app/VRSApp.h"
-#include "core/app/VRSPlayerApp.h"
 #include "core/behaviour/VRSActionCodes.h"
-#include "core/publication/VRSPublication.h"
 #include "core/state/VRSInformationStore.h"
 #include "core/state/VRSScoreObjectAction.h"
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/state/VRSVariable.h"
-
-namespace {
-
-// The folder of the publication file, "" while no publication is read.
-KTString PublicationFolder() {
-    VRSApp* app = VRSGetApp();
-    VRSPublication* publication = app ? app->GetPublication() : nullptr;
-    return publication ? VRSPlayerApp::FolderOf(publication->GetFolder()) : KTString();
-}
-
-} // namespace
 
 VRSScoreManager::VRSScoreManager() : VRSActionReceiver(MakeClassCode(0, 0), ReceiverInstance) {}
 
@@ -44,7 +31,7 @@ bool VRSScoreManager::ReceiveAction(VRSObjectAction& action, VRSActionContext&) 
         return score != nullptr;
     case VRSActionCode::StoreInformation:
         if (auto* store = dynamic_cast<VRSStoreInfoObjectAction*>(&action)) {
-            VRSInformationStore(variables, PublicationFolder()).Store(store->GetProperties());
+            VRSInformationStore(variables, VRSInformationStore::PublicationFolder()).Store(store->GetProperties());
             return true;
         }
         return false;

@@ -4,6 +4,7 @@
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
@@ -18,10 +19,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     VRSPlayerViewFactory views;
     VRSPlayerFXManager effects;
     VRSSoundManagerMaker sound;
+    VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
     app->SetFXManager(effects);
     app->SetSoundMaker(sound);
+    app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);
     delete app;
     return 0;

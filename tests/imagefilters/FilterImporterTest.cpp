@@ -2,6 +2,7 @@
 
 #include "imagefilters/VRSImageFilterImporter.h"
 #include "imagefilters/VRSImageFilters.h"
+#include "tests/support/CgmWriter.h"
 #include "tests/support/GlobalDib.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/PcxWriter.h"
@@ -69,23 +70,23 @@ TEST(FilterImporter, PassesAFailureOn) {
     EXPECT_EQ(dib, nullptr);
 }
 
-TEST(ImageFilters, CgmIsNotSupportedAndPngIsRead) {
-    const struct {
-        KTImageImporter::Format format;
-        uint16_t missingFile;
-    } cases[] = {{KTImageImporter::Cgm, KTImageImporter::NotSupported}, {KTImageImporter::Png, FilterCannotOpen}};
+TEST(ImageFilters, InstallsEveryFilterFormatWhileAlive) {
+    constexpr KTImageImporter::Format formats[] = {KTImageImporter::Pcx, KTImageImporter::Targa,
+                                                   KTImageImporter::Jpeg, KTImageImporter::Cgm,
+                                                   KTImageImporter::Png};
     {
         VRSImageFilters filters;
-        for (const auto& [format, missingFile] : cases) {
+        for (KTImageImporter::Format format : formats) {
             HGLOBAL dib = nullptr;
-            EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), missingFile) << format;
+            EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), FilterCannotOpen) << format;
             EXPECT_EQ(dib, nullptr);
         }
     }
-    // Installed only while the set is alive.
-    HGLOBAL dib = nullptr;
-    EXPECT_EQ(KTImageImporter::ImportWith(KTImageImporter::Png, NoProgress, 0, "C:\\a", dib),
-              KTImageImporter::NotSupported);
+    for (KTImageImporter::Format format : formats) {
+        HGLOBAL dib = nullptr;
+        EXPECT_EQ(KTImageImporter::ImportWith(format, NoProgress, 0, "C:\\a", dib), KTImageImporter::NotSupported)
+            << format;
+    }
 }
 
 TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
@@ -93,12 +94,14 @@ TEST(ImageFilters, TheLoaderReadsTheInstalledFormats) {
     TgaFields fields = TgaOf(2, 2, 32, 2);
     TempFile tga(TgaFile(fields, std::vector<uint8_t>(16, 1)), ".tga");
     TempFile jpg(JpegBytes(JpegOfColour(3, 2, {9, 9, 9})), ".jpg");
+    TempFile cgm(CgmWriter().Begin().Element(2, 6, CgmInts({0, 0, 300, 600})).End().Bytes(), ".cgm");
     struct Case {
         const TempFile& file;
         uint32_t size;
     };
     KTImageLoader loader;
-    for (const Case& c : {Case{pcx, 40 + 8 + 8}, Case{tga, 40 + 16}, Case{jpg, 40 + 24}}) {
+    for (const Case& c : {Case{pcx, 40 + 8 + 8}, Case{tga, 40 + 16}, Case{jpg, 40 + 24},
+                         Case{cgm, 40 + 300 * 3 * 600}}) {
         {
             VRSImageFilters filters;
             ASSERT_TRUE(loader.Load(c.file.Path().c_str())) << c.file.Path();

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "imagefilters/VRSImageFilterList.h"
+#include "tests/support/LockedDib.h"
+#include "tests/support/TempFile.h"
 
 FilterRequest::FilterRequest(const std::string& path, bool load) {
     context.size = VRSImageFilterContext::RecordSize;
@@ -50,4 +52,15 @@ void ExpectInformation(const VRSImageFilterInformation& information, const Expec
     EXPECT_EQ(information.planes[0], expected.planes);
     EXPECT_EQ(information.colours, expected.colours);
     EXPECT_EQ(information.imageBytes, expected.imageBytes);
+}
+
+void ExpectEntryHandsOut(VRSImageFilterImporter::Entry entry, const std::vector<uint8_t>& bytes, const char* extension,
+                         int32_t width) {
+    TempFile file(bytes, extension);
+    HGLOBAL dib = nullptr;
+    ASSERT_EQ(entry(nullptr, 0, file.Path().c_str(), &dib), FilterSuccess);
+    LockedDib picture(dib);
+    EXPECT_EQ(picture.Header().biWidth, width);
+    EXPECT_EQ(entry(nullptr, 0, (file.Path() + ".missing").c_str(), &dib), FilterCannotOpen);
+    EXPECT_EQ(dib, nullptr);
 }

@@ -4,12 +4,15 @@
 // cancel at the report given; and the result list's first entry, taken out.
 // FileCase: a row of a table of files and the status their reader gives
 // them. ExpectInformation: the checks of an information block.
+// ExpectEntryHandsOut: the checks of an entry function that hands out the
+// picture alone.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "imagefilters/VRSImageFilterContext.h"
 #include "imagefilters/VRSImageFilterEntry.h"
+#include "imagefilters/VRSImageFilterImporter.h"
 
 class FilterRequest {
 public:
@@ -51,3 +54,8 @@ struct ExpectedInformation {
     int32_t imageBytes;
 };
 void ExpectInformation(const VRSImageFilterInformation& information, const ExpectedInformation& expected);
+
+// The entry hands out the picture of the file (of that width) and, for a
+// file that is missing, 201 and no picture.
+void ExpectEntryHandsOut(VRSImageFilterImporter::Entry entry, const std::vector<uint8_t>& bytes, const char* extension,
+                         int32_t width);

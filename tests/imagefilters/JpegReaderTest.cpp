@@ -306,11 +306,7 @@ TEST(JpegReader, TheColoursOfFourComponentsAreHeldAtTheLargestCount) {
 }
 
 TEST(JpegReader, TheEntryHandsOutThePicture) {
-    TempFile file(JpegBytes(JpegOfColour(8, 8, {1, 2, 3})), ".jpg");
-    HGLOBAL dib = nullptr;
-    ASSERT_EQ(ImportJpegImage(nullptr, 0, file.Path().c_str(), &dib), FilterSuccess);
-    LockedDib picture(dib);
-    EXPECT_EQ(picture.Header().biWidth, 8);
+    ExpectEntryHandsOut(ImportJpegImage, JpegBytes(JpegOfColour(8, 8, {1, 2, 3})), ".jpg", 8);
 }
 
 TEST(JpegReader, FindingTheStartLeavesTheFileOnIt) {

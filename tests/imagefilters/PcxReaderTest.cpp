@@ -309,13 +309,7 @@ TEST(PcxReader, InformationOnlyDescribesTheFile) {
 }
 
 TEST(PcxReader, TheEntryHandsOutThePicture) {
-    TempFile file(PcxFile(PcxOf(3, 2, 8, 3), PatternLines(3, 2, 3, 90)), ".pcx");
-    HGLOBAL dib = nullptr;
-    ASSERT_EQ(ImportPcxImage(nullptr, 0, file.Path().c_str(), &dib), FilterSuccess);
-    LockedDib picture(dib);
-    EXPECT_EQ(picture.Header().biWidth, 3);
-    EXPECT_EQ(ImportPcxImage(nullptr, 0, (file.Path() + ".missing").c_str(), &dib), FilterCannotOpen);
-    EXPECT_EQ(dib, nullptr);
+    ExpectEntryHandsOut(ImportPcxImage, PcxFile(PcxOf(3, 2, 8, 3), PatternLines(3, 2, 3, 90)), ".pcx", 3);
 }
 
 TEST(PcxReader, MutatedFilesNeverAskMoreThanTheirSizeWarrants) {

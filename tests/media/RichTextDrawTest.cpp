@@ -19,6 +19,7 @@ constexpr COLORREF White = RGB(255, 255, 255);
 constexpr COLORREF Red = RGB(255, 0, 0);
 constexpr COLORREF Green = RGB(0, 255, 0);
 constexpr COLORREF Blue = RGB(0, 0, 255);
+constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr int32_t Width = 200;
 constexpr int32_t Height = 120;
 
@@ -184,6 +185,41 @@ TEST_F(RichTextDraw, AJustifiedLineReachesTheRightEdge) {
                 rightmost = std::max(rightmost, x);
     EXPECT_GE(rightmost, 95);
     EXPECT_LT(rightmost, 100);
+}
+
+// The selected characters are inverted over the full height of the line:
+// the white around them turns black, and nothing else does.
+TEST_F(RichTextDraw, TheSelectionIsInvertedOverTheLinesHeight) {
+    Make("abcd");
+    text.SetCaret(2);
+    text.ExtendSelection(5); // b and c
+    Draw();
+    const KTRichTextRun& run = FirstRun();
+    const KTRichTextLine& line = text.GetLines()[0];
+    const VRSRect selected(run.x + run.extents[0], line.top, run.x + run.extents[2], line.GetBottom());
+    EXPECT_EQ(Count(White, selected), 0);
+    EXPECT_GT(Count(Black, selected), selected.GetWidth() * selected.GetHeight() / 2);
+    EXPECT_EQ(Count(Black, selected, false), 0);
+    // Without a selection nothing is black.
+    text.SetCaret(2);
+    Draw();
+    EXPECT_EQ(Count(Black, VRSRect(0, 0, Width, Height)), 0);
+}
+
+// A selection that starts at a tab is inverted from where the tab starts.
+TEST_F(RichTextDraw, ASelectedTabIsInvertedFromWhereItStarts) {
+    Make("a\tb");
+    text.SetCaret(2);
+    text.ExtendSelection(3); // the tab
+    Draw();
+    const KTRichTextRun& first = FirstRun();
+    const KTRichTextRun& tab = *first.next;
+    const KTRichTextLine& line = text.GetLines()[0];
+    ASSERT_TRUE(tab.StartsWithTab());
+    const VRSRect selected(first.x + first.width, line.top, tab.x, line.GetBottom());
+    ASSERT_GT(selected.GetWidth(), 0);
+    EXPECT_EQ(Count(Black, selected), selected.GetWidth() * selected.GetHeight());
+    EXPECT_EQ(Count(Black, selected, false), 0);
 }
 
 } // namespace

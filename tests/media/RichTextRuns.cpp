@@ -24,6 +24,13 @@ std::vector<std::string> RunTexts(const KTRichText& text) {
     return texts;
 }
 
+std::string AllText(const KTRichText& text) {
+    std::string all;
+    for (const KTRichTextRun* run = text.GetFirstRun(); run; run = run->next)
+        all += run->GetText();
+    return all;
+}
+
 std::vector<const KTRichTextStyle*> RunStyles(const KTRichText& text) {
     std::vector<const KTRichTextStyle*> styles;
     for (const KTRichTextRun* run = text.GetFirstRun(); run; run = run->next)

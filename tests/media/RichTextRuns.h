@@ -21,6 +21,8 @@ struct RunSpec {
 const KTRichTextStyle* SharedLook(KTRichText& text, const std::function<void(KTRichTextStyle&)>& look);
 KTRichTextRun* Chain(const std::vector<RunSpec>& runs);
 std::vector<std::string> RunTexts(const KTRichText& text);
+// The characters of all runs, the final paragraph end included.
+std::string AllText(const KTRichText& text);
 std::vector<const KTRichTextStyle*> RunStyles(const KTRichText& text);
 // The texts of the runs of each laid-out line.
 std::vector<std::string> LineTexts(KTRichText& text);

@@ -347,6 +347,31 @@ TEST(Scene, BordersDrawAndCutTheirFrames) {
                 EffectsPixel(0, (plain.left + plain.right) / 2, plain.top, fill)}});
 }
 
+// The CGM picture page fills its client area; its image shows the picture
+// that the CGM reader made of the file beside the publication, which the
+// scene plays from the temporary folder. The corner's
+// rectangle, drawn without a pen, leaves its last row of pixels to the
+// background.
+TEST(Scene, AnImageShowsACgmPicture) {
+    const TempFile picture =
+        TempFile::At((std::filesystem::temp_directory_path() / CgmPictureFile).string(), CgmPictureBytes());
+    const DemoRect& image = CgmImageRect;
+    const int32_t middleX = (image.left + image.right) / 2, middleY = (image.top + image.bottom) / 2;
+    PlayScene({"an image whose picture is an outside CGM file", "cgm_picture.vrs", {},
+               {EffectsPixel(0, image.left - 1, middleY, CgmPageColour),
+                EffectsPixel(0, image.left, image.top, CgmPictureColour),
+                EffectsPixel(0, image.right - 1, image.top, CgmPictureColour),
+                EffectsPixel(0, image.left, image.bottom - 3, CgmPictureCornerColour),
+                EffectsPixel(0, middleX - 2, image.bottom - 3, CgmPictureCornerColour),
+                EffectsPixel(0, middleX + 1, image.bottom - 3, CgmPictureColour),
+                EffectsPixel(0, middleX + 1, image.bottom - 1, CgmPictureColour),
+                EffectsPixel(0, image.left + 10, middleY - 2, CgmPictureColour),
+                EffectsPixel(0, image.left + 10, middleY + 2, CgmPictureCornerColour),
+                EffectsPixel(0, image.right, middleY, CgmPageColour),
+                EffectsPixel(0, middleX, image.bottom, CgmPageColour),
+                {0, SceneCheck::Buffer, image.right - 1, image.bottom - 1, CgmPictureColour}}});
+}
+
 // The drag page fills its client area: page and client coordinates agree.
 SceneCheck DragPixel(uint32_t time, int32_t x, int32_t y, COLORREF colour) {
     return {time, SceneCheck::Window, x, y, colour};

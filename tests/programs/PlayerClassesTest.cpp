@@ -15,6 +15,7 @@
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSPrinterAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
@@ -97,6 +98,13 @@ std::string SourceAndTargets(const VRSCodedObject& made) {
            std::to_string(record.askForFile) + ", replace " + std::to_string(record.replace) + ", flags " +
            std::to_string(record.sourceInTemporaryFolder) + std::to_string(record.targetInTemporaryFolder) +
            std::to_string(record.sourceNamedByVariable) + std::to_string(record.targetNamedByVariable);
+}
+
+std::string PageFlagsAndFile(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSPrinterAction&>(made);
+    return "page " + CodeText(action.GetPrintedPage()) + ", flags " + std::to_string(action.GetFlags()) + ", file \"" +
+           action.GetFileName().CStr() + "\", folders " + std::to_string(action.GetInPublicationFolder()) +
+           std::to_string(action.GetInTemporaryFolder());
 }
 
 std::string PointRectAndModifiers(const VRSCodedObject& made) {
@@ -212,6 +220,7 @@ const Row Registrations[] = {
     {3, 17, typeid(VRSSynchronizationTrigger), Fixed, NoticeAndObject, "notice 0, object code {0,0,0}"},
     {3, 18, typeid(VRSScoreObjectAction), Fixed, FlagPointsAndVariable, "flag 0, points 0, variable \"\""},
     {3, 19, typeid(VRSStoreInfoObjectAction), Fixed, SourceAndTargets, "kind 0, source \"\", file \"\", variable \"\", ask 0, replace 0, flags 0000"},
+    {3, 20, typeid(VRSPrinterAction), Code, PageFlagsAndFile, "page {65535,65535,-1}, flags 0, file \"\", folders 00"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
     {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},

@@ -1,5 +1,7 @@
 #include "tests/support/MetafileRecorder.h"
 
+#include <map>
+
 #include "tests/support/ByteEdits.h"
 
 namespace {
@@ -68,4 +70,86 @@ std::vector<uint8_t> Placeable(const std::vector<uint8_t>& windowsBytes, const R
     Append16(bytes, checksum);
     bytes.insert(bytes.end(), windowsBytes.begin(), windowsBytes.end());
     return bytes;
+}
+
+namespace {
+
+// The handle table as a player keeps it: each object takes the lowest free
+// slot; what it is follows from the record that made it.
+struct HandleTable {
+    std::map<int, MetafileRecord> objects;
+
+    void Create(const MetafileRecord& record) {
+        int slot = 0;
+        while (objects.count(slot))
+            ++slot;
+        objects[slot] = record;
+    }
+};
+
+bool Creates(uint16_t function) {
+    switch (function) {
+    case META_CREATEPENINDIRECT:
+    case META_CREATEBRUSHINDIRECT:
+    case META_CREATEFONTINDIRECT:
+    case META_CREATEPALETTE:
+    case META_CREATEPATTERNBRUSH:
+    case META_DIBCREATEPATTERNBRUSH:
+    case META_CREATEREGION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Reading {
+    HandleTable table;
+    SelectedRecord selected;
+    std::vector<SelectedRecord> records;
+
+    void Take(const METARECORD& raw) {
+        MetafileRecord record;
+        record.function = raw.rdFunction;
+        record.words.assign(raw.rdParm, raw.rdParm + (raw.rdSize - 3));
+        selected.record = record;
+        records.push_back(selected);
+        if (Creates(record.function))
+            table.Create(record);
+        else if (record.function == META_DELETEOBJECT)
+            table.objects.erase(record.Int(0));
+        else if (record.function == META_SELECTOBJECT && table.objects.count(record.Int(0)))
+            Select(table.objects[record.Int(0)]);
+    }
+
+    void Select(const MetafileRecord& object) {
+        if (object.function == META_CREATEPENINDIRECT)
+            selected.pen = object;
+        else if (object.function == META_CREATEFONTINDIRECT)
+            selected.font = object;
+        else if (object.function != META_CREATEREGION)
+            selected.brush = object;
+    }
+};
+
+int CALLBACK TakeRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM reading) {
+    reinterpret_cast<Reading*>(reading)->Take(*record);
+    return 1;
+}
+
+} // namespace
+
+std::vector<SelectedRecord> ReadRecords(HMETAFILE metafile) {
+    Reading reading;
+    HDC dc = CreateCompatibleDC(nullptr);
+    EnumMetaFile(dc, metafile, TakeRecord, LPARAM(&reading));
+    DeleteDC(dc);
+    return reading.records;
+}
+
+std::vector<SelectedRecord> RecordsOf(const std::vector<SelectedRecord>& records, uint16_t function) {
+    std::vector<SelectedRecord> found;
+    for (const SelectedRecord& record : records)
+        if (record.record.function == function)
+            found.push_back(record);
+    return found;
 }

@@ -15,6 +15,7 @@
 //   scene.WindowPixel(10, 10);                // client coordinates, from the window
 //   scene.BufferPixel(10, 10);                // page coordinates, from the screen buffer
 //   scene.IsRunning();                        // false once the main loop has ended
+//   scene.GetPrinter().SetDevice(device);     // the run's printer, on the platform's device until told
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
+#include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
@@ -60,6 +62,10 @@ public:
     // of the real clock.
     void PostEdgeTick();
 
+    // The application that plays, and its printer.
+    VRSPlayerApp& GetApp() { return app; }
+    VRSPrinter& GetPrinter() { return printer; }
+
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
     HWND GetMainWindow();
@@ -89,6 +95,7 @@ private:
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerFXManager effects;
+    VRSPrinter printer;
     VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;

@@ -10,6 +10,7 @@
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "core/behaviour/VRSPrinterAction.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/VRSFileException.h"
@@ -145,6 +146,70 @@ TEST(ActionRecordTest, AGraphicalRecordAddsTheRectAndThenThePoint) {
         EXPECT_EQ(action.GetX(), c.x) << "cut " << c.cutBytes;
         EXPECT_EQ(action.GetY(), c.y) << "cut " << c.cutBytes;
     }
+}
+
+// A print record with both folder bytes, cut by the bytes given.
+TestPublication WritePrinterAction(size_t cutBytes) {
+    PublicationWriter pub(OldVersion);
+    pub.Slot(0)
+        .Record(3, 20)
+        .Data()
+        .Code(0, 0, 12)
+        .I32(VRSActionCode::Print)
+        .Code(0, 3, 1)
+        .Code(0, 4, 7)
+        .Code(0, 4, 9)
+        .U32(VRSPrinterAction::PrintTextFile | VRSPrinterAction::ShowPrintDialog)
+        .String("notes.txt")
+        .U8(1)
+        .U8(2)
+        .DropLast(cutBytes);
+    return TestPublication(pub);
+}
+
+// An older record ends after the file name: both folder bytes are 0.
+TEST(ActionRecordTest, APrinterRecordAddsPageFlagsFileAndTheFolderBytesWhenItHasThem) {
+    const struct {
+        size_t cutBytes;
+        uint8_t inPublicationFolder, inTemporaryFolder;
+    } cases[] = {{0, 1, 2}, {1, 1, 0}, {2, 0, 0}};
+    for (const auto& c : cases) {
+        TestPublication file = WritePrinterAction(c.cutBytes);
+        file.Open(SlotKey(0));
+        VRSPrinterAction action;
+        action.Read(file.File());
+        EXPECT_EQ(action.GetActionCode(), VRSActionCode::Print) << "cut " << c.cutBytes;
+        EXPECT_EQ(action.GetPrintedPage(), VRSObjectCode(0, 4, 9)) << "cut " << c.cutBytes;
+        EXPECT_EQ(action.GetFlags(), VRSPrinterAction::PrintTextFile | VRSPrinterAction::ShowPrintDialog);
+        EXPECT_STREQ(action.GetFileName().CStr(), "notes.txt");
+        EXPECT_EQ(action.GetInPublicationFolder(), c.inPublicationFolder) << "cut " << c.cutBytes;
+        EXPECT_EQ(action.GetInTemporaryFolder(), c.inTemporaryFolder) << "cut " << c.cutBytes;
+    }
+    // Into the file name: a required field.
+    TestPublication cut = WritePrinterAction(3);
+    cut.Open(SlotKey(0));
+    VRSPrinterAction action;
+    EXPECT_THROW(action.Read(cut.File()), VRSFileNonFatalException);
+}
+
+TEST(ActionTest, APrinterActionsCloneCopiesEveryField) {
+    VRSPrinterAction action(VRSPrinterAction::ClassCode, 3);
+    action.SetPageCode(VRSObjectCode(0, 4, 2));
+    action.SetPrintedPage(VRSObjectCode(0, 4, 5));
+    action.SetFlags(VRSPrinterAction::PrintViewWindow);
+    action.SetFileName("a.txt");
+    action.SetInPublicationFolder(1);
+    action.SetInTemporaryFolder(1);
+    std::unique_ptr<VRSObjectAction> clone(static_cast<const VRSObjectAction&>(action).Clone());
+    auto* copy = dynamic_cast<VRSPrinterAction*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetCode(), VRSObjectCode(3, 20, 3));
+    EXPECT_EQ(copy->GetPageCode(), VRSObjectCode(0, 4, 2));
+    EXPECT_EQ(copy->GetPrintedPage(), VRSObjectCode(0, 4, 5));
+    EXPECT_EQ(copy->GetFlags(), uint32_t(VRSPrinterAction::PrintViewWindow));
+    EXPECT_STREQ(copy->GetFileName().CStr(), "a.txt");
+    EXPECT_EQ(copy->GetInPublicationFolder(), 1);
+    EXPECT_EQ(copy->GetInTemporaryFolder(), 1);
 }
 
 TEST(ActionTest, TheQuitActionGoesToThePlayerFromNoViewAndNoPage) {
