@@ -9,6 +9,8 @@
 #include "core/app/VRSUpdateController.h"
 #include "core/publication/VRSPublication.h"
 #include "graphics/VRSBitmapObjectSurface.h"
+#include "graphics/VRSDrawContext.h"
+#include "presentation/VRSMaskBitmap.h"
 
 namespace {
 
@@ -47,6 +49,31 @@ void VRSTimedFX::DrawImage(VRSBitmapObjectSurface* image, const VRSRect& source,
 }
 
 VRSDrawContext* VRSTimedFX::NotifyCanvas() const { return notify ? notify->GetCanvas() : nullptr; }
+
+std::unique_ptr<VRSMaskBitmap> VRSTimedFX::MakeRevealMask(const VRSRect& rect) const {
+    if (rect.GetWidth() <= 0 || rect.GetHeight() <= 0)
+        return nullptr;
+    auto mask = std::make_unique<VRSMaskBitmap>(rect.GetWidth(), rect.GetHeight());
+    VRSDrawContext& canvas = mask->GetCanvas();
+    canvas.SetOrigin(rect.left, rect.top);
+    if (reversed)
+        canvas.FillMask(rect);
+    else
+        canvas.ClearMask(rect);
+    return mask;
+}
+
+void VRSTimedFX::RevealInMask(VRSMaskBitmap& mask, const VRSRect& part) const {
+    if (reversed)
+        mask.GetCanvas().ClearMask(part);
+    else
+        mask.GetCanvas().FillMask(part);
+}
+
+void VRSTimedFX::DrawNewOverOld(const VRSRect& source, const VRSRect& destination, VRSMaskBitmap* mask) const {
+    DrawImage(oldImage, source, destination);
+    DrawImage(newImage, source, destination, mask ? &mask->GetCanvas() : nullptr);
+}
 
 void VRSTimedFX::Start(bool reverse) {
     InvalidateInParent(GetRect());

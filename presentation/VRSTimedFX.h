@@ -9,6 +9,7 @@
 class VRSBitmapObjectSurface;
 class VRSDrawContext;
 class VRSDrawingSurface;
+class VRSMaskBitmap;
 
 // An effect that goes from step 0 to its step count over its duration. Run
 // by the update controller, each update draws the next step and is due when
@@ -88,6 +89,15 @@ protected:
                           VRSDrawContext* mask = nullptr, int32_t transparency = 0);
     // The canvas of the surface to notify; null without one.
     VRSDrawContext* NotifyCanvas() const;
+    // A mask over the rect, origin at its top-left, that the new image shows
+    // through: transparent forward, opaque reversed. None for an empty rect,
+    // whose mask could not be made.
+    std::unique_ptr<VRSMaskBitmap> MakeRevealMask(const VRSRect& rect) const;
+    // The part made opaque in the mask forward, transparent reversed.
+    void RevealInMask(VRSMaskBitmap& mask, const VRSRect& part) const;
+    // The old image opaquely (when there is one), then the new one through
+    // the mask (without a mask, all of it).
+    void DrawNewOverOld(const VRSRect& source, const VRSRect& destination, VRSMaskBitmap* mask) const;
 
 private:
     void UpdateModal(uint32_t now, uint32_t& due);

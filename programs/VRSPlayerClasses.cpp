@@ -26,6 +26,7 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "objects/VRSPlayerAnimationController.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerCDAudioObject.h"
@@ -37,10 +38,13 @@
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "objects/VRSPlayerWaveObject.h"
 #include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
 #include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 
 namespace {
 
@@ -68,6 +72,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 3, CreateWithCode<VRSPlayerImage>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
+    {1, 9, CreateWithCode<VRSPlayerBorder>},
     {1, 17, CreateWithCode<VRSPlayerBrowser>},
     {2, 0, CreateWithCode<VRSPlayerWaveObject>},
     {2, 1, CreateWithCode<VRSPlayerMidiObject>},
@@ -77,6 +82,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 4, CreateWithCode<VRSSoundObjectAction>},
+    {3, 7, CreateFixed<VRSBlockFX::BlockFXProperties>},
     {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
     {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
     {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},
@@ -94,6 +100,8 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 24, CreateWithCode<VRSBookmarkAction>},
     {3, 25, CreateWithCode<VRSBrowserAction>},
     {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
+    {3, 28, CreateFixed<VRSZoomFX::ZoomFXProperties>},
+    {3, 29, CreateFixed<VRSShapeFX::ShapeFXProperties>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
     {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };

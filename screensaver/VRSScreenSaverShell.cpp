@@ -68,8 +68,8 @@ LRESULT VRSScreenSaverShell::StartPlayer(HWND window) {
     app = std::make_unique<VRSPlayerApp>(VRSScreenSaverFramework::Instance());
     app->PlayAsScreenSaver();
     app->SetViewFactory(views);
-    app->SetReceiverFactory(receivers);
     app->SetFXManager(effects);
+    app->SetReceiverFactory(receivers);
     app->SetSoundMaker(sound);
     if (!IsPreview())
         return PlayFullScreen(window);

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
-#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerFXManager.h"
+#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
@@ -44,8 +44,8 @@ private:
     static bool IsPreview();
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
-    VRSPlayerReceiverFactory receivers;
     VRSPlayerFXManager effects;
+    VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;

@@ -16,10 +16,14 @@
 #include <vector>
 
 #include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSJigsawFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
 #include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 #include "tests/support/BestSeconds.h"
 #include "tests/support/EffectProbe.h"
 
@@ -83,6 +87,17 @@ void BenchSize(const Size& size, int rounds) {
     BenchStep<VRSScrollFX>("wipe", VRSScrollFX::ScrollFXProperties::Fields{1, 0, 500, 1}, size, copy, rounds);
     BenchStep<VRSScrollFX>("scroll", VRSScrollFX::ScrollFXProperties::Fields{0, 1, 500, 0}, size, copy, rounds);
     BenchStep<VRSSlideFX>("slide", VRSSlideFX::SlideFXProperties::Fields{1, 0, 500}, size, copy, rounds);
+    BenchStep<VRSBlockFX>("random blocks", VRSBlockFX::BlockFXProperties::Fields{10, 10, 500, 10}, size, copy,
+                          rounds);
+    BenchStep<VRSBlockFX>("blocks, 64 x 48 spiral", VRSBlockFX::BlockFXProperties::Fields{64, 48, 500, 9}, size,
+                          copy, rounds);
+    BenchStep<VRSJigsawFX>("jigsaw", VRSBlockFX::BlockFXProperties::Fields{10, 10, 500, 10}, size, copy, rounds);
+    BenchStep<VRSShapeFX>("circles, 4 x 3", VRSShapeFX::ShapeFXProperties::Fields{0, 256, 5, 4, 3, 0, 500}, size,
+                          copy, rounds);
+    BenchStep<VRSShapeFX>("turning stars", VRSShapeFX::ShapeFXProperties::Fields{2, 256, 5, 1, 1, 360, 500}, size,
+                          copy, rounds);
+    BenchStep<VRSZoomFX>("zoom into the centre", VRSZoomFX::ZoomFXProperties::Fields{500, 5}, size, copy, rounds);
+    BenchStep<VRSZoomFX>("stretched zoom", VRSZoomFX::ZoomFXProperties::Fields{500, 0x15}, size, copy, rounds);
 }
 
 } // namespace

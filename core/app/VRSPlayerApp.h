@@ -145,13 +145,13 @@ public:
     VRSPageView* OpenView(VRSPage& page) override;
     // The views come from this factory, which outlives the application.
     void SetViewFactory(VRSViewFactory& factory) { viewFactory = &factory; }
+    // The program makes the manager of the transitions (it lives above the
+    // core) and keeps it for the application's life.
+    void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
     // The publication's launch manager and bookmarks come from this factory,
     // which outlives the application; without one the publication declines
     // the actions addressed to it.
     void SetReceiverFactory(VRSPublicationReceiverFactory& factory) { receiverFactory = &factory; }
-    // The program makes the manager of the transitions (it lives above the
-    // core) and keeps it for the application's life.
-    void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
     // The sound manager comes from this maker, which outlives the
     // application; without one the run has no sound manager.
     void SetSoundMaker(VRSSoundMaker& maker) { soundMaker = &maker; }

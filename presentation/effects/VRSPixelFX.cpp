@@ -39,17 +39,7 @@ void VRSPixelFX::Prepare() {
     const int32_t w = std::max(rect.GetWidth(), 0);
     const int32_t h = std::max(rect.GetHeight(), 0);
     drawn = 0;
-    mask.reset();
-    // An empty rect reveals nothing; a mask of no pixels could not be made.
-    if (!IsModal() && w > 0 && h > 0) {
-        mask = std::make_unique<VRSMaskBitmap>(w, h);
-        VRSDrawContext& canvas = mask->GetCanvas();
-        canvas.SetOrigin(rect.left, rect.top);
-        if (IsReversed())
-            canvas.FillMask(rect);
-        else
-            canvas.ClearMask(rect);
-    }
+    mask = IsModal() ? nullptr : MakeRevealMask(rect);
     phases.clear();
     switch (mode % 4) {
     case Dissolve:
@@ -143,15 +133,10 @@ void VRSPixelFX::Reveal(const VRSRect& strip) {
         Draw(strip, strip);
         return;
     }
-    if (!mask)
-        return;
-    if (IsReversed())
-        mask->GetCanvas().ClearMask(strip);
-    else
-        mask->GetCanvas().FillMask(strip);
+    if (mask)
+        RevealInMask(*mask, strip);
 }
 
 void VRSPixelFX::Draw(const VRSRect& source, const VRSRect& destination) {
-    DrawImage(OldImage(), source, destination);
-    DrawImage(NewImage(), source, destination, mask ? &mask->GetCanvas() : nullptr);
+    DrawNewOverOld(source, destination, mask.get());
 }

@@ -2,8 +2,8 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "imagefilters/VRSImageFilters.h"
-#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerFXManager.h"
+#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
@@ -18,14 +18,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The image filters, too, are the player's alone.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
-    VRSPlayerReceiverFactory receivers;
     VRSPlayerFXManager effects;
+    VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
-    app->SetReceiverFactory(receivers);
     app->SetFXManager(effects);
+    app->SetReceiverFactory(receivers);
     app->SetSoundMaker(sound);
     app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);

@@ -5,10 +5,14 @@
 
 #include "presentation/VRSPlayerFXManager.h"
 #include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSJigsawFX.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
 #include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 
 namespace {
 
@@ -20,6 +24,8 @@ struct LookUp {
 const LookUp lookUps[] = {
     {"Fade", &typeid(VRSFadeFX)},     {"PIXEL", &typeid(VRSPixelFX)}, {"blind", &typeid(VRSBlindFX)},
     {"Scroll", &typeid(VRSScrollFX)}, {"sLiDe", &typeid(VRSSlideFX)}, {"Scroll/Wipe", nullptr},
+    {"jigsaw", &typeid(VRSJigsawFX)}, {"BLOCK", &typeid(VRSBlockFX)},  {"Zoom", &typeid(VRSZoomFX)},
+    {"shape", &typeid(VRSShapeFX)},
     {"", nullptr},                    {"Dissolve", nullptr},
 };
 

@@ -322,6 +322,41 @@ TEST(Scene, AFrameLaysOutItsChildrenWhenItsPageGrows) {
                "growing_frame.vrs", {}, checks});
 }
 
+// The borders page as it starts: a rounded outline cuts its frame's
+// corners, so the page shows there, with or without a line; solid edges
+// are their colours, tinted ones mix the frame's fill toward theirs; a
+// border without its fields draws nothing and cuts nothing.
+TEST(Scene, BordersDrawAndCutTheirFrames) {
+    const COLORREF page = BorderPageColour, fill = BorderFrameColour, line = BorderLineColour;
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), grey = BorderEdgesColour;
+    const DemoRect& rounded = BorderRounded;
+    const DemoRect& cut = BorderCutOnly;
+    const DemoRect& edges = BorderEdges;
+    const DemoRect& plain = BorderWithoutFields;
+    const int32_t half = (edges.left + edges.right) / 2, middle = (edges.top + edges.bottom) / 2;
+    PlayScene({"borders on frames", "borders.vrs", {},
+               {EffectsPixel(0, rounded.left, rounded.top, page),
+                EffectsPixel(0, rounded.left + 1, rounded.top + 1, page),
+                EffectsPixel(0, rounded.right - 1, rounded.bottom - 1, page),
+                EffectsPixel(0, (rounded.left + rounded.right) / 2, rounded.top, line),
+                EffectsPixel(0, rounded.left + 1, 90, line),
+                EffectsPixel(0, (rounded.left + rounded.right) / 2, 90, fill),
+                EffectsPixel(0, cut.left, cut.top, page),
+                EffectsPixel(0, cut.right - 2, cut.bottom - 2, page),
+                EffectsPixel(0, (cut.left + cut.right) / 2, cut.top + 1, fill),
+                EffectsPixel(0, cut.left + 1, 90, fill),
+                EffectsPixel(0, edges.left, middle, white),
+                EffectsPixel(0, edges.left + BorderEdgeWidth - 1, middle, white),
+                EffectsPixel(0, edges.left + BorderEdgeWidth, middle, grey),
+                EffectsPixel(0, half - 1, middle, black),
+                EffectsPixel(0, half, middle, Tinted(grey, black, BorderTintOpacity)),
+                EffectsPixel(0, half + 10, edges.top, Tinted(grey, black, BorderTintOpacity)),
+                EffectsPixel(0, edges.right - 1, middle, Tinted(grey, white, BorderTintOpacity)),
+                EffectsPixel(0, half + 10, middle, grey),
+                EffectsPixel(0, plain.left, plain.top, fill),
+                EffectsPixel(0, (plain.left + plain.right) / 2, plain.top, fill)}});
+}
+
 // The CGM picture page fills its client area; its image shows the picture
 // that the CGM reader made of the file beside the publication, which the
 // scene plays from the temporary folder. The corner's
@@ -846,6 +881,10 @@ TEST(Scene, PagesChangeThroughTheirEntryTransitions) {
         {"an interlace runs modally and the page starts at once", "interlace_pages.vrs", {}, ModalEntry()},
         {"blinds run modally and the page starts at once", "blind_pages.vrs", {}, ModalEntry()},
         {"a wipe runs modally and the page starts at once", "wipe_pages.vrs", {}, ModalEntry()},
+        {"blocks run modally and the page starts at once", "block_pages.vrs", {}, ModalEntry()},
+        {"a jigsaw runs modally and the page starts at once", "jigsaw_pages.vrs", {}, ModalEntry()},
+        {"stars run modally and the page starts at once", "shape_pages.vrs", {}, ModalEntry()},
+        {"a stretched zoom runs modally and the page starts at once", "zoom_pages.vrs", {}, ModalEntry()},
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);

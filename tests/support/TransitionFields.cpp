@@ -39,6 +39,21 @@ TransitionFields SlideTransition(int32_t dx, int32_t dy, int32_t duration) {
     return Transition("Slide", 27, [&](RecordWriter& r) { r.I32(dx).I32(dy).I32(duration); });
 }
 
+TransitionFields BlockTransition(const char* name, int32_t columns, int32_t rows, int32_t duration, uint8_t order) {
+    return Transition(name, 7, [&](RecordWriter& r) { r.I32(columns).I32(rows).I32(duration).U8(order); });
+}
+
+TransitionFields ShapeTransition(uint8_t shape, int16_t points, int32_t columns, int32_t rows, int32_t rotation,
+                                 int32_t duration) {
+    return Transition("Shape", 29, [&](RecordWriter& r) {
+        r.U8(shape).I16(256).I16(points).I32(columns).I32(rows).I32(rotation).I32(duration);
+    });
+}
+
+TransitionFields ZoomTransition(int32_t duration, uint8_t flags) {
+    return Transition("Zoom", 28, [&](RecordWriter& r) { r.I32(duration).U8(flags); });
+}
+
 void WriteTransition(FolderWriter& holder, const TransitionFields& transition) {
     FolderWriter& entry = holder.Keyless();
     entry.Data().String(transition.name);

@@ -33,6 +33,11 @@ TransitionFields BlindTransition(int16_t count, uint8_t mode, int16_t duration, 
                                  uint8_t vertical);
 TransitionFields ScrollTransition(int32_t dx, int32_t dy, int32_t duration, uint16_t wipe);
 TransitionFields SlideTransition(int32_t dx, int32_t dy, int32_t duration);
+// "Block" or "Jigsaw", which share the block's record.
+TransitionFields BlockTransition(const char* name, int32_t columns, int32_t rows, int32_t duration, uint8_t order);
+TransitionFields ShapeTransition(uint8_t shape, int16_t points, int32_t columns, int32_t rows, int32_t rotation,
+                                 int32_t duration);
+TransitionFields ZoomTransition(int32_t duration, uint8_t flags);
 
 // The transition as the next keyless entry of the folder: the name in its
 // data, the record (when there is one) in its child keyed by the class.

@@ -6,9 +6,12 @@
 
 #include "core/publication/VRSFXParams.h"
 #include "foundation/VRSFolderScope.h"
+#include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSShapeFX.h"
 #include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TestPublication.h"
@@ -60,6 +63,17 @@ std::string RecordText(const VRSFXProperties* record) {
                std::to_string(fade->fields.colour);
     if (const auto* pixel = dynamic_cast<const VRSPixelFX::PixelFXProperties*>(record))
         return "pixel " + std::to_string(pixel->fields.duration) + " " + std::to_string(pixel->fields.mode);
+    if (const auto* block = dynamic_cast<const VRSBlockFX::BlockFXProperties*>(record))
+        return "block " + std::to_string(block->fields.columns) + " " + std::to_string(block->fields.rows) + " " +
+               std::to_string(block->fields.duration) + " " + std::to_string(block->fields.order);
+    if (const auto* zoom = dynamic_cast<const VRSZoomFX::ZoomFXProperties*>(record))
+        return "zoom " + std::to_string(zoom->fields.duration) + " " + std::to_string(zoom->fields.flags);
+    if (const auto* shape = dynamic_cast<const VRSShapeFX::ShapeFXProperties*>(record)) {
+        const VRSShapeFX::ShapeFXProperties::Fields& f = shape->fields;
+        return "shape " + std::to_string(f.shape) + " " + std::to_string(f.starRatio) + " " +
+               std::to_string(f.points) + " " + std::to_string(f.columns) + " " + std::to_string(f.rows) + " " +
+               std::to_string(f.rotation) + " " + std::to_string(f.duration);
+    }
     return "other";
 }
 
@@ -108,6 +122,43 @@ const ParamsCase paramsCases[] = {
          entry.Record(2, 30).Data().I32(750).U8(1);
      },
      "Fade", "none"},
+    {"ABlockRecord",
+     [](FolderWriter& holder) {
+         FolderWriter& entry = holder.Keyless();
+         entry.Data().String("Jigsaw");
+         entry.Record(3, 7).Data().I32(4).I32(3).I32(600).U8(6);
+     },
+     "Jigsaw", "block 4 3 600 6"},
+    // The shape's and the zoom's fields may all be missing, with defaults
+    // of their own for the duration (and the shape's ratio).
+    {"AShapeWithoutItsLastFields",
+     [](FolderWriter& holder) {
+         FolderWriter& entry = holder.Keyless();
+         entry.Data().String("Shape");
+         entry.Record(3, 29).Data().U8(1);
+     },
+     "Shape", "shape 1 0 5 1 1 0 1000"},
+    {"AWholeShape",
+     [](FolderWriter& holder) {
+         FolderWriter& entry = holder.Keyless();
+         entry.Data().String("Shape");
+         entry.Record(3, 29).Data().U8(2).I16(-128).I16(7).I32(3).I32(2).I32(90).I32(800);
+     },
+     "Shape", "shape 2 -128 7 3 2 90 800"},
+    {"AZoomWithOnlyItsDuration",
+     [](FolderWriter& holder) {
+         FolderWriter& entry = holder.Keyless();
+         entry.Data().String("Zoom");
+         entry.Record(3, 28).Data().I32(700);
+     },
+     "Zoom", "zoom 700 5"},
+    {"AnEmptyZoomRecord",
+     [](FolderWriter& holder) {
+         FolderWriter& entry = holder.Keyless();
+         entry.Data().String("Zoom");
+         entry.Record(3, 28).Data();
+     },
+     "Zoom", "zoom 1000 5"},
     {"AnEntryWithoutDataIsNoTransition", [](FolderWriter& holder) { holder.Keyless(); }, "", "none"},
 };
 
