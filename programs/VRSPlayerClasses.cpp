@@ -13,6 +13,7 @@
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/behaviour/VRSPrinterAction.h"
+#include "core/behaviour/VRSScrollbarObjectAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
@@ -59,6 +60,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 4, CreateWithCode<VRSSoundObjectAction>},
+    {3, 13, CreateWithCode<VRSScrollbarObjectAction>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
     {3, 16, CreateFixed<VRSDropTrigger>},

@@ -16,6 +16,7 @@
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/behaviour/VRSPrinterAction.h"
+#include "core/behaviour/VRSScrollbarObjectAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/publication/VRSPlayerChapter.h"
@@ -114,6 +115,12 @@ std::string SoundFields(const VRSCodedObject& made) {
            std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
 }
 
+std::string ScrollFields(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSScrollbarObjectAction&>(made);
+    return "flags " + std::to_string(action.GetScrollFlags()) + ", position " + std::to_string(action.GetPosition()) +
+           ", page " + std::to_string(action.GetPage());
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -144,6 +151,7 @@ const Row Registrations[] = {
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
     {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
      "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
+    {3, 13, typeid(VRSScrollbarObjectAction), Code, ScrollFields, "flags 0, position 0.000000, page 0.100000"},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
