@@ -101,7 +101,7 @@ void VRSGraphicalObject::ShowWithTransition(bool asChild) {
         if (!asChild || showsAtStart) {
             Show(0);
             // A show animation takes the place of the show effect.
-            if (IsZero(record.showAnimation))
+            if (IsZero(record.showAnimation) && !RunBlockingEffect(record.showTransition, false))
                 showRunning = StartEffect(record.showTransition, false);
         }
     }
@@ -109,9 +109,14 @@ void VRSGraphicalObject::ShowWithTransition(bool asChild) {
         Activate();
 }
 
+// A blocking hide takes the object off the page first; the effect then
+// runs over where it was.
 void VRSGraphicalObject::HideWithTransition() {
-    if (visible && IsInteractive())
+    if (visible && IsInteractive()) {
+        if (RunBlockingEffect(Record().hideTransition, true))
+            return;
         hidePending = StartEffect(Record().hideTransition, true);
+    }
     if (!hidePending)
         Hide(0);
 }
@@ -155,7 +160,25 @@ void VRSGraphicalObject::PostEndOfEffect() {
         effect.reset();
 }
 
-bool VRSGraphicalObject::StartEffect(const VRSStoredTransition& transition, bool reverse) {
+std::unique_ptr<VRSFX> VRSGraphicalObject::BlockingEffect(const VRSFXParams& transition) {
+    VRSRunView* view = GetRunView();
+    if (!Record().blockingTransitions || transition.IsNone() || !view)
+        return nullptr;
+    return view->CreateFX(transition);
+}
+
+bool VRSGraphicalObject::RunBlockingEffect(const VRSFXParams& transition, bool hideFirst) {
+    effect.reset();
+    std::unique_ptr<VRSFX> blocking = BlockingEffect(transition);
+    if (!blocking)
+        return false;
+    if (hideFirst)
+        Hide(0);
+    GetRunView()->RunFX(*blocking, drawnBounds, false, false);
+    return true;
+}
+
+bool VRSGraphicalObject::StartEffect(const VRSFXParams& transition, bool reverse) {
     effect.reset();
     VRSApp* app = VRSGetApp();
     VRSFXManager* manager = app ? app->GetFXManager() : nullptr;

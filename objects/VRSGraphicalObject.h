@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "core/publication/VRSStoredTransition.h"
+#include "core/publication/VRSFXParams.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "core/tree/VRSObject.h"
 #include "graphics/VRSImageParameters.h"
@@ -53,8 +53,8 @@ public:
         void CopyFrom(const VRSObjectProperties& other) override;
 
         uint8_t textPartSwitch = 0;
-        VRSStoredTransition showTransition;
-        VRSStoredTransition hideTransition;
+        VRSFXParams showTransition;
+        VRSFXParams hideTransition;
         VRSRect designRect{0, 0, -1, -1};
         // 1: stretches with the container; vertically 2: follows the content.
         int32_t horizontalMode = 1;
@@ -340,9 +340,16 @@ private:
     void ShowOrPostAutoShow(VRSGraphicalObject& object);
     // The object's own auto-hide delay posted, when it has one.
     void PostAutoHide() const;
+    // With blocking transitions, the effect of the transition that the view
+    // can run modally for an object; none otherwise.
+    std::unique_ptr<VRSFX> BlockingEffect(const VRSFXParams& transition);
+    // The transition run to its end in the view's own loop over the drawn
+    // bounds, the object hidden first for a hide; false when it cannot
+    // block, and then runs stepped. A running effect is deleted either way.
+    bool RunBlockingEffect(const VRSFXParams& transition, bool hideFirst);
     // The show or hide effect over the shown surface, started; false when
     // none could be made.
-    bool StartEffect(const VRSStoredTransition& transition, bool reverse);
+    bool StartEffect(const VRSFXParams& transition, bool reverse);
     // In Paint: the end of a hide or show effect is posted to the object.
     void PostEndOfEffect();
     void PlaceInParent();

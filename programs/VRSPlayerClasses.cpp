@@ -23,12 +23,21 @@
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
+#include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
+#include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 
 namespace {
 
@@ -55,11 +64,17 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 3, CreateWithCode<VRSPlayerImage>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
+    {1, 9, CreateWithCode<VRSPlayerBorder>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 4, CreateWithCode<VRSSoundObjectAction>},
+    {3, 7, CreateFixed<VRSBlockFX::BlockFXProperties>},
+    {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
+    {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
+    {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},
+    {3, 11, CreateFixed<VRSPixelFX::PixelFXProperties>},
     {3, 13, CreateWithCode<VRSScrollbarObjectAction>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
@@ -70,6 +85,9 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 20, CreateWithCode<VRSPrinterAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
+    {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
+    {3, 28, CreateFixed<VRSZoomFX::ZoomFXProperties>},
+    {3, 29, CreateFixed<VRSShapeFX::ShapeFXProperties>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
     {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };

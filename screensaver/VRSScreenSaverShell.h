@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
@@ -42,6 +43,7 @@ private:
     static bool IsPreview();
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
+    VRSPlayerFXManager effects;
     VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;

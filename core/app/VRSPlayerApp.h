@@ -86,7 +86,8 @@ public:
     static KTString FolderOf(const KTString& path);
 
     // The application's part that the player leaves to the application.
-    VRSFXManager* GetFXManager() override { return nullptr; }
+    // The transitions by name; null until the program installs them.
+    VRSFXManager* GetFXManager() override { return fxManager; }
     VRSPublicationFile* GetPublicationFile() override { return publicationFile.Get(); }
     VRSFileManager* GetFileManager() override;
     VRSPageManager* GetPageManager() override { return &pageManager; }
@@ -131,6 +132,9 @@ public:
     VRSPageView* OpenView(VRSPage& page) override;
     // The views come from this factory, which outlives the application.
     void SetViewFactory(VRSViewFactory& factory) { viewFactory = &factory; }
+    // The program makes the manager of the transitions (it lives above the
+    // core) and keeps it for the application's life.
+    void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
     // The sound manager comes from this maker, which outlives the
     // application; without one the run has no sound manager.
     void SetSoundMaker(VRSSoundMaker& maker) { soundMaker = &maker; }
@@ -226,6 +230,7 @@ private:
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
     VRSPrintReceiver* printer = nullptr;
+    VRSFXManager* fxManager = nullptr;
     VRSSoundMaker* soundMaker = nullptr;
     KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;

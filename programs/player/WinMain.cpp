@@ -2,6 +2,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "imagefilters/VRSImageFilters.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
@@ -16,10 +17,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The image filters, too, are the player's alone.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSPlayerFXManager effects;
     VRSSoundManagerMaker sound;
     VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
+    app->SetFXManager(effects);
     app->SetSoundMaker(sound);
     app->SetPrinter(printer);
     app->Run(commandLine && *commandLine ? commandLine : nullptr, nullptr);

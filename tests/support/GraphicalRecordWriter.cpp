@@ -72,8 +72,8 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
 }
 
 void WriteEntries(FolderWriter& object, const GraphicalFields& f) {
-    object.Keyless().Data().String(f.showTransition);
-    object.Keyless().Data().String(f.hideTransition);
+    WriteTransition(object, f.showTransition);
+    WriteTransition(object, f.hideTransition);
     WriteEvents(object, f.triggers);
 }
 

@@ -54,8 +54,8 @@ struct StoredTrigger {
 
 struct GraphicalFields {
     uint8_t textPartSwitch = 0;
-    std::string showTransition; // effect name; empty: none
-    std::string hideTransition;
+    TransitionFields showTransition; // effect name empty: none
+    TransitionFields hideTransition;
     int32_t left = 0, top = 0, right = 100, bottom = 50;
     uint8_t horizontalMode = 1;
     uint8_t verticalMode = 1;

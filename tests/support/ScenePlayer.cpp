@@ -63,6 +63,7 @@ ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     tickFilter = SetWindowsHookExA(WH_GETMESSAGE, DropTimerTicks, nullptr, GetCurrentThreadId());
     app.SetViewFactory(views);
     app.SetPrinter(printer);
+    app.SetFXManager(effects);
     app.SetSoundMaker(sound);
     running = app.BeginRun(file.Path().c_str(), nullptr);
     RunPasses();

@@ -26,6 +26,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
 #include "imagefilters/VRSImageFilters.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
@@ -94,6 +95,7 @@ private:
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPrinter printer;
+    VRSPlayerFXManager effects;
     VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;
