@@ -30,6 +30,7 @@
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerText.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
@@ -62,6 +63,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 1, CreateWithCode<VRSPlayerFrame>},
     {1, 2, CreateWithCode<VRSPlayerButton>},
     {1, 3, CreateWithCode<VRSPlayerImage>},
+    {1, 4, CreateWithCode<VRSPlayerText>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {1, 9, CreateWithCode<VRSPlayerBorder>},

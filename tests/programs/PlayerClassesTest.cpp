@@ -34,6 +34,7 @@
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerText.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
@@ -130,6 +131,16 @@ std::string ScrollbarFields(const VRSCodedObject& made) {
            ", page " + std::to_string(action.GetPage());
 }
 
+std::string TextDefaults(const VRSCodedObject& made) {
+    const auto& record = const_cast<VRSPlayerText&>(static_cast<const VRSPlayerText&>(made)).GetTextProperties();
+    char text[160];
+    std::snprintf(text, sizeof text, "flags %x, tab %u, shadow %d,%d, edit %x, smooth %d, modes %d,%d, highlight %06x",
+                  record.textFlags, record.defaultTabWidth, record.shadowOffsetX, record.shadowOffsetY,
+                  record.editFlags, record.smoothTextOption, record.horizontalMode, record.verticalMode,
+                  record.highlightStyle.GetTextColour().value);
+    return text;
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -205,6 +216,8 @@ const Row Registrations[] = {
     {1, 1, typeid(VRSPlayerFrame), Code},
     {1, 2, typeid(VRSPlayerButton), Code},
     {1, 3, typeid(VRSPlayerImage), Code},
+    {1, 4, typeid(VRSPlayerText), Code, TextDefaults,
+     "flags 1, tab 30, shadow 3,3, edit be, smooth 1, modes 1,2, highlight 6464ff"},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
     {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
