@@ -126,15 +126,20 @@ void VRSText::VRSTextProperties::ReadInputField(VRSCompiledFile& file) {
     maxLength = int32_t(most);
 }
 
-// One by one, each needing its id from the record: a count larger than the
-// record holds ends at the record's end.
+// One by one, each needing its id from the record and its map from the
+// folder: a count larger than the record holds ends where either runs out,
+// as a record cut short.
 void VRSText::VRSTextProperties::ReadLinks(VRSCompiledFile& file, uint32_t count) {
     const VRSHypertextLink fresh;
     for (uint32_t i = 0; i < count; ++i) {
         VRSHypertextLink* link = fresh.Clone();
         links.Append(link);
         ReadField(file, link->id);
-        link->eventMap.Read(file);
+        try {
+            link->eventMap.Read(file);
+        } catch (const VRSFileFolderNotFoundException&) {
+            throw VRSFileIncompleteReadException();
+        }
     }
 }
 
