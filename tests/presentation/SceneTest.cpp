@@ -661,3 +661,22 @@ TEST(Scene, ObjectsShowThroughTheirTransitions) {
                {centre(TransitionDuration + 500, BlockingShown, ShownObjectColour),
                 centre(TransitionDuration + 500, SteppedShown, ShownObjectColour)}});
 }
+
+// The styled-text page: the border's outline on the text's edges, its
+// inner rect less the text's gap of 3 pixels showing the page, and the
+// first line's background from the text box's corner.
+TEST(Scene, AStyledTextLiesInsideItsBorder) {
+    const DemoRect& r = StyledTextRect;
+    const int32_t inner = StyledTextBorderWidth, box = inner + 3;
+    const int32_t middleY = (r.top + r.bottom) / 2;
+    PlayScene({"styled text inside a border", "styled_text.vrs", {},
+               {EffectsPixel(0, r.left - 1, middleY, StyledTextPageColour),
+                EffectsPixel(0, r.left, middleY, StyledTextLineColour),
+                EffectsPixel(0, r.left + inner - 1, middleY, StyledTextLineColour),
+                EffectsPixel(0, r.left + inner, middleY, StyledTextPageColour),
+                EffectsPixel(0, r.left + box - 1, r.top + box, StyledTextPageColour),
+                EffectsPixel(0, r.left + box, r.top + box - 1, StyledTextPageColour),
+                EffectsPixel(0, r.left + box, r.top + box, StyledTextHighlight),
+                EffectsPixel(0, r.left + box + 1, r.top + box, StyledTextHighlight),
+                EffectsPixel(0, r.right - box - 1, r.bottom - box - 1, StyledTextPageColour)}});
+}
