@@ -105,6 +105,11 @@ TEST(Scene, TheDemosMenuGoesWhereItsControlsSay) {
         {"the hot spot's key goes to its page", "demo.vrs",
          {{500, SceneInput::Key, DemoKey}},
          DemoPageAt(700, DemoBlueColour)},
+        {"the text button goes to the page of styled text", "demo.vrs",
+         {{500, SceneInput::Click, CentreX(DemoTextButton), CentreY(DemoTextButton)}},
+         Joined(DemoPageAt(700, StyledTextPageColour),
+                {{700, SceneCheck::Buffer, StyledTextRect.left + StyledTextBorderWidth + 3,
+                  StyledTextRect.top + StyledTextBorderWidth + 3, StyledTextHighlight}})},
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
