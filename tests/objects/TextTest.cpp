@@ -6,9 +6,11 @@
 
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSScrollbarObjectAction.h"
+#include "graphics/VRSDrawContext.h"
 #include "objects/VRSPlayerText.h"
 #include "tests/objects/HotSpotTestBase.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/TestBitmapDC.h"
 #include "tests/support/TextRecordWriter.h"
 
 namespace {
@@ -292,4 +294,38 @@ TEST_F(TextTest, AStoredImageHasNothingToScroll) {
     EXPECT_TRUE(Deliver(*text, VRSActionCode::ScrollLineDown, 0, 0));
     EXPECT_EQ(ScrollY(*text), 0);
     EXPECT_TRUE(reports.empty());
+}
+
+namespace {
+
+bool SystemSmoothing() {
+    BOOL on = FALSE;
+    SystemParametersInfoA(SPI_GETFONTSMOOTHING, 0, &on, 0);
+    return on != FALSE;
+}
+
+void SetSystemSmoothing(bool on) { SystemParametersInfoA(SPI_SETFONTSMOOTHING, on, nullptr, 0); }
+
+} // namespace
+
+// Drawn with smoothing switched off for the drawing alone, whatever the
+// system had, which it has again afterwards.
+TEST_F(TextTest, DrawingUnsmoothedLeavesTheSystemsSmoothingAsFound) {
+    const bool found = SystemSmoothing();
+    TextFields fields;
+    fields.smoothTextOption = 0;
+    fields.rtf = Paragraphs({"Drawn"});
+    VRSPlayerText* text = AddText(fields);
+    Show();
+    for (bool on : {false, true}) {
+        SetSystemSmoothing(on);
+        text->ComputeFlags();
+        EXPECT_FALSE(text->IsSmoothText());
+        TestBitmapDC dc(TestBitmapDC::Colour, 100, 50, RGB(255, 255, 255));
+        VRSDrawContext canvas(dc.Get());
+        text->DrawContent(text->GetRect(), canvas);
+        EXPECT_EQ(SystemSmoothing(), on) << "found " << on;
+        EXPECT_NE(dc.Picture().find('.'), std::string::npos) << "no black pixel of the text";
+    }
+    SetSystemSmoothing(found);
 }
