@@ -12,6 +12,18 @@ KTRichText::TextStyle EffectStyleOfColour(uint32_t colour) {
     return style;
 }
 
+// Calls visit(link) for every link in order, through the list's cursor,
+// which a walk of a record's links claims whether or not it changes them.
+using LinkList = KTList<VRSText::VRSHypertextLink*, 1>;
+
+template <class Visit>
+void ForEachLink(const LinkList& links, Visit&& visit) {
+    KTListCursor<LinkList> walk(const_cast<LinkList&>(links));
+    VRSText::VRSHypertextLink* link = nullptr;
+    for (bool more = walk.First(link); more; more = walk.Next(link))
+        visit(link);
+}
+
 // A resolved copy: the look as read through the other's chain.
 void CopyStyle(KTRichText::TextStyle& to, const KTRichText::TextStyle& from) {
     to = KTRichText::TextStyle(false);
@@ -45,10 +57,7 @@ VRSText::VRSTextProperties::VRSTextProperties()
 VRSText::VRSTextProperties::~VRSTextProperties() { DeleteLinks(); }
 
 void VRSText::VRSTextProperties::DeleteLinks() {
-    KTListCursor<KTList<VRSHypertextLink*, 1>> walk(links);
-    VRSHypertextLink* link = nullptr;
-    for (bool more = walk.First(link); more; more = walk.Next(link))
-        delete link;
+    ForEachLink(links, [](VRSHypertextLink* link) { delete link; });
     links.RemoveAll();
 }
 
@@ -144,10 +153,7 @@ void VRSText::VRSTextProperties::ReadLinks(VRSCompiledFile& file, uint32_t count
 }
 
 void VRSText::VRSTextProperties::ReadLinkEvents(VRSCompiledFile& file) {
-    KTListCursor<KTList<VRSHypertextLink*, 1>> walk(links);
-    VRSHypertextLink* link = nullptr;
-    for (bool more = walk.First(link); more; more = walk.Next(link))
-        link->events.Read(file);
+    ForEachLink(links, [&file](VRSHypertextLink* link) { link->events.Read(file); });
 }
 
 void VRSText::VRSTextProperties::CopyFrom(const VRSObjectProperties& other) {
@@ -168,10 +174,7 @@ void VRSText::VRSTextProperties::CopyFrom(const VRSObjectProperties& other) {
         variableName = record->variableName;
         maxLength = record->maxLength;
         DeleteLinks();
-        KTListCursor<KTList<VRSHypertextLink*, 1>> walk(const_cast<KTList<VRSHypertextLink*, 1>&>(record->links));
-        VRSHypertextLink* link = nullptr;
-        for (bool more = walk.First(link); more; more = walk.Next(link))
-            links.Append(link->Clone());
+        ForEachLink(record->links, [this](VRSHypertextLink* link) { links.Append(link->Clone()); });
         CopyStyle(linkStyleNormal, record->linkStyleNormal);
         CopyStyle(linkStyleHover, record->linkStyleHover);
         CopyStyle(linkStyleState1, record->linkStyleState1);

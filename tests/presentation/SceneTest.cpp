@@ -919,3 +919,17 @@ TEST(Scene, AStyledTextLiesInsideItsBorder) {
                 EffectsPixel(0, r.left + box + 1, r.top + box, StyledTextHighlight),
                 EffectsPixel(0, r.right - box - 1, r.bottom - box - 1, StyledTextPageColour)}});
 }
+
+// A text stored as its image draws its background, then the picture over it.
+TEST(Scene, ATextStoredAsItsImageShowsItOverItsBackground) {
+    const DemoRect& r = StoredTextRect;
+    const int32_t x = CentreX(r), y = CentreY(r), half = StoredTextPictureSize / 2;
+    PlayScene({"a text stored as its image", "styled_text.vrs", {},
+               {EffectsPixel(0, r.left, r.top, StoredTextBackground),
+                EffectsPixel(0, x - half - 1, y, StoredTextBackground),
+                EffectsPixel(0, x - half, y, StoredTextPicture),
+                EffectsPixel(0, x, y, StoredTextPicture),
+                EffectsPixel(0, x + half - 1, y - half, StoredTextPicture),
+                EffectsPixel(0, x + half, y, StoredTextBackground),
+                EffectsPixel(0, r.right - 1, r.bottom - 1, StoredTextBackground)}});
+}
