@@ -329,3 +329,31 @@ TEST_F(TextTest, DrawingUnsmoothedLeavesTheSystemsSmoothingAsFound) {
     }
     SetSystemSmoothing(found);
 }
+
+TEST_F(TextTest, ShowAndHideGoToTheScrollBarFirst) {
+    VRSPlayerText* text = TallText();
+    scrollbar.received.clear();
+    Deliver(*text, VRSActionCode::Hide, 0, 0);
+    Deliver(*text, VRSActionCode::Show, 0, 0);
+    Tick();
+    ASSERT_GE(scrollbar.received.size(), 2u);
+    const std::vector<int32_t> posted(scrollbar.received.begin(), scrollbar.received.begin() + 2);
+    EXPECT_EQ(posted, (std::vector<int32_t>{VRSActionCode::Hide, VRSActionCode::Show}));
+}
+
+// The copy's content comes from its record at its next page start.
+TEST_F(TextTest, ACloneStartsWithAnEmptyEngineAndAPendingRecord) {
+    TextFields fields;
+    fields.rtf = Paragraphs({"Shown"});
+    VRSPlayerText* text = AddText(fields);
+    Show();
+    ASSERT_EQ(EngineText(*text), "Shown\n");
+    std::unique_ptr<VRSObject> copy(text->Clone());
+    auto& clone = static_cast<VRSPlayerText&>(*copy);
+    EXPECT_EQ(EngineText(clone), "\n");
+    EXPECT_EQ(clone.GetTextProperties().applyPending, 1);
+    EXPECT_STREQ(clone.GetTextProperties().rtf.CStr(), Paragraphs({"Shown"}).c_str());
+    EXPECT_EQ(clone.GetMarginX(), 0);
+    clone.ApplyPendingProperties();
+    EXPECT_EQ(EngineText(clone), "Shown\n");
+}
