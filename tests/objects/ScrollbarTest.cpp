@@ -160,14 +160,9 @@ protected:
     static ButtonFields Button(bool shownAtStart) {
         ButtonFields fields;
         fields.hotSpot.graphical.visibleAtStart = shownAtStart;
-        fields.hotSpot.graphical.left = 500, fields.hotSpot.graphical.right = 510;
         return fields;
     }
-    static HotSpotFields Part() {
-        HotSpotFields fields;
-        fields.graphical.left = 500, fields.graphical.right = 510;
-        return fields;
-    }
+    static HotSpotFields Part() { return {}; }
 
     // A bar of (0, 0, 16, 182): buttons of 16 and a track of 150 at (0, 16).
     VRSPlayerScrollbar* ShownBar(double page, double position, uint8_t autoRepeat = 0) {
