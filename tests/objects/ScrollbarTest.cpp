@@ -11,7 +11,10 @@
 #include "core/behaviour/VRSScrollbarObjectAction.h"
 #include "objects/VRSPlayerScrollbar.h"
 #include "tests/objects/HotSpotTestBase.h"
+#include "core/resources/VRSResourceManager.h"
+#include "tests/support/ResourceWriter.h"
 #include "tests/support/ScrollbarRecordWriter.h"
+#include "tests/support/TempFile.h"
 
 namespace {
 
@@ -482,4 +485,62 @@ TEST_F(ScrollbarTest, ARepeatStopsWhenThePressPointNoLongerLiesBesideTheThumb) {
     Report(*bar, VRSScrollbarObjectAction::TargetPosition, 1.0, 0.2);
     RunUntil(1000);
     EXPECT_EQ(times.size(), 1u) << "the thumb now covers the press point";
+}
+
+namespace {
+
+constexpr int32_t WidePictureSlot = 1, FlatPictureSlot = 2, TallPictureSlot = 3;
+
+// Pictures of 32 x 16, of no height at all, and of 16 x 8.
+std::vector<uint8_t> PicturesPublication() {
+    PublicationWriter pub;
+    ResourceSlot(pub, WidePictureSlot, SolidDib(32, 16, RGB(255, 0, 0)));
+    ResourceSlot(pub, FlatPictureSlot, PackedDib(8, 0, 24, {}));
+    ResourceSlot(pub, TallPictureSlot, SolidDib(16, 8, RGB(0, 0, 255)));
+    return pub.Build();
+}
+
+// The stored picture of the slot as the object's resource child (4, 1, slot).
+void WritePicture(FolderWriter& object, int32_t slot) {
+    object.Object(4, 1, slot).Data().I32(slot).U8(VRSResourceManager::PictureFile);
+}
+
+} // namespace
+
+// A picture stretched keeping its aspect gives a button, and an image in the
+// thumb gives the thumb, the bar's width times the picture's width over its
+// height; a picture of no height falls back to the other rule.
+TEST_F(ScrollbarTest, PicturesKeepingTheirAspectSizeTheButtonsAndTheThumb) {
+    TempFile file(PicturesPublication());
+    player.UsePublication(file.Path());
+    player.InstallResourceManager(1000);
+    ScrollbarFields fields;
+    fields.target = Stored(TargetCode);
+    fields.upButton = Stored(UpCode);
+    fields.downButton = Stored(DownCode);
+    fields.track = Stored(TrackCode);
+    fields.thumb = Stored(ThumbCode);
+    fields.hotSpot.graphical.right = 16, fields.hotSpot.graphical.bottom = 182;
+    VRSPlayerScrollbar* bar = Read<VRSPlayerScrollbar>(16, 1, [&](FolderWriter& folder) {
+        WriteScrollbarRecord(folder, fields);
+        for (const auto& [code, slot] : {std::pair{UpCode, WidePictureSlot}, std::pair{DownCode, FlatPictureSlot}}) {
+            ButtonFields button;
+            button.hotSpot.graphical.imageCode = {4, 1, slot};
+            FolderWriter& child = folder.Object(code.category, code.classIndex, code.instance);
+            WriteButtonRecord(child, button);
+            WritePicture(child, slot);
+        }
+        WriteHotSpotRecord(folder.Object(TrackCode.category, TrackCode.classIndex, TrackCode.instance), {});
+        FolderWriter& thumb = folder.Object(ThumbCode.category, ThumbCode.classIndex, ThumbCode.instance);
+        WriteHotSpotRecord(thumb, {});
+        HotSpotFields image;
+        image.graphical.imageCode = {4, 1, TallPictureSlot};
+        FolderWriter& imageChild = thumb.Object(1, 3, 1);
+        WriteHotSpotRecord(imageChild, image);
+        WritePicture(imageChild, TallPictureSlot);
+    });
+    EXPECT_EQ(RectText(PartRect(*bar, UpCode)), "0,0,16,32");
+    EXPECT_EQ(RectText(PartRect(*bar, DownCode)), "0,166,16,182");
+    EXPECT_EQ(RectText(PartRect(*bar, TrackCode)), "0,32,16,166");
+    EXPECT_EQ(RectText(PartRect(*bar, ThumbCode)), "0,32,16,64");
 }
