@@ -967,8 +967,8 @@ TEST(Scene, ObjectsFlyInWithTheirShowAnimationAndOutWithTheirHideAnimation) {
 }
 
 // The styled-text page: the border's outline on the text's edges, its
-// inner rect less the text's gap of 3 pixels showing the page, and the
-// first line's background from the text box's corner.
+// inner rect less the text's gap of 3 pixels showing the page, the first
+// line's background from the text box's corner, and the text's scroll bar.
 TEST(Scene, AStyledTextLiesInsideItsBorder) {
     const DemoRect& r = StyledTextRect;
     const int32_t inner = StyledTextBorderWidth, box = inner + 3;
@@ -982,7 +982,11 @@ TEST(Scene, AStyledTextLiesInsideItsBorder) {
                 EffectsPixel(0, r.left + box, r.top + box - 1, StyledTextPageColour),
                 EffectsPixel(0, r.left + box, r.top + box, StyledTextHighlight),
                 EffectsPixel(0, r.left + box + 1, r.top + box, StyledTextHighlight),
-                EffectsPixel(0, r.right - box - 1, r.bottom - box - 1, StyledTextPageColour)}});
+                EffectsPixel(0, r.right - box - 1, r.bottom - box - 1, StyledTextPageColour),
+                // The whole text is seen: its scroll bar's thumb fills the track.
+                EffectsPixel(0, CentreX(StyledTextBarRect), StyledTextBarRect.top, ScrolledThumbColour),
+                EffectsPixel(0, CentreX(StyledTextBarRect), StyledTextBarRect.bottom - 1, ScrolledThumbColour),
+                EffectsPixel(0, StyledTextBarRect.right, CentreY(StyledTextBarRect), StyledTextPageColour)}});
 }
 
 // A text stored as its image draws its background, then the picture over it.
