@@ -194,22 +194,9 @@ protected:
         EXPECT_TRUE(bar.ReceiveAction(report, context));
     }
 
-    void RunUntil(uint32_t end) {
-        while (clock.Now() < end) {
-            clock.Advance(VRSTimer::Period);
-            Tick();
-        }
-    }
-
-    struct Sent {
-        int32_t code;
-        int32_t time;
-        bool operator==(const Sent&) const = default;
-    };
-
     TestReceiver target{TargetCode, view.GetCode(), pageCode};
     std::vector<VRSScrollbarObjectAction> sent;
-    std::vector<Sent> times;
+    std::vector<Timed> times;
 };
 
 struct LayoutCase {
@@ -470,7 +457,7 @@ TEST_F(ScrollbarTest, AHeldClickBelowTheThumbStepsAtOnceAtTheFirstRepeatAndAtEac
     const auto period = int32_t(VRSTimer::Period);
     const auto delay = int32_t(std::max(VRSScrollbar::KeyboardRepeatDelay(), VRSScrollbar::TimerGrid));
     const int32_t down = VRSActionCode::TargetPageDown;
-    std::vector<Sent> expected{{down, 0}, {down, 400}};
+    std::vector<Timed> expected{{down, 0}, {down, 400}};
     for (int32_t due = 400 + delay; due <= 800; due = expected.back().time + delay)
         expected.push_back({down, (due + period - 1) / period * period});
     if (expected.back().time > 800)
