@@ -7,6 +7,7 @@
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/behaviour/VRSMouseTrigger.h"
@@ -29,6 +30,7 @@
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerSlideshow.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
@@ -63,6 +65,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 3, CreateWithCode<VRSPlayerImage>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
+    {1, 8, CreateWithCode<VRSPlayerSlideshow>},
     {1, 9, CreateWithCode<VRSPlayerBorder>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
@@ -83,6 +86,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 20, CreateWithCode<VRSPrinterAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
+    {3, 26, CreateWithCode<VRSFrameStreamObjectAction>},
     {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
     {3, 28, CreateFixed<VRSZoomFX::ZoomFXProperties>},
     {3, 29, CreateFixed<VRSShapeFX::ShapeFXProperties>},
