@@ -11,7 +11,7 @@ public:
 
     VRSObject* Clone() const override { return new VRSPlayerSlideshow(*this); }
     VRSSlideshowProperties* GetProperties() override { return &record; }
-    VRSSlideshowProperties& GetSlideshowProperties() override { return record; }
+    const VRSSlideshowProperties& GetSlideshowProperties() const override { return record; }
 
 private:
     VRSSlideshowProperties record;

@@ -23,11 +23,6 @@ VRSSlideshow::VRSSlideshow(const VRSSlideshow& other) : VRSHotSpot(other) {}
 
 VRSSlideshow::~VRSSlideshow() = default;
 
-const VRSSlideshow::VRSSlideshowProperties& VRSSlideshow::Record() const {
-    // Reading the record changes nothing; the kinds offer it through a non-const call.
-    return const_cast<VRSSlideshow*>(this)->GetSlideshowProperties();
-}
-
 bool VRSSlideshow::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) {
     if (action.GetReceiverCode() != GetCode())
         return false;
@@ -97,14 +92,14 @@ void VRSSlideshow::FindSlides() {
         FindPatternFiles();
         slideCount = int32_t(folderFiles.size());
     } else {
-        slideCount = Record().slideCountStored;
+        slideCount = GetSlideshowProperties().slideCountStored;
     }
 }
 
 // The first slide's outside file holds the pattern; the slides are the
 // pictures it matches, in the pattern's folder.
 void VRSSlideshow::FindPatternFiles() {
-    if (Record().slides.empty())
+    if (GetSlideshowProperties().slides.empty())
         return;
     const auto* outside = dynamic_cast<VRSExternalResourceObject*>(SlideResource(0));
     KTString pattern;
@@ -127,7 +122,7 @@ bool VRSSlideshow::IsSlideFile(const char* name) {
 }
 
 VRSResourceObject* VRSSlideshow::SlideResource(int32_t slide) {
-    const VRSObjectCode& code = Record().slides[size_t(slide)];
+    const VRSObjectCode& code = GetSlideshowProperties().slides[size_t(slide)];
     return FindResource(code.GetClassCode(), code.instance);
 }
 
@@ -142,7 +137,7 @@ void VRSSlideshow::Activate() {
 }
 
 void VRSSlideshow::StartByItself() {
-    const bool byItself = Record().showFlags & VRSSlideshowProperties::RunsByItself;
+    const bool byItself = GetSlideshowProperties().showFlags & VRSSlideshowProperties::RunsByItself;
     if (!byItself || running || slideCount == 0 || !IsInteractive() || !IsVisible())
         return;
     if (IsRandom())
@@ -219,7 +214,7 @@ bool VRSSlideshow::Step(bool backward) {
     else
         endsPass = backward ? currentSlide <= 0 : currentSlide >= slideCount - 1;
     if (endsPass) {
-        const int16_t loops = Record().loops;
+        const int16_t loops = GetSlideshowProperties().loops;
         const bool passLeft = loops == VRSSlideshowProperties::Endless || passesDone < loops;
         ++passesDone;
         if (!passLeft)
@@ -272,7 +267,7 @@ void VRSSlideshow::EnterSlide() {
 }
 
 bool VRSSlideshow::EnterBlocking(const VRSFXParams& transition) {
-    if (!Record().blockingTransitions || transition.IsNone())
+    if (!GetSlideshowProperties().blockingTransitions || transition.IsNone())
         return false;
     // The view runs the effect to the picture its buffer holds.
     Invalidate();
@@ -299,17 +294,18 @@ void VRSSlideshow::PostStep(uint32_t delay) {
 
 // In pattern mode every slide takes the first entry's time and effect.
 uint32_t VRSSlideshow::SlideTime() const {
-    return Record().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)];
+    return GetSlideshowProperties().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)];
 }
 
 const VRSFXParams& VRSSlideshow::SlideEffect() const {
-    return Record().slideEffects[IsPatternMode() ? 0 : size_t(currentSlide)];
+    return GetSlideshowProperties().slideEffects[IsPatternMode() ? 0 : size_t(currentSlide)];
 }
 
 // Drawing
 
 bool VRSSlideshow::StretchesHorizontally() const {
-    return Record().slideCountStored == 0 || Record().imageParameters.layout != VRSLayoutOrigin;
+    const VRSSlideshowProperties& record = GetSlideshowProperties();
+    return record.slideCountStored == 0 || record.imageParameters.layout != VRSLayoutOrigin;
 }
 
 bool VRSSlideshow::StretchesVertically() const {
@@ -321,7 +317,7 @@ bool VRSSlideshow::CanDrawAtDepth(int32_t bits) {
 }
 
 bool VRSSlideshow::IsEmpty(bool withChildren) {
-    return Record().slideCountStored == 0 && VRSHotSpot::IsEmpty(withChildren);
+    return GetSlideshowProperties().slideCountStored == 0 && VRSHotSpot::IsEmpty(withChildren);
 }
 
 void VRSSlideshow::ComputeFlags() {
@@ -330,19 +326,19 @@ void VRSSlideshow::ComputeFlags() {
         AddFlags(NotOpaque);
         return;
     }
-    const VRSImageParameters& parameters = Record().imageParameters;
+    const VRSImageParameters& parameters = GetSlideshowProperties().imageParameters;
     if (parameters.transparency != VRSTransparencyNone || parameters.layout != VRSLayoutStretch ||
         parameters.keepAspect ||
         HasSlideOfKind({VRSResourceBlocks::OrdinaryFile, VRSResourceBlocks::WindowsMetafile,
                         VRSResourceBlocks::EnhancedMetafile, VRSResourceBlocks::CdrDrawing}))
         AddFlags(NotOpaque | NeedsMask);
-    const std::vector<VRSFXParams>& effects = Record().slideEffects;
+    const std::vector<VRSFXParams>& effects = GetSlideshowProperties().slideEffects;
     if (std::any_of(effects.begin(), effects.end(), [](const VRSFXParams& effect) { return !effect.IsNone(); }))
         AddFlags(HasEffect);
 }
 
 bool VRSSlideshow::HasSlideOfKind(std::initializer_list<int32_t> kinds) {
-    for (int32_t slide = 0; slide < int32_t(Record().slides.size()); ++slide) {
+    for (int32_t slide = 0; slide < int32_t(GetSlideshowProperties().slides.size()); ++slide) {
         const VRSResourceObject* resource = SlideResource(slide);
         if (resource && std::find(kinds.begin(), kinds.end(), resource->GetIdentifierKind()) != kinds.end())
             return true;
@@ -360,7 +356,7 @@ void VRSSlideshow::DrawImage(const VRSRect& area, VRSDrawContext& canvas) {
 }
 
 std::unique_ptr<VRSGfxImage> VRSSlideshow::MakeSlidePicture() {
-    const VRSImageParameters& parameters = Record().imageParameters;
+    const VRSImageParameters& parameters = GetSlideshowProperties().imageParameters;
     if (IsPatternMode()) {
         VRSResourceManager* manager = VRSGetResourceManager();
         if (!manager)

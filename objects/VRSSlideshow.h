@@ -64,7 +64,7 @@ public:
     VRSSlideshow(const VRSSlideshow& other);
     ~VRSSlideshow() override;
 
-    virtual VRSSlideshowProperties& GetSlideshowProperties() = 0;
+    virtual const VRSSlideshowProperties& GetSlideshowProperties() const = 0;
 
     bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
     // Stopped on slide 0 before the first entry; in pattern mode the files
@@ -129,8 +129,8 @@ private:
     void EnterStepped(const VRSFXParams& transition);
     // PageShown and Activate: a stopped show that runs by itself starts.
     void StartByItself();
-    bool IsRandom() const { return Record().showFlags & VRSSlideshowProperties::RandomOrder; }
-    bool IsPatternMode() const { return Record().showFlags & VRSSlideshowProperties::PatternMode; }
+    bool IsRandom() const { return GetSlideshowProperties().showFlags & VRSSlideshowProperties::RandomOrder; }
+    bool IsPatternMode() const { return GetSlideshowProperties().showFlags & VRSSlideshowProperties::PatternMode; }
     // The step after the delay, void of every earlier one.
     void PostStep(uint32_t delay);
     void VoidPendingStep() { ++stepSerial; }
@@ -147,7 +147,6 @@ private:
     bool HasSlideOfKind(std::initializer_list<int32_t> kinds);
     // A step that falls due while the slide's effect runs waits this long.
     static constexpr uint32_t EffectWait = 10;
-    const VRSSlideshowProperties& Record() const;
 
     int32_t currentSlide = 0;
     int32_t passesDone = 0;

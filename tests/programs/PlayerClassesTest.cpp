@@ -10,6 +10,7 @@
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/behaviour/VRSMouseTrigger.h"
@@ -33,6 +34,7 @@
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerSlideshow.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
@@ -123,6 +125,16 @@ std::string SoundFields(const VRSCodedObject& made) {
            std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
 }
 
+std::string SlideIndex(const VRSCodedObject& made) {
+    return "slide " + std::to_string(static_cast<const VRSFrameStreamObjectAction&>(made).GetSlideIndex());
+}
+
+std::string ShowFlagsLoopsAndSlides(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerSlideshow&>(made).GetSlideshowProperties();
+    return "flags " + std::to_string(record.showFlags) + ", loops " + std::to_string(record.loops) + ", slides " +
+           std::to_string(record.slideCountStored);
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -200,6 +212,7 @@ const Row Registrations[] = {
     {1, 3, typeid(VRSPlayerImage), Code},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
+    {1, 8, typeid(VRSPlayerSlideshow), Code, ShowFlagsLoopsAndSlides, "flags 1, loops 0, slides 0"},
     {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
      "style 0, width 1, radius 0, colours ffffff 000000, opacity 256, picture {0,0,0}, modes 1,1"},
     {3, 0, typeid(VRSEvent), Fixed},
@@ -223,6 +236,7 @@ const Row Registrations[] = {
     {3, 20, typeid(VRSPrinterAction), Code, PageFlagsAndFile, "page {65535,65535,-1}, flags 0, file \"\", folders 00"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
+    {3, 26, typeid(VRSFrameStreamObjectAction), Code, SlideIndex, "slide 0"},
     {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},
     {3, 28, typeid(VRSZoomFX::ZoomFXProperties), Fixed, ZoomFields, "duration 500, flags 5"},
     {3, 29, typeid(VRSShapeFX::ShapeFXProperties), Fixed, ShapeFields,
