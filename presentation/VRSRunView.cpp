@@ -202,10 +202,13 @@ void VRSRunView::LeavePage(VRSPageInstance* instance) {
     }
 }
 
+// A view that only renders pages (for the printer) shows none of their
+// transitions: nobody would see them, and a modal one would hold up the
+// print for its whole duration.
 std::unique_ptr<VRSFX> VRSRunView::CreatePageEffect(const VRSFXParams& parameters) {
     VRSApp* app = VRSGetApp();
     VRSFXManager* manager = app ? app->GetFXManager() : nullptr;
-    if (!window || !screenBuffer || !manager)
+    if (!window || !screenBuffer || !manager || !IsInteractive())
         return nullptr;
     return manager->CreateEffect(parameters, &screenBuffer->GetImage(), nullptr, this);
 }

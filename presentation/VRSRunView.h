@@ -256,7 +256,8 @@ private:
     // page, has the instance start.
     void StartPage();
     // The effect of a page's entry or exit transition, from the screen
-    // buffer's image into the view; none without a window.
+    // buffer's image into the view; none without a window or in a view
+    // that is not interactive.
     std::unique_ptr<VRSFX> CreatePageEffect(const VRSFXParams& parameters);
     // Runs a page transition modally when it can, else hands it to the
     // screen buffer, started; true when it ran modally.

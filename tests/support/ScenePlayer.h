@@ -65,6 +65,8 @@ public:
     // The application that plays, and its printer.
     VRSPlayerApp& GetApp() { return app; }
     VRSPrinter& GetPrinter() { return printer; }
+    // The run's clock, for a test that lets loops of their own move it.
+    TestClock& GetClock() { return clock; }
 
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
