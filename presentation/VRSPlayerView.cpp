@@ -235,6 +235,12 @@ VRSChapter* VRSPlayerView::ShownChapter() {
     return page ? page->GetChapter() : nullptr;
 }
 
+void VRSPlayerView::ShowPage() {
+    VRSRunView::ShowPage();
+    if (VRSApp* app = VRSGetApp())
+        app->ReleaseCover();
+}
+
 bool VRSPlayerView::SetPageInstance(VRSPageInstance* instance) {
     if (!firstPageDone)
         SizeForFirstPage(*instance);

@@ -47,6 +47,8 @@ public:
     // The first page sizes and shows the window; a page of other sizes
     // resets the scroll ranges.
     bool SetPageInstance(VRSPageInstance* instance) override;
+    // A page shown lets the cover go.
+    void ShowPage() override;
 
     bool CreateChildWindow(const VRSRect& rect, HWND& handle, ChildWindowCallback* callback) override;
 

@@ -4,12 +4,15 @@
 #include <initializer_list>
 
 #include "core/behaviour/VRSAutoStartTrigger.h"
+#include "core/behaviour/VRSBookmarkAction.h"
+#include "core/behaviour/VRSBrowserAction.h"
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
 #include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
+#include "core/behaviour/VRSLaunchAction.h"
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
@@ -24,6 +27,7 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBorder.h"
+#include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
@@ -67,6 +71,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {1, 8, CreateWithCode<VRSPlayerSlideshow>},
     {1, 9, CreateWithCode<VRSPlayerBorder>},
+    {1, 17, CreateWithCode<VRSPlayerBrowser>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
@@ -84,8 +89,11 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 18, CreateFixed<VRSScoreObjectAction>},
     {3, 19, CreateFixed<VRSStoreInfoObjectAction>},
     {3, 20, CreateWithCode<VRSPrinterAction>},
+    {3, 21, CreateWithCode<VRSLaunchAction>},
     {3, 22, CreateFixed<VRSAutoStartTrigger>},
     {3, 23, CreateFixed<VRSEventCondition>},
+    {3, 24, CreateWithCode<VRSBookmarkAction>},
+    {3, 25, CreateWithCode<VRSBrowserAction>},
     {3, 26, CreateWithCode<VRSFrameStreamObjectAction>},
     {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
     {3, 28, CreateFixed<VRSZoomFX::ZoomFXProperties>},

@@ -69,6 +69,7 @@ LRESULT VRSScreenSaverShell::StartPlayer(HWND window) {
     app->PlayAsScreenSaver();
     app->SetViewFactory(views);
     app->SetFXManager(effects);
+    app->SetReceiverFactory(receivers);
     app->SetSoundMaker(sound);
     if (!IsPreview())
         return PlayFullScreen(window);

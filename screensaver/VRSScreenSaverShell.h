@@ -5,6 +5,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "presentation/VRSPlayerFXManager.h"
+#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
@@ -44,6 +45,7 @@ private:
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
     VRSPlayerFXManager effects;
+    VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;
     VRSSaverMouseFilter mouse;

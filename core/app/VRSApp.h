@@ -74,6 +74,9 @@ public:
     void ReportError(int32_t code) override = 0;
     virtual void ReportResourceError(int32_t code) = 0;
     virtual bool ConfirmInternetConnection() = 0;
+    // Whether the outside control-hosting library was loaded and registered
+    // for this run, so that browser objects may make their control.
+    virtual bool HasControlLibrary() { return false; }
 
     // Delivery of actions. PostAction takes ownership of the action and the
     // condition (null: none); the condition is evaluated when the action
@@ -100,6 +103,9 @@ public:
     virtual void SetBusy(bool busy) = 0;
     virtual bool IsBusy() = 0;
     virtual uint32_t GetVersion() = 0;
+    // A view has shown a page: the cover may go. An application without a
+    // cover has nothing to do.
+    virtual void ReleaseCover() {}
 };
 
 // The running application, or null before the player is made and after the

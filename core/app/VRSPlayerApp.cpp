@@ -10,6 +10,7 @@
 #include "core/app/VRSPageView.h"
 #include "core/app/VRSPrintReceiver.h"
 #include "core/app/VRSPasswordDlg.h"
+#include "core/app/VRSPublicationReceiverFactory.h"
 #include "core/app/VRSSoundMaker.h"
 #include "core/app/VRSViewFactory.h"
 #include "core/app/VRSViewRequest.h"
@@ -137,10 +138,39 @@ KTString VRSPlayerApp::WorkOutPublicationPath(const char* commandLine) {
         fileManager->SetPublicationFolder(FolderOf(path));
         return path;
     }
+    const KTString module = ProgramFile();
+    fileManager->SetPublicationFolder(FolderOf(module));
+    return DefaultPublicationPath(module.CStr());
+}
+
+KTString VRSPlayerApp::ProgramFile() {
     char module[MaxModuleName + 1] = {};
     GetModuleFileNameA(nullptr, module, MaxModuleName);
-    fileManager->SetPublicationFolder(FolderOf(KTString(module)));
-    return DefaultPublicationPath(module);
+    return KTString(module);
+}
+
+KTString VRSPlayerApp::ProgramFolder() { return FolderOf(ProgramFile()); }
+
+void VRSPlayerApp::LoadControlLibrary() {
+    if (publication->NeedsControlLibrary())
+        controlLibrary.Load(ProgramFolder().CStr());
+}
+
+void VRSPlayerApp::LoadSearchLibrary() { searchLibrary.Load(ProgramFolder().CStr(), publication->TakeSearchDictionary()); }
+
+int32_t VRSPlayerApp::LaunchSearcher() {
+    VRSPageView* mainView = FirstView();
+    searchLibrary.Launch(mainView ? mainView->GetWindow() : nullptr, this);
+    return searchLibrary.IsOpen();
+}
+
+bool VRSPlayerApp::ConfirmInternetConnection() {
+    if (!internetAnswer) {
+        char text[256] = {};
+        LoadStringA(instance, IDS_INTERNET_QUESTION, text, sizeof text);
+        internetAnswer = MessageBoxA(nullptr, text, "", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+    return *internetAnswer;
 }
 
 void VRSPlayerApp::DetectTrueColour() {
@@ -203,6 +233,7 @@ bool VRSPlayerApp::StartUp(const char* commandLine, HWND__* parentWindow) {
         return false;
     }
     publication->SetFolder(publicationFile->GetIdentifier().path);
+    GivePublicationItsHandlers();
     LoadControlLibrary();
     LoadSearchLibrary();
     AddFonts();
@@ -254,9 +285,7 @@ void VRSPlayerApp::PaintBlack(HWND__* window) {
 }
 
 void VRSPlayerApp::PaintPreview() {
-    const VRSInternalResourceIdentifier cover{CoverSlot, CoverType};
-    VRSResourceManager* resources = GetResourceManager();
-    const uint32_t resource = resources ? resources->AddInternal(cover, 0, 0, VRSResourceBlock::ToEnd) : 0;
+    const uint32_t resource = AddCoverResource();
     if (!resource) {
         PaintBlack(saverWindow);
         return;
@@ -264,7 +293,7 @@ void VRSPlayerApp::PaintPreview() {
     previewImage.Reset(new VRSInternalImage(resource, VRSImageParameters{}));
     const bool locked = previewImage->Lock();
     if (locked && !trueColour)
-        previewPalette.Reset(MakePreviewPalette(previewImage->GetBitmapInfo()));
+        previewPalette.Reset(VRSCover::MakePalette(previewImage->GetBitmapInfo()));
     PaintCover(locked);
     if (locked)
         previewImage->Unlock();
@@ -272,17 +301,42 @@ void VRSPlayerApp::PaintPreview() {
     previewPalette.Reset();
 }
 
-// The table's length comes from the file (biClrUsed): a 16-colour cover holds
-// 16 entries, and what follows them is pixels or the end of the block.
-VRSPalette* VRSPlayerApp::MakePreviewPalette(const BITMAPINFOHEADER* header) {
-    if (header && header->biBitCount == 8) {
-        const uint32_t count = std::min<uint32_t>(KTPackedDib::ColourCount(*header), VRSColourMap::MaxColours);
-        return new VRSPalette(reinterpret_cast<const RGBQUAD*>(header + 1), int32_t(count));
-    }
-    auto* palette = new VRSPalette;
-    palette->MakeDefault();
-    return palette;
+uint32_t VRSPlayerApp::AddCoverResource() {
+    VRSResourceManager* resources = GetResourceManager();
+    const VRSInternalResourceIdentifier identifier{CoverSlot, CoverType};
+    return resources ? resources->AddInternal(identifier, 0, 0, VRSResourceBlock::ToEnd) : 0;
 }
+
+// A publication without a cover shows none.
+void VRSPlayerApp::ShowCover() {
+    const uint32_t resource = AddCoverResource();
+    if (!resource)
+        return;
+    cover.Reset(new VRSCover(instance, resource));
+    coverShownAt = VRSClock::Read();
+    coverReleaseDue = false;
+}
+
+void VRSPlayerApp::DeleteCover() {
+    cover.Reset();
+    coverReleaseDue = false;
+}
+
+void VRSPlayerApp::ReleaseCover() {
+    if (!cover)
+        return;
+    if (VRSCover::HasShownLongEnough(coverShownAt, VRSClock::Read()))
+        DeleteCover();
+    else
+        coverReleaseDue = true;
+}
+
+void VRSPlayerApp::ReleaseCoverWhenDue(uint32_t now) {
+    if (coverReleaseDue && VRSCover::HasShownLongEnough(coverShownAt, now))
+        DeleteCover();
+}
+
+void VRSPlayerApp::AddFonts() { fonts.AddFolder(fileManager->GetPublicationFolder()); }
 
 void VRSPlayerApp::PaintCover(bool locked) {
     PAINTSTRUCT paint;
@@ -394,6 +448,15 @@ bool VRSPlayerApp::ShowStartPage(HWND__* parentWindow) {
             return true;
     }
     return false;
+}
+
+// After the folder is set: the bookmarks take their file's name from it.
+void VRSPlayerApp::GivePublicationItsHandlers() {
+    if (!receiverFactory)
+        return;
+    KTAutoPtr<VRSActionReceiver> launchManager(receiverFactory->MakeLaunchManager(*publication));
+    VRSActionReceiver* bookmarks = receiverFactory->MakeBookmarks(*publication);
+    publication->SetActionHandlers(launchManager.Release(), bookmarks);
 }
 
 void VRSPlayerApp::ArmIdleTimer() { idleTimer.Arm(publication->GetProperties()->idleSeconds); }

@@ -2,10 +2,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/app/VRSControlLibrary.h"
+#include "core/app/VRSCover.h"
 #include "core/app/VRSPlayer.h"
 #include "core/app/VRSPlayerFileManager.h"
 #include "core/app/VRSPrintJobHost.h"
 #include "core/app/VRSPrinterDlg.h"
+#include "core/app/VRSPrivateFonts.h"
+#include "core/app/VRSSearchLibrary.h"
 #include "core/app/VRSSoundReceiver.h"
 #include "core/publication/VRSPlayerPageManager.h"
 #include "core/publication/VRSPlayerPublication.h"
@@ -17,6 +21,7 @@
 #include "graphics/VRSPalette.h"
 
 class VRSCodedObject;
+class VRSPublicationReceiverFactory;
 class VRSSoundMaker;
 class VRSViewFactory;
 
@@ -66,10 +71,6 @@ public:
     void PaintPreview();
     // Paints the window's client area black between begin and end of painting.
     static void PaintBlack(HWND__* window);
-    // The preview's palette on a palette display: the cover's own colours,
-    // as many as its colour table holds (at most 256), when it has 8 bits a
-    // pixel; else the built-in palette.
-    static VRSPalette* MakePreviewPalette(const BITMAPINFOHEADER* header);
     // The main view, to which the saver hands its window's messages.
     using VRSPlayer::FirstView;
 
@@ -84,6 +85,9 @@ public:
     static KTString DefaultPublicationPath(const char* moduleFileName);
     // The drive and directory of a path, with the trailing separator.
     static KTString FolderOf(const KTString& path);
+    // The program's own file, and its folder, where its outside libraries lie.
+    static KTString ProgramFile();
+    static KTString ProgramFolder();
 
     // The application's part that the player leaves to the application.
     // The transitions by name; null until the program installs them.
@@ -116,11 +120,20 @@ public:
     [[noreturn]] void ThrowWaveError(int32_t code) override;
     void ReportError(int32_t code) override {}
     void ReportResourceError(int32_t code) override {}
-    // No connection is confirmed without the Internet question.
-    bool ConfirmInternetConnection() override { return false; }
+    // The Internet question, asked once a run: every later call answers as
+    // the first did.
+    bool ConfirmInternetConnection() override;
+    bool HasControlLibrary() override { return controlLibrary.IsRegistered(); }
     VRSPublication* GetPublication() override;
-    int32_t LaunchSearcher() override { return 0; }
+    // Opens the search window over the main view's, once while it is open;
+    // true when it is open.
+    int32_t LaunchSearcher() override;
     uint32_t GetVersion() override { return Version; }
+    // The cover goes at once when it has been shown long enough, else as
+    // soon as it has (the main loop's pass).
+    void ReleaseCover() override;
+    // The cover window; null without one.
+    HWND__* GetCoverWindow() const { return cover ? cover->GetWindow() : nullptr; }
 
     // The player's part that the application fills. The printer is the
     // program's, installed before the run (none: print actions find no
@@ -135,6 +148,10 @@ public:
     // The program makes the manager of the transitions (it lives above the
     // core) and keeps it for the application's life.
     void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
+    // The publication's launch manager and bookmarks come from this factory,
+    // which outlives the application; without one the publication declines
+    // the actions addressed to it.
+    void SetReceiverFactory(VRSPublicationReceiverFactory& factory) { receiverFactory = &factory; }
     // The sound manager comes from this maker, which outlives the
     // application; without one the run has no sound manager.
     void SetSoundMaker(VRSSoundMaker& maker) { soundMaker = &maker; }
@@ -172,6 +189,14 @@ private:
     bool EndsSaverRun(const MSG& message) const;
     void ShowPointer(bool shown);
     void PaintCover(bool locked);
+    // The cover's resource: 0 when the publication has no cover.
+    uint32_t AddCoverResource();
+    void ShowCover();
+    void DeleteCover();
+    void ReleaseCoverWhenDue(uint32_t now);
+    // The font files of the publication's folder, for the run.
+    void AddFonts();
+    void RemoveFonts() { fonts.RemoveAll(); }
     void MessageLoop();
     bool Pass(bool mayWait);
     void HandleMessage(MSG& message);
@@ -183,6 +208,7 @@ private:
     KTString WorkOutPublicationPath(const char* commandLine);
     VRSCodedObject* ReadPublicationRoot(VRSCompiledFile& container);
     bool AdoptPublication(VRSCodedObject* root);
+    void GivePublicationItsHandlers();
     bool ShowStartPage(HWND__* parentWindow);
     // The main view over the screen saver's window.
     void OpenEmbeddedView(HWND__* parentWindow);
@@ -201,15 +227,10 @@ private:
 
     // Steps of the run whose subsystems are not built yet; each does nothing
     // until its subsystem arrives.
-    void ShowCover() {}
-    void DeleteCover() {}
-    void ReleaseCoverWhenDue(uint32_t now) {}
-    void LoadControlLibrary() {}
-    void LoadSearchLibrary() {}
-    void AddFonts() {}
-    void RemoveFonts() {}
+    void LoadControlLibrary();
+    void LoadSearchLibrary();
     // True when the search window took the message.
-    bool IsSearcherMessage(const MSG& message) { return false; }
+    bool IsSearcherMessage(const MSG& message) { return searchLibrary.TakesMessage(message); }
     // The cover, the printing dialog and the sound manager (which restores
     // the mixer volumes), in that order.
     void DeleteCoverAndDevices();
@@ -217,6 +238,11 @@ private:
     HWND__* DialogParent();
 
     HINSTANCE__* instance;
+    // The outside libraries go after everything of the publication, whose
+    // objects may hold what they made.
+    VRSControlLibrary controlLibrary;
+    VRSSearchLibrary searchLibrary;
+    std::optional<bool> internetAnswer;
     KTAutoPtr<VRSPlayerFileManager> fileManager;
     KTAutoPtr<VRSPublicationFile> publicationFile;
     // The run's hold on the publication file, from start-up until the
@@ -231,6 +257,7 @@ private:
     VRSViewFactory* viewFactory = nullptr;
     VRSFXManager* fxManager = nullptr;
     VRSPrintReceiver* printer = nullptr;
+    VRSPublicationReceiverFactory* receiverFactory = nullptr;
     VRSSoundMaker* soundMaker = nullptr;
     KTAutoPtr<VRSSoundReceiver> soundManager;
     bool screenSaver = false;
@@ -241,4 +268,8 @@ private:
     // The preview's, for one paint each.
     KTAutoPtr<VRSPalette> previewPalette;
     KTAutoPtr<VRSInternalImage> previewImage;
+    KTAutoPtr<VRSCover> cover;
+    VRSPrivateFonts fonts;
+    uint32_t coverShownAt = 0;
+    bool coverReleaseDue = false;
 };

@@ -20,7 +20,22 @@ VRSPublication::~VRSPublication() {
         Remove(chapter, false);
         delete chapter;
     }
+    // The bookmarks save their file through the publication's path, which
+    // is still set here.
+    SetActionHandlers(nullptr, nullptr);
     Unlock();
+}
+
+bool VRSPublication::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) {
+    for (VRSActionReceiver* handler : {launchManager.Get(), bookmarks.Get()})
+        if (handler && handler->ReceiveAction(action, context))
+            return true;
+    return false;
+}
+
+void VRSPublication::SetActionHandlers(VRSActionReceiver* newLaunchManager, VRSActionReceiver* newBookmarks) {
+    launchManager.Reset(newLaunchManager);
+    bookmarks.Reset(newBookmarks);
 }
 
 bool VRSPublication::AcceptsChild(VRSClassCode classCode) {

@@ -5,6 +5,7 @@
 #include "core/app/VRSActionReceiver.h"
 #include "core/state/VRSPasswordList.h"
 #include "core/tree/VRSRecursiveObjectContainer.h"
+#include "foundation/KTAutoPtr.h"
 #include "foundation/KTString.h"
 #include "vrsfile/VRSExternalResourceIdentifier.h"
 #include "vrsfile/VRSObjectProperties.h"
@@ -79,8 +80,16 @@ public:
     };
 
     VRSPublication(VRSClassCode classCode, int32_t instance);
-    // Leaves the receiver table and deletes the chapters, first to last.
+    // Leaves the receiver table and deletes the chapters, first to last,
+    // then the launch manager and the bookmarks.
     ~VRSPublication() override;
+
+    // Offers the action to the launch manager, then to the bookmarks; false
+    // when neither takes it (or neither was given).
+    bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
+    // Takes the receivers of the actions addressed to the publication (null:
+    // none); those held before are deleted.
+    void SetActionHandlers(VRSActionReceiver* launchManager, VRSActionReceiver* bookmarks);
 
     bool AcceptsChild(VRSClassCode classCode) override;
     VRSPublicationProperties* GetProperties() override = 0;
@@ -135,4 +144,6 @@ private:
     bool HasFlag(uint32_t flag);
 
     VRSString folder;
+    KTAutoPtr<VRSActionReceiver> launchManager;
+    KTAutoPtr<VRSActionReceiver> bookmarks;
 };

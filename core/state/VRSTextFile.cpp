@@ -44,11 +44,11 @@ bool VRSTextFile::Replace(const KTString& path, const KTString& text) {
     return ReplaceWith(path, [&text](std::FILE* file) { return Write(file, text); });
 }
 
-bool VRSTextFile::ReplaceWith(const KTString& path, const Writer& write) {
+bool VRSTextFile::ReplaceWith(const KTString& path, const Writer& write, Translation translation) {
     char newPath[MAX_PATH];
     if (!GetTempFileNameA(FolderForNewFile(path).CStr(), "vrs", 0, newPath))
         return false;
-    std::FILE* file = std::fopen(newPath, "wt");
+    std::FILE* file = std::fopen(newPath, translation == Translation::Text ? "wt" : "wb");
     bool written = file && write(file);
     if (file)
         written = std::fclose(file) == 0 && written;

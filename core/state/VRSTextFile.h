@@ -9,6 +9,9 @@
 class VRSTextFile {
 public:
     using Writer = std::function<bool(std::FILE* file)>;
+    // How a writer's bytes reach the file: with each line feed written as
+    // the pair (text), or as they are (binary).
+    enum class Translation { Text, Binary };
 
     // The whole file, up to its first NUL, read in pieces to its end: text
     // mode gives fewer bytes than the file's length. False, with the text
@@ -20,7 +23,7 @@ public:
     static bool Replace(const KTString& path, const KTString& text);
     // As Replace, with whatever the writer writes; false from the writer
     // counts as a failed write.
-    static bool ReplaceWith(const KTString& path, const Writer& write);
+    static bool ReplaceWith(const KTString& path, const Writer& write, Translation translation = Translation::Text);
     // The text is added at the end; a missing file is made.
     static bool Append(const KTString& path, const KTString& text);
 

@@ -20,6 +20,7 @@
 #include "tests/support/DialogAnswerer.h"
 #include "tests/support/ScenePlayer.h"
 #include "tests/support/TestBitmapDC.h"
+#include "tests/support/TempFile.h"
 #include "tests/support/TestPrintDevice.h"
 #include "tests/support/fixtures/Fixtures.h"
 
@@ -240,7 +241,7 @@ constexpr VRSObjectCode DemoPage(int32_t instance) { return VRSObjectCode(0, 4, 
 // The demo played with the double as its printer.
 class PrintingScene : public testing::Test {
 protected:
-    PrintingScene() : scene(FindFixture("demo.vrs").Bytes()) { scene.GetPrinter().SetDevice(device); }
+    PrintingScene() : demo(FindFixture("demo.vrs").Bytes()), scene(demo.Path()) { scene.GetPrinter().SetDevice(device); }
 
     void Print(uint32_t flags, const VRSObjectCode& page = VRSObjectCode::None()) {
         VRSPrinterAction action = PrintAction(flags, page);
@@ -273,6 +274,7 @@ protected:
     }
 
     TestPrintDevice device;
+    const TempFile demo;
     ScenePlayer scene;
 };
 
@@ -325,7 +327,8 @@ TEST_F(PrintingScene, AllPrintsEveryPageInTreeOrderInOneDocument) {
 // which each read moves on, would otherwise pass the interlace's minute in
 // its modal loop before the page is printed.
 TEST(PrintingTransitions, APrintedPageRunsNoneOfItsTransitions) {
-    ScenePlayer scene(FindFixture("long_entry_pages.vrs").Bytes());
+    const TempFile publication(FindFixture("long_entry_pages.vrs").Bytes());
+    ScenePlayer scene(publication.Path());
     TestPrintDevice device;
     scene.GetPrinter().SetDevice(device);
     scene.GetClock().SetReadStep(1);
@@ -563,7 +566,8 @@ TEST_F(PrintingTextScene, AMissingTextFileIsNamedInAMessageAndNothingPrints) {
 // With no printer installed the default printer cannot be had: nothing
 // prints, and everything the job took is let go.
 TEST(PrintingOnThePlatform, WithoutAPrinterAJobEndsWithNothingPrintedAndNothingHeld) {
-    ScenePlayer scene(FindFixture("demo.vrs").Bytes());
+    const TempFile demo(FindFixture("demo.vrs").Bytes());
+    ScenePlayer scene(demo.Path());
     auto* page = dynamic_cast<VRSPage*>(scene.GetApp().FindObject(MakeClassCode(0, 4), DemoMenuPage));
     ASSERT_NE(page, nullptr);
     const int32_t held = page->GetReferenceCount();

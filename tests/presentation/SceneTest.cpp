@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "core/app/VRSCover.h"
 #include "tests/support/ColourBetween.h"
 #include "tests/support/ColourMixing.h"
 #include "tests/support/SceneCase.h"
@@ -557,6 +561,236 @@ TEST(Scene, AFullScreenPageScrollsByTheEdgeTheMouseRestsAt) {
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
+}
+
+// The first page shows at once, so the cover stays until more than two
+// seconds have passed since it appeared, then goes with the next pass.
+TEST(Scene, TheCoverShowsCentredOnTheScreenUntilTwoSecondsHavePassed) {
+    const TempFile file(FindFixture("covered_page.vrs").Bytes());
+    ScenePlayer scene(file.Path());
+    HWND cover = scene.GetCoverWindow();
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(IsWindowVisible(cover));
+    EXPECT_EQ(GetWindowLongA(cover, GWL_STYLE) & (WS_POPUP | WS_CAPTION | WS_BORDER), WS_POPUP);
+    EXPECT_TRUE(GetWindowLongA(cover, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    RECT placed;
+    GetWindowRect(cover, &placed);
+    const VRSRect expected = VRSCover::Place(CoverWidth, CoverHeight, GetSystemMetrics(SM_CXSCREEN),
+                                             GetSystemMetrics(SM_CYSCREEN));
+    EXPECT_EQ(VRSRect(placed.left, placed.top, placed.right, placed.bottom), expected);
+    HDC dc = GetDC(cover);
+    EXPECT_EQ(GetPixel(dc, CoverWidth / 2, CoverHeight / 2), COLORREF(CoverColour));
+    ReleaseDC(cover, dc);
+
+    scene.RunTo(VRSCover::ShortestShow);
+    EXPECT_EQ(scene.GetCoverWindow(), cover);
+    scene.RunTo(VRSCover::ShortestShow + ScenePlayer::Tick);
+    EXPECT_EQ(scene.GetCoverWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(cover));
+}
+
+// The search double's record of what the player gave it.
+struct SearchDoubleState {
+    std::string dictionary;
+    int launches = 0;
+    HWND window = nullptr;
+};
+
+std::optional<SearchDoubleState> ReadSearchDouble() {
+    using StateEntry = void(__stdcall*)(const char**, int*, HWND*);
+    HMODULE library = GetModuleHandleA("VRSSearch.dll");
+    auto read = library ? reinterpret_cast<StateEntry>(
+                              reinterpret_cast<void*>(GetProcAddress(library, "searchDoubleState")))
+                        : nullptr;
+    if (!read)
+        return std::nullopt;
+    SearchDoubleState state;
+    const char* dictionary = nullptr;
+    read(&dictionary, &state.launches, &state.window);
+    state.dictionary = dictionary;
+    return state;
+}
+
+// The publication's dictionary goes to the search library at start-up; its
+// window opens once however often it is asked for, and the page chosen in it
+// is shown.
+TEST(Scene, TheSearchWindowOpensOnceAndShowsThePageChosenInIt) {
+    const TempFile file(FindFixture("searchable_pages.vrs").Bytes());
+    ScenePlayer scene(file.Path());
+    std::optional<SearchDoubleState> search = ReadSearchDouble();
+    ASSERT_TRUE(search) << "the search library was not loaded";
+    EXPECT_EQ(search->dictionary, SearchDictionary);
+    EXPECT_EQ(search->launches, 0);
+
+    scene.Post(WM_KEYDOWN, SearchKey, 0);
+    scene.Post(WM_KEYDOWN, SearchKey, 0);
+    search = ReadSearchDouble();
+    EXPECT_EQ(search->launches, 1);
+    ASSERT_TRUE(search->window);
+    EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(FirstPageColour));
+
+    scene.PostTo(search->window, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(ReadSearchDouble()->window);
+    scene.RunTo(ScenePlayer::Tick * 4);
+    EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(SecondPageColour));
+}
+
+// A click at the centre of a rect of the centred page.
+SceneInput ClickOnCentredPage(uint32_t time, const DemoRect& r) {
+    return {time, SceneInput::Click, PageLeft + CentreX(r), PageTop + CentreY(r)};
+}
+
+TEST(Scene, ALaunchWithTheQuitByteEndsTheRunOnlyWhenItsProgramStarts) {
+    const SceneCase cases[] = {
+        {"a program that is not there keeps the run", "launches.vrs",
+         {ClickOnCentredPage(500, LaunchMissingSpot)}, CentredPageAt(600, CentredPageColour)},
+        {"a program that starts ends it", "launches.vrs", {ClickOnCentredPage(500, LaunchQuitsSpot)}, {}, 600},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// The bookmark file is written when the first play ends and read by the
+// second, from the same temporary folder.
+TEST(Scene, ABookmarkMarkedInOnePlayIsFollowedInTheNext) {
+    const SceneCase cases[] = {
+        {"a page marked, then followed from the first page in a later play", "bookmarks.vrs",
+         {ClickOnCentredPage(500, BookmarkFollowSpot), ClickOnCentredPage(700, BookmarkOnwardSpot),
+          ClickOnCentredPage(900, BookmarkAddSpot)},
+         Joined(CentredPageAt(600, FirstPageColour), CentredPageAt(800, SecondPageColour)),
+         std::nullopt,
+         {{{ClickOnCentredPage(500, BookmarkFollowSpot)},
+           Joined(CentredPageAt(0, FirstPageColour), CentredPageAt(600, SecondPageColour))}}},
+        {"with nothing marked, following changes nothing in any play", "bookmarks.vrs",
+         {ClickOnCentredPage(500, BookmarkFollowSpot)}, CentredPageAt(600, FirstPageColour), std::nullopt,
+         {{{ClickOnCentredPage(500, BookmarkFollowSpot)}, CentredPageAt(600, FirstPageColour)}}},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// The calls the control double took since it was last registered.
+std::vector<std::string> ControlDoubleCalls() {
+    using LogEntry = const char*(__stdcall*)();
+    HMODULE library = GetModuleHandleA("VRSOleContainer.dll");
+    auto read = library ? reinterpret_cast<LogEntry>(reinterpret_cast<void*>(GetProcAddress(library, "controlDoubleLog")))
+                        : nullptr;
+    std::vector<std::string> calls;
+    if (!read)
+        return calls;
+    const std::string log = read();
+    for (size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+        calls.push_back(log.substr(start, end - start));
+        if (calls.back() == "DllRegisterServer")
+            calls = {calls.back()};
+    }
+    return calls;
+}
+
+int64_t CountOf(const std::vector<std::string>& calls, const std::string& call) {
+    return std::count(calls.begin(), calls.end(), call);
+}
+
+// Whether the band of the window's client area holds a pixel of another
+// colour than the background given: text drawn there.
+bool HasTextIn(HWND window, const RECT& band, COLORREF background) {
+    HDC dc = GetDC(window);
+    bool found = false;
+    for (int32_t y = band.top; y < band.bottom && !found; ++y)
+        for (int32_t x = band.left; x < band.right && !found; ++x)
+            found = GetPixel(dc, x, y) != background;
+    ReleaseDC(window, dc);
+    return found;
+}
+
+// The host window's status strip: "  Connecting....." reaches well past
+// where "  Idle" ends.
+bool StripSaysBusy(HWND host) {
+    RECT client;
+    GetClientRect(host, &client);
+    HDC dc = GetDC(host);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    ReleaseDC(host, dc);
+    const RECT band = {60, client.bottom - metrics.tmHeight, 100, client.bottom - 2};
+    return HasTextIn(host, band, GetSysColor(COLOR_MENU));
+}
+
+// The control library beside the test program is registered and hosts the
+// browser in a child window over the object, which goes to its start address
+// as the page shows; every go starts a chain of busy polls 300 ms apart, and
+// the chains end with the page instance.
+TEST(Scene, ABrowserGoesToItsStartPageAndPollsItsBusyStateWhileThePageIsShown) {
+    const TempFile file(FindFixture("browser_pages.vrs").Bytes());
+    ScenePlayer scene(file.Path());
+    scene.RunTo(ScenePlayer::Tick * 2);
+    EXPECT_EQ(ControlDoubleCalls(), (std::vector<std::string>{"DllRegisterServer", "AttachToWebInterface",
+                                                              std::string("Navigate ") + BrowserStartAddress}));
+    HWND host = FindWindowExA(scene.GetMainWindow(), nullptr, "VRS_VIEW_CHILD", nullptr);
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(IsWindowVisible(host));
+    RECT placed;
+    GetWindowRect(host, &placed);
+    MapWindowPoints(nullptr, scene.GetMainWindow(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(VRSRect(placed.left, placed.top, placed.right, placed.bottom),
+              VRSRect(PageLeft + BrowserRect.left, PageTop + BrowserRect.top, PageLeft + BrowserRect.right,
+                      PageTop + BrowserRect.bottom));
+    HWND control = FindWindowExA(host, nullptr, "VRSBrowserDouble", nullptr);
+    ASSERT_TRUE(control);
+    RECT controlRect;
+    GetClientRect(control, &controlRect);
+    EXPECT_EQ(controlRect.right, BrowserRect.right - BrowserRect.left);
+    EXPECT_LT(controlRect.bottom, BrowserRect.bottom - BrowserRect.top) << "the strip lies below the control";
+    EXPECT_TRUE(StripSaysBusy(host));
+    EXPECT_EQ(scene.WindowPixel(PageLeft + BrowserRect.left + 100, PageTop + BrowserRect.top + 100),
+              RGB(0x20, 0x80, 0x40))
+        << "the double's page";
+
+    // The page's showing starts a chain of its own beside the go's; the
+    // double is busy for six reads after a go.
+    scene.RunTo(350);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 2);
+    scene.RunTo(950);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 6);
+    EXPECT_TRUE(StripSaysBusy(host));
+    scene.RunTo(1250);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 8);
+    EXPECT_FALSE(StripSaysBusy(host));
+    const auto readsUntil = [&](uint32_t time) {
+        const int64_t before = CountOf(ControlDoubleCalls(), "Busy");
+        scene.RunTo(time);
+        return CountOf(ControlDoubleCalls(), "Busy") - before;
+    };
+    const int64_t twoChains = readsUntil(1250 + 1200);
+    EXPECT_GE(twoChains, 7);
+    EXPECT_LE(twoChains, 9);
+
+    scene.Post(WM_KEYDOWN, BrowserNavigateKey, 0);
+    EXPECT_EQ(ControlDoubleCalls().back(), std::string("Navigate ") + BrowserSecondAddress);
+    EXPECT_TRUE(StripSaysBusy(host));
+    const int64_t threeChains = readsUntil(1250 + 2400);
+    EXPECT_GE(threeChains, 11);
+    EXPECT_LE(threeChains, 13);
+
+    scene.Post(WM_KEYDOWN, BrowserLeaveKey, 0);
+    EXPECT_FALSE(IsWindow(host));
+    EXPECT_EQ(readsUntil(1250 + 3600), 0);
+    EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(SecondPageColour));
+}
+
+// A publication that does not ask for the control library gets no control:
+// the browser writes that it is not available in its window.
+TEST(Scene, ABrowserWithoutTheControlSaysItIsNotAvailable) {
+    const TempFile file(FindFixture("browser_pages_unavailable.vrs").Bytes());
+    ScenePlayer scene(file.Path());
+    scene.RunTo(ScenePlayer::Tick * 2);
+    HWND host = FindWindowExA(scene.GetMainWindow(), nullptr, "VRS_VIEW_CHILD", nullptr);
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(FindWindowExA(host, nullptr, "VRSBrowserDouble", nullptr));
+    RECT client;
+    GetClientRect(host, &client);
+    const int32_t middle = client.bottom / 2;
+    EXPECT_TRUE(HasTextIn(host, {client.right / 4, middle - 4, client.right * 3 / 4, middle + 4}, RGB(255, 255, 255)));
 }
 
 // The PCX, Targa, JPEG and PNG pictures lie beside the publication, which

@@ -7,12 +7,15 @@
 #include <typeinfo>
 
 #include "core/behaviour/VRSAutoStartTrigger.h"
+#include "core/behaviour/VRSBookmarkAction.h"
+#include "core/behaviour/VRSBrowserAction.h"
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
 #include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
+#include "core/behaviour/VRSLaunchAction.h"
 #include "core/behaviour/VRSMouseTrigger.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
@@ -28,6 +31,7 @@
 #include "foundation/KTAutoPtr.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBorder.h"
+#include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
@@ -107,6 +111,35 @@ std::string PageFlagsAndFile(const VRSCodedObject& made) {
     return "page " + CodeText(action.GetPrintedPage()) + ", flags " + std::to_string(action.GetFlags()) + ", file \"" +
            action.GetFileName().CStr() + "\", folders " + std::to_string(action.GetInPublicationFolder()) +
            std::to_string(action.GetInTemporaryFolder());
+}
+
+std::string TextsAndBytes(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSLaunchAction&>(made).GetProperties();
+    std::string texts;
+    for (const VRSString* text : {&record.file, &record.secondText, &record.folder, &record.parameters,
+                                  &record.fifthText, &record.location})
+        texts += std::string("\"") + text->CStr() + "\" ";
+    return texts + "bytes " + std::to_string(record.seventhByte) + "," + std::to_string(record.quitAfterLaunch);
+}
+
+std::string StoredPage(const VRSCodedObject& made) {
+    const VRSObjectCode& page = static_cast<const VRSBookmarkAction&>(made).GetStoredPage();
+    return "page " + std::to_string(int16_t(page.category)) + "," + std::to_string(int16_t(page.classIndex)) + "," +
+           std::to_string(page.instance);
+}
+
+std::string BrowserFields(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerBrowser&>(made).GetBrowserProperties();
+    return "navigate " + std::to_string(record.autoNavigate) + ", url \"" + record.url.CStr() + "\", ask " +
+           std::to_string(record.askBeforeConnecting) + ", frame " + std::to_string(record.drawFrame) + ", status " +
+           std::to_string(record.statusLine) + ", mode " + std::to_string(record.urlMode) + ", fallback " +
+           std::to_string(record.systemBrowserFallback);
+}
+
+std::string CommandAddressAndMode(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSBrowserAction&>(made).GetProperties();
+    return "command " + std::to_string(record.command) + ", address \"" + record.address.CStr() + "\", mode " +
+           std::to_string(record.addressMode);
 }
 
 std::string PointRectAndModifiers(const VRSCodedObject& made) {
@@ -215,6 +248,7 @@ const Row Registrations[] = {
     {1, 8, typeid(VRSPlayerSlideshow), Code, ShowFlagsLoopsAndSlides, "flags 1, loops 0, slides 0"},
     {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
      "style 0, width 1, radius 0, colours ffffff 000000, opacity 256, picture {0,0,0}, modes 1,1"},
+    {1, 17, typeid(VRSPlayerBrowser), Code, BrowserFields, "navigate 1, url \"\", ask 0, frame 1, status 1, mode 0, fallback 0"},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},
@@ -234,8 +268,11 @@ const Row Registrations[] = {
     {3, 18, typeid(VRSScoreObjectAction), Fixed, FlagPointsAndVariable, "flag 0, points 0, variable \"\""},
     {3, 19, typeid(VRSStoreInfoObjectAction), Fixed, SourceAndTargets, "kind 0, source \"\", file \"\", variable \"\", ask 0, replace 0, flags 0000"},
     {3, 20, typeid(VRSPrinterAction), Code, PageFlagsAndFile, "page {65535,65535,-1}, flags 0, file \"\", folders 00"},
+    {3, 21, typeid(VRSLaunchAction), Code, TextsAndBytes, "\"\" \"\" \"\" \"\" \"\" \"\" bytes 0,0"},
     {3, 22, typeid(VRSAutoStartTrigger), Fixed},
     {3, 23, typeid(VRSEventCondition), Fixed},
+    {3, 24, typeid(VRSBookmarkAction), Code, StoredPage, "page -1,-1,-1"},
+    {3, 25, typeid(VRSBrowserAction), Code, CommandAddressAndMode, "command 0, address \"\", mode 0"},
     {3, 26, typeid(VRSFrameStreamObjectAction), Code, SlideIndex, "slide 0"},
     {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},
     {3, 28, typeid(VRSZoomFX::ZoomFXProperties), Fixed, ZoomFields, "duration 500, flags 5"},

@@ -1,12 +1,16 @@
 #include "tests/support/DialogAnswerer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// The one answerer of the thread; its timer procedure has no other way to find it.
-DialogAnswerer* current = nullptr;
+// The answerers of the thread; their timer procedure has no other way to
+// find them. Several answer at once when a dialog answered by one opens
+// another (a message box) that another answers.
+std::vector<DialogAnswerer*> answerers;
 // Marks a dialog that has had its answer, so that it gets no second one.
 constexpr const char* AnsweredMark = "DialogAnswerer.Answered";
 constexpr UINT LookEvery = 20;
@@ -15,12 +19,12 @@ constexpr UINT LookEvery = 20;
 
 DialogAnswerer::DialogAnswerer(std::string caption, std::vector<Answer> answers)
     : caption(std::move(caption)), answers(std::move(answers)), timer(SetTimer(nullptr, 0, LookEvery, OnTimer)) {
-    current = this;
+    answerers.push_back(this);
 }
 
 DialogAnswerer::~DialogAnswerer() {
     KillTimer(nullptr, timer);
-    current = nullptr;
+    answerers.erase(std::remove(answerers.begin(), answerers.end(), this), answerers.end());
 }
 
 DialogAnswerer::Answer DialogAnswerer::Press(int command) {
@@ -35,8 +39,11 @@ DialogAnswerer::Answer DialogAnswerer::Type(int control, std::string text, int c
 }
 
 void CALLBACK DialogAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (current)
-        current->Look();
+    // A copy: an answer may run a dialog of its own, under which answerers
+    // come and go.
+    for (DialogAnswerer* answerer : std::vector<DialogAnswerer*>(answerers))
+        if (std::find(answerers.begin(), answerers.end(), answerer) != answerers.end())
+            answerer->Look();
 }
 
 void DialogAnswerer::Look() {

@@ -4,7 +4,9 @@
 // own message loop, finds each new visible dialog of this thread with the
 // caption given and hands it to the next answer in turn; a dialog met after
 // the answers have run out is left alone. The answers usually set a
-// control's text and post OK or Cancel.
+// control's text and post OK or Cancel. Answerers of different captions may
+// live at once: an answer may open a dialog (a message box) that another
+// answers.
 #include <functional>
 #include <string>
 #include <vector>

@@ -52,7 +52,10 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
             action.Code(0, 0, 1).I32(VRSActionCode::GotoPage).Code(0, 0, 0).Code(0, 0, 0).Code(0, 0, 0);
             Code(action, *page);
         } else {
-            Code(event.Record(3, 1).Data(), trigger.receiver).I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+            RecordWriter& action = event.Record(3, trigger.actionClass).Data();
+            Code(action, trigger.receiver).I32(trigger.actionCode).Code(0, 0, 0).Code(0, 0, 0);
+            if (trigger.actionFields)
+                trigger.actionFields(action);
         }
         if (!trigger.variable.empty())
             event.Record(3, 23).Data().U8(VRSEventCondition::Equal).String(trigger.variable).String("1");

@@ -13,6 +13,7 @@
 //   VRSGraphicalObject::VRSGraphicalObjectProperties record;
 //   EXPECT_TRUE(ReadGraphicalRecord(f, record));
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,7 +27,9 @@
 // one action of the code given, at once, to `receiver` (EventReceiver unless
 // changed); with a page, a go-to-page action of that target to the player
 // instead. With a variable, the event's condition is that the variable's
-// value equals "1". A drop trigger (DropOf) names the dropped object.
+// value equals "1". A drop trigger (DropOf) names the dropped object. The
+// action is a plain object action (3, 1) unless `actionClass` names another
+// class, whose own fields `actionFields` writes after the base ones.
 struct StoredTrigger {
     static constexpr StoredCode EventReceiver{1, 90, 1};
     static constexpr uint16_t Mouse = 14; // the class index of the trigger
@@ -50,6 +53,8 @@ struct StoredTrigger {
     std::string variable;
     StoredCode dropped{0, 0, 0};
     StoredCode receiver = EventReceiver;
+    uint16_t actionClass = 1;
+    std::function<void(RecordWriter&)> actionFields;
 };
 
 struct GraphicalFields {

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/ScenePlayer.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempFile.h"
 #include "tests/support/fixtures/Fixtures.h"
 
 namespace {
@@ -86,8 +89,8 @@ void Check(ScenePlayer& player, const SceneCheck& check) {
         << ") at " << check.time << " ms";
 }
 
-// Every time at which the case gives input or looks, in order.
-std::vector<uint32_t> Times(const SceneCase& scene) {
+// Every time at which the play gives input or looks, in order.
+std::vector<uint32_t> Times(const ScenePlay& scene) {
     std::vector<uint32_t> times;
     for (const SceneInput& input : scene.inputs)
         times.push_back(input.time);
@@ -100,11 +103,26 @@ std::vector<uint32_t> Times(const SceneCase& scene) {
     return times;
 }
 
-} // namespace
+// A folder beside the case's publication file that TEMP names while the
+// case plays.
+class CaseTempFolder {
+public:
+    explicit CaseTempFolder(const std::string& publicationPath) : folder(publicationPath + ".temp") {
+        std::filesystem::create_directory(folder);
+        environment.Set("TEMP", folder.string());
+    }
+    ~CaseTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
 
-void PlayScene(const SceneCase& scene) {
-    SCOPED_TRACE(scene.name);
-    ScenePlayer player(FindFixture(scene.fixture).Bytes());
+private:
+    std::filesystem::path folder;
+    ScopedEnvironment environment;
+};
+
+void Play(const std::string& publicationPath, const ScenePlay& scene) {
+    ScenePlayer player(publicationPath);
     for (uint32_t time : Times(scene)) {
         player.RunTo(time);
         for (const SceneInput& input : scene.inputs)
@@ -118,4 +136,18 @@ void PlayScene(const SceneCase& scene) {
         EXPECT_FALSE(player.IsRunning()) << "the run has not ended by " << *scene.endsBy << " ms";
     else
         EXPECT_TRUE(player.IsRunning()) << "the run ended";
+}
+
+} // namespace
+
+void PlayScene(const SceneCase& scene) {
+    SCOPED_TRACE(scene.name);
+    const TempFile file(FindFixture(scene.fixture).Bytes());
+    const CaseTempFolder temp(file.Path());
+    std::vector<ScenePlay> plays = {{scene.inputs, scene.checks, scene.endsBy}};
+    plays.insert(plays.end(), scene.laterPlays.begin(), scene.laterPlays.end());
+    for (size_t n = 0; n < plays.size(); ++n) {
+        SCOPED_TRACE("play " + std::to_string(n + 1));
+        Play(file.Path(), plays[n]);
+    }
 }

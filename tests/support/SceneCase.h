@@ -13,6 +13,8 @@
 //
 // At each time the input is given first, then the colours are read. Times
 // fall on the 100 ms ticks; one between two ticks is reached at the next.
+// TEMP names a folder of the case's own while it plays, removed with what
+// its runs left there.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -53,6 +55,15 @@ struct SceneCheck {
     COLORREF colour;
 };
 
+// A play of a case's publication after its first: the same file at the
+// same path, with the same temporary folder, so that what a run keeps for
+// the next (its bookmarks) reaches it. Times start again at 0.
+struct ScenePlay {
+    std::vector<SceneInput> inputs;
+    std::vector<SceneCheck> checks;
+    std::optional<uint32_t> endsBy = std::nullopt;
+};
+
 struct SceneCase {
     const char* name;
     const char* fixture; // a file name of AllFixtures()
@@ -61,6 +72,7 @@ struct SceneCase {
     // The time by which the run has ended; none: it still runs after the
     // last input and check.
     std::optional<uint32_t> endsBy = std::nullopt;
+    std::vector<ScenePlay> laterPlays = {};
 };
 
 // Plays the case and checks it with GoogleTest's expectations.

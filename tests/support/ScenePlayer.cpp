@@ -16,13 +16,6 @@ bool MessageWaiting() {
     return PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE);
 }
 
-// The class registry must know the publication's classes before the run
-// reads it.
-const std::vector<uint8_t>& WithClassesRegistered(const std::vector<uint8_t>& publication) {
-    RegisterPlayerClasses();
-    return publication;
-}
-
 // The display is shared with the drivers, and a scene starts from a quiet
 // one: the pointer in its far corner, away from the windows, so that only
 // the case's own moves reach the page; and no modifier key held, which a
@@ -55,8 +48,10 @@ private:
 
 ScenePlayer* ScenePlayer::playing = nullptr;
 
-ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
-    : file(WithClassesRegistered(publication)), app(GetModuleHandleA(nullptr)) {
+ScenePlayer::ScenePlayer(const std::string& publicationPath) : app(GetModuleHandleA(nullptr)) {
+    // The class registry must know the publication's classes before the run
+    // reads it.
+    RegisterPlayerClasses();
     QuietenTheDisplay();
     spinBreaker = std::make_unique<SpinBreaker>(*app.GetUpdateController());
     playing = this;
@@ -64,8 +59,9 @@ ScenePlayer::ScenePlayer(const std::vector<uint8_t>& publication)
     app.SetViewFactory(views);
     app.SetFXManager(effects);
     app.SetPrinter(printer);
+    app.SetReceiverFactory(receivers);
     app.SetSoundMaker(sound);
-    running = app.BeginRun(file.Path().c_str(), nullptr);
+    running = app.BeginRun(publicationPath.c_str(), nullptr);
     RunPasses();
 }
 
@@ -114,7 +110,11 @@ void ScenePlayer::RunTo(uint32_t time) {
 }
 
 void ScenePlayer::Post(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (HWND window = GetMainWindow())
+    PostTo(GetMainWindow(), message, wParam, lParam);
+}
+
+void ScenePlayer::PostTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window)
         PostMessageA(window, message, wParam, lParam);
     RunPasses();
 }

@@ -7,7 +7,8 @@
 // that stands still the main loop's spin on the update controller would
 // never end, and a message ends it, as the timer's next tick would.
 //
-//   ScenePlayer scene(FindFixture("two_pages.vrs").Bytes());  // started; passes at time 0 run
+//   TempFile file(FindFixture("two_pages.vrs").Bytes());
+//   ScenePlayer scene(file.Path());           // started; passes at time 0 run
 //   scene.RunTo(3300);                        // ticks at 100, 200, ... 3300
 //   scene.Post(WM_KEYDOWN, VK_ESCAPE, 0);     // to the main view's window, then passes
 //   scene.ShowMainWindow(SW_MAXIMIZE);        // the window's size changes, then passes
@@ -19,7 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
+#include <string>
 
 #include <windows.h>
 
@@ -27,10 +28,10 @@
 #include "core/app/VRSTimer.h"
 #include "imagefilters/VRSImageFilters.h"
 #include "presentation/VRSPlayerFXManager.h"
+#include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
-#include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 
 class VRSRunView;
@@ -40,8 +41,10 @@ class ScenePlayer {
 public:
     static constexpr uint32_t Tick = VRSTimer::Period;
 
-    // Starts the run at time 0 and runs the passes that find messages waiting.
-    explicit ScenePlayer(const std::vector<uint8_t>& publication);
+    // Starts the run of the publication file at time 0 and runs the passes
+    // that find messages waiting. The file outlives the player: a later
+    // player may play it again at the same path.
+    explicit ScenePlayer(const std::string& publicationPath);
     // The run's shutdown.
     ~ScenePlayer();
     ScenePlayer(const ScenePlayer&) = delete;
@@ -53,6 +56,8 @@ public:
     // Posts the message to the main view's window (none without one) and
     // runs the passes it brings.
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
+    // The same to another window of the run.
+    void PostTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Shows the main window as ShowWindow's command says (maximised,
     // restored): the window's own messages of the change reach the view at
     // once; then the passes they bring.
@@ -71,6 +76,8 @@ public:
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
     HWND GetMainWindow();
+    // The cover window; null without one.
+    HWND GetCoverWindow() { return app.GetCoverWindow(); }
     // The colour of a client pixel of the main window, or of a page pixel of
     // its screen buffer; none without a window or a buffer.
     std::optional<COLORREF> WindowPixel(int32_t x, int32_t y);
@@ -92,12 +99,12 @@ private:
     TestClock clock{0};
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
-    TempFile file;
     // What the player installs for the pictures the loader does not read itself.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
     VRSPlayerFXManager effects;
     VRSPrinter printer;
+    VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     VRSPlayerApp app;
     std::unique_ptr<VRSUpdateTarget> spinBreaker;

@@ -103,6 +103,11 @@ void TestPlayer::ThrowMidiError(int32_t code) { throw new VRSMidiErrorException(
 
 void TestPlayer::ThrowWaveError(int32_t code) { throw new VRSWaveErrorException(code); }
 
+bool TestPlayer::ConfirmInternetConnection() {
+    ++internetQuestions;
+    return internetAnswer;
+}
+
 int32_t TestPlayer::LaunchSearcher() {
     log.push_back("search");
     return 0;

@@ -172,7 +172,7 @@ public:
 
     VRSFXManager* GetFXManager() override { return nullptr; }
     VRSPublicationFile* GetPublicationFile() override { return nullptr; }
-    VRSFileManager* GetFileManager() override { return nullptr; }
+    VRSFileManager* GetFileManager() override { return fileManager; }
     VRSPageManager* GetPageManager() override { return &pageManager; }
     VRSSoundReceiver* GetSoundManager() override { return soundManager; }
     HINSTANCE__* GetInstance() override { return nullptr; }
@@ -183,7 +183,8 @@ public:
     [[noreturn]] void ThrowWaveError(int32_t code) override;
     void ReportError(int32_t code) override { errors.push_back(code); }
     void ReportResourceError(int32_t) override {}
-    bool ConfirmInternetConnection() override { return false; }
+    // Counts the questions and gives internetAnswer.
+    bool ConfirmInternetConnection() override;
     VRSPublication* GetPublication() override { return ownedPublication.Get(); }
     int32_t LaunchSearcher() override;
     uint32_t GetVersion() override { return Version; }
@@ -198,6 +199,9 @@ public:
     TestPageManager pageManager;
     // None unless a test gives one.
     TestSoundManager* soundManager = nullptr;
+    VRSFileManager* fileManager = nullptr;
+    bool internetAnswer = false;
+    int32_t internetQuestions = 0;
     std::vector<VRSObjectCode> missingPages;
     std::vector<int32_t> errors;
     bool opensViews = true;

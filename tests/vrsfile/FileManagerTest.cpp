@@ -5,6 +5,7 @@
 #include <string>
 
 #include "foundation/VRSRecordFields.h"
+#include "tests/support/FakeDrives.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestPublication.h"
@@ -14,29 +15,6 @@
 #include "vrsfile/VRSFileManager.h"
 
 namespace {
-
-// Drives named by letter; those in `cdRoms` are CD-ROM drives.
-class FakeDrives : public VRSDriveQuery {
-public:
-    FakeDrives(std::string present, std::string cdRoms) : present(present), cdRoms(cdRoms) {}
-
-    uint32_t GetLogicalDrives() const override {
-        uint32_t mask = 0;
-        for (char letter : present)
-            mask |= uint32_t{1} << (letter - 'A');
-        return mask;
-    }
-    bool IsCdRom(const char* drive) const override {
-        asked.insert(drive);
-        return drive[1] == ':' && drive[2] == '\0' && cdRoms.find(drive[0]) != std::string::npos;
-    }
-
-    mutable std::set<std::string> asked;
-
-private:
-    std::string present;
-    std::string cdRoms;
-};
 
 using Id = VRSExternalResourceIdentifier;
 

@@ -8,6 +8,10 @@
 #include "resources/resource.h"
 #include "tests/support/TestPlayer.h"
 #include "tests/support/DialogAnswerer.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/fixtures/Fixtures.h"
+#include "programs/VRSPlayerClasses.h"
+#include "tests/core/app/RecordingViewFactory.h"
 
 namespace {
 
@@ -172,4 +176,84 @@ TEST(PlayerAppDialogs, DialogsAreShownOverTheMainViewsWindow) {
     HWND printing = app.ShowPrinterDialog();
     EXPECT_EQ(GetWindow(printing, GW_OWNER), main->window);
     app.ClosePrinterDialog();
+}
+
+// The Internet question has an empty caption and is asked once a run: the
+// first answer stands for every later call.
+TEST(PlayerAppDialogs, InternetQuestionIsAskedOnceARunAndItsAnswerKept) {
+    const struct {
+        int button;
+        bool expected;
+    } cases[] = {{IDYES, true}, {IDNO, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        VRSPlayerApp app(GetModuleHandleA(nullptr));
+        std::string text;
+        DialogAnswerer answerer("", DialogAnswerers{[&](HWND box) {
+                                    char shown[256] = {};
+                                    GetDlgItemTextA(box, 0xFFFF, shown, sizeof shown);
+                                    text = shown;
+                                    DialogAnswerer::Press(c.button)(box);
+                                }});
+        EXPECT_EQ(app.ConfirmInternetConnection(), c.expected);
+        EXPECT_EQ(app.ConfirmInternetConnection(), c.expected);
+        EXPECT_EQ(answerer.Answered(), 1u);
+        EXPECT_EQ(text, "Questa pubblicazione Varossa vorrebbe collegarsi a Internet.\\Eseguo il collegamento?");
+    }
+}
+
+namespace {
+
+// Whether a window of the class was made on this thread while it watched.
+class WindowClassWatch {
+public:
+    explicit WindowClassWatch(const char* className) : className(className) {
+        watching = this;
+        hook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+    }
+    ~WindowClassWatch() {
+        UnhookWindowsHookEx(hook);
+        watching = nullptr;
+    }
+    WindowClassWatch(const WindowClassWatch&) = delete;
+    WindowClassWatch& operator=(const WindowClassWatch&) = delete;
+
+    bool made = false;
+
+private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM window, LPARAM details) {
+        char name[64] = {};
+        if (code == HCBT_CREATEWND && watching && GetClassNameA(reinterpret_cast<HWND>(window), name, sizeof name) &&
+            watching->className == name)
+            watching->made = true;
+        return CallNextHookEx(nullptr, code, window, details);
+    }
+
+    static WindowClassWatch* watching;
+    std::string className;
+    HHOOK hook;
+};
+
+WindowClassWatch* WindowClassWatch::watching = nullptr;
+
+} // namespace
+
+// The cover shows while the publication is read and goes before the start
+// password is asked, so that it never hides the dialog.
+TEST(PlayerAppDialogs, TheCoverGoesBeforeTheStartPasswordIsAsked) {
+    RegisterPlayerClasses();
+    const TempFile file(FindFixture("covered_page_password.vrs").Bytes());
+    WindowClassWatch cover("VRSCOVER");
+    bool coverWhileAsked = true;
+    DialogAnswerer answerer(PasswordCaption, DialogAnswerers{[&](HWND dialog) {
+                                coverWhileAsked = FindWindowA("VRSCOVER", nullptr) != nullptr;
+                                DialogAnswerer::Press(IDCANCEL)(dialog);
+                            }});
+    RecordingViewFactory views;
+    VRSPlayerApp app(GetModuleHandleA(nullptr));
+    app.SetViewFactory(views);
+    EXPECT_FALSE(app.BeginRun(file.Path().c_str(), nullptr)) << "the password was cancelled";
+    EXPECT_TRUE(cover.made);
+    EXPECT_EQ(answerer.Answered(), 1u);
+    EXPECT_FALSE(coverWhileAsked);
 }

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "core/app/VRSPlayerApp.h"
+#include "core/app/VRSCover.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ std::vector<uint8_t> Cover(uint16_t bitCount, uint32_t used) {
     return bytes;
 }
 
-TEST(PreviewPalette, TakesTheColoursTheCoversTableHolds) {
+TEST(CoverPalette, TakesTheColoursTheCoversTableHolds) {
     const struct {
         const char* name;
         uint16_t bitCount;
@@ -47,13 +47,44 @@ TEST(PreviewPalette, TakesTheColoursTheCoversTableHolds) {
         SCOPED_TRACE(c.name);
         const std::vector<uint8_t> cover = Cover(c.bitCount, c.used);
         const std::unique_ptr<VRSPalette> palette(
-            VRSPlayerApp::MakePreviewPalette(reinterpret_cast<const BITMAPINFOHEADER*>(cover.data())));
+            VRSCover::MakePalette(reinterpret_cast<const BITMAPINFOHEADER*>(cover.data())));
         ASSERT_TRUE(palette->IsValid());
         ASSERT_EQ(palette->GetCount(), c.count);
         const VRSPaletteColour& last = palette->GetColourTable()[c.count - 1];
         const uint8_t i = uint8_t(c.count - 1);
         EXPECT_EQ(last == (VRSPaletteColour{i, uint8_t(255 - i), 7, 0}), c.ownColours);
     }
+}
+
+TEST(Cover, IsCentredOnTheScreenByWholeHalves) {
+    const struct {
+        int32_t width, height, screenWidth, screenHeight;
+        VRSRect place;
+    } cases[] = {
+        {640, 480, 800, 600, {80, 60, 720, 540}},
+        {3, 5, 10, 10, {4, 3, 7, 8}},
+        {900, 700, 800, 600, {-50, -50, 850, 650}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VRSCover::Place(c.width, c.height, c.screenWidth, c.screenHeight), c.place);
+}
+
+// The rule the page's release and the main loop's pass share: more than
+// two seconds since the cover appeared.
+TEST(Cover, HasShownLongEnoughOnlyPastTwoSeconds) {
+    const struct {
+        uint32_t shownAt, now;
+        bool longEnough;
+    } cases[] = {
+        {0, 500, false},
+        {0, 2000, false},
+        {0, 2001, true},
+        {0, 3000, true},
+        {0xFFFFFF00u, 1000, false}, // across the clock's wrap: 1256 ms
+        {0xFFFFFF00u, 1800, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VRSCover::HasShownLongEnough(c.shownAt, c.now), c.longEnough) << c.shownAt << " " << c.now;
 }
 
 } // namespace

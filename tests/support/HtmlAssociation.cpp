@@ -1,0 +1,37 @@
+#include "tests/support/HtmlAssociation.h"
+
+#include <windows.h>
+
+namespace {
+
+void SetDefault(HKEY root, const std::string& subKey, const std::string& value) {
+    HKEY key;
+    if (RegCreateKeyExA(root, subKey.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), DWORD(value.size() + 1));
+    RegCloseKey(key);
+}
+
+std::optional<std::string> GetDefault(HKEY root, const std::string& subKey) {
+    char value[4096] = {};
+    LONG size = sizeof value - 1;
+    if (RegQueryValueA(root, subKey.c_str(), value, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace
+
+HtmlAssociation::HtmlAssociation(const std::string& command) : oldFileType(GetDefault(HKEY_CLASSES_ROOT, ".htm")) {
+    SetDefault(HKEY_CLASSES_ROOT, std::string(FileType) + "\\shell\\open\\command", command);
+    SetDefault(HKEY_CLASSES_ROOT, ".htm", FileType);
+}
+
+HtmlAssociation::~HtmlAssociation() {
+    if (oldFileType)
+        SetDefault(HKEY_CLASSES_ROOT, ".htm", *oldFileType);
+    else
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, ".htm");
+    for (const char* subKey : {"\\shell\\open\\command", "\\shell\\open", "\\shell", ""})
+        RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(FileType) + subKey).c_str());
+}
