@@ -11,6 +11,7 @@
 #include "core/tree/VRSObject.h"
 #include "graphics/VRSImageParameters.h"
 
+class VRSAnimationController;
 class VRSBitmapGraphicalObjectSurface;
 class VRSBitmapObjectSurface;
 class VRSDragDropController;
@@ -107,12 +108,16 @@ public:
     // keyboard focus it holds, and of its surfaces.
     void EndPageInstance(bool active) override;
 
-    // Showing and hiding. An object is hidden, showing (a show effect runs),
-    // shown, or hiding (a hide effect runs); an effect that ends is seen
-    // when the object is next painted, which posts the end of the step to
-    // the object itself. A show ends in Activate, once for each showing: the
-    // automatic start fires, the children due to show are shown or given
-    // their delays, and the object's own hide delay starts.
+    // Showing and hiding. An object is hidden, showing (a show effect or a
+    // show animation runs), shown, or hiding (a hide effect or a hide
+    // animation runs); an effect that ends is seen when the object is next
+    // painted and no animation moves it, which posts the end of the step to
+    // the object itself. The animations are direct children
+    // (VRSAnimationController) that the record names by code; a code that
+    // names none shows or hides at once. A show ends in Activate, once for
+    // each showing: the automatic start fires, the children due to show are
+    // shown or given their delays, the page-shown animation starts and the
+    // object's own hide delay starts.
     //
     // The actions addressed to the object's own code: show (12) when
     // hidden, hide (13) when shown and not showing, hide now (18) when
@@ -133,8 +138,8 @@ public:
     // Placed by its parent's layout and shown, with its show effect when it
     // has one; as a child only when it shows at start without one.
     void ShowWithTransition(bool asChild);
-    // With a hide effect on an interactive view, hiding until the effect
-    // ends; else hidden at once.
+    // With a hide effect or a hide animation on an interactive view, hiding
+    // until it ends; else hidden at once. The page-shown animation stops.
     void HideWithTransition();
     virtual void Activate();
     // The run view forgets the object as its capture object.
@@ -147,6 +152,15 @@ public:
     void PostRestoreZOrder();
     bool IsShowRunning() const { return showRunning; }
     bool IsHidePending() const { return hidePending; }
+
+    // Told by the controller that starts moving the object.
+    void SetAnimation(VRSAnimationController* controller) { animation = controller; }
+    // Told by a controller that stopped; only the one that moves the object
+    // counts. A pending hide without an effect then ends at once, and a show
+    // without an effect at the next delivery of the queue.
+    void AnimationEnded(VRSAnimationController* controller);
+    // The controller that moves the object now; null when none does.
+    VRSAnimationController* GetAnimation() const { return animation; }
 
     // Dragging with the left button. BeginDrag gives the object the view's
     // mouse capture and starts the drag from the page point, with the
@@ -357,8 +371,15 @@ private:
     // With blocking transitions, the effect of the transition that the view
     // can run modally for an object; none otherwise.
     std::unique_ptr<VRSFX> BlockingEffect(const VRSFXParams& transition);
-    // In Paint: the end of a hide or show effect is posted to the object.
+    // In Paint: the end of a hide or show effect is posted to the object,
+    // once no animation moves it.
     void PostEndOfEffect();
+    // The end of a show posted once for the showing.
+    void PostActivation();
+    // The direct child controller the code names; null when there is none.
+    VRSAnimationController* FindAnimation(const VRSObjectCode& code);
+    // Starts that controller, when there is one.
+    void StartAnimation(const VRSObjectCode& code);
     void PlaceInParent();
 
     uint32_t flags;
@@ -372,6 +393,7 @@ private:
     std::array<SurfaceSet, 2> sets;
     int32_t currentSet = 0;
     std::unique_ptr<VRSFX> effect;
+    VRSAnimationController* animation = nullptr;
     // The parent's visibility at page start.
     bool active = false;
     bool hidePending = false;

@@ -11,6 +11,7 @@
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "media/VRSWaveSource.h"
 #include "presentation/VRSMixerVolume.h"
+#include "presentation/VRSPlayLength.h"
 
 namespace {
 
@@ -91,11 +92,9 @@ int32_t VRSSoundManager::WaveDuration(int32_t loops, uint32_t from, uint32_t to)
     const uint32_t bytesPerSecond = currentSource->GetFormat() ? currentSource->GetFormat()->nAvgBytesPerSec : 0;
     if (bytesPerSecond == 0)
         return 0;
-    const uint64_t length = uint64_t(currentSource->GetDataLength()) * 1000 / bytesPerSecond;
-    const uint64_t end = to == VRSWavePlayer::ToTheEnd ? length : std::min<uint64_t>(to, length);
-    const uint64_t range = end > from ? end - from : 0;
-    const uint64_t total = range * uint64_t(std::max(loops, 0) + 1);
-    return int32_t(std::min<uint64_t>(total, 0x7FFFFFFF));
+    const int64_t length = int64_t(currentSource->GetDataLength()) * 1000 / bytesPerSecond;
+    const int64_t end = to == VRSWavePlayer::ToTheEnd ? length : std::min<int64_t>(to, length);
+    return VRSPlayLength(end - int64_t(from), loops);
 }
 
 // The source is forgotten before the player lets go of it: the stop notice
@@ -151,7 +150,7 @@ int32_t VRSSoundManager::PlayMidi(VRSObject& object, int32_t loops, uint32_t fro
         return 0;
     Record(MidiChannel, &object);
     midiObject.Reset(object.Clone());
-    const int32_t duration = midiPlayer->Play(*midiObject, loops, from, to);
+    const int32_t duration = midiPlayer->PlayFor(*midiObject, loops, from, to);
     if (duration == 0) {
         midiObject.Reset();
         Forget(MidiChannel);
@@ -167,7 +166,7 @@ void VRSSoundManager::StopMidi(const VRSObject* object) {
 void VRSSoundManager::StopMidiNow() {
     if (!midiObject)
         return;
-    midiPlayer->Stop();
+    midiPlayer->StopAndClose();
     midiObject.Reset();
 }
 
@@ -179,7 +178,7 @@ int32_t VRSSoundManager::PlayCDAudio(VRSObject& object, int32_t loops, uint32_t 
     StopCDNow();
     cdObject = &object;
     Record(CDChannel, &object);
-    const int32_t duration = cdPlayer->Play(object, loops, from, to);
+    const int32_t duration = cdPlayer->PlayFor(object, loops, from, to);
     if (duration == 0) {
         cdObject = nullptr;
         Forget(CDChannel);
@@ -194,7 +193,7 @@ void VRSSoundManager::StopCDAudio(const VRSObject* object) {
 
 void VRSSoundManager::StopCDNow() {
     if (cdPlayer)
-        cdPlayer->Stop();
+        cdPlayer->StopAndClose();
     cdObject = nullptr;
 }
 

@@ -14,7 +14,7 @@ public:
     // Opens the device for the object (which outlives the play) and plays
     // from, to, loops more times; the duration in ms including the
     // repetitions, -1 without end, 0 when it did not start.
-    virtual int32_t Play(VRSObject& object, int32_t loops, uint32_t from, uint32_t to) = 0;
+    virtual int32_t PlayFor(VRSObject& object, int32_t loops, uint32_t from, uint32_t to) = 0;
     // Stops when playing and closes the device.
-    virtual void Stop() = 0;
+    virtual void StopAndClose() = 0;
 };

@@ -5,10 +5,10 @@
 #include "core/app/VRSApp.h"
 #include "core/app/VRSUpdateController.h"
 #include "core/behaviour/VRSActionCodes.h"
-#include "foundation/VRSCallbackGuard.h"
 #include "foundation/VRSException.h"
 #include "media/VRSWaveSource.h"
 #include "presentation/VRSChannelNotices.h"
+#include "presentation/VRSNoticeWindow.h"
 #include "presentation/VRSWaveDevice.h"
 
 namespace {
@@ -23,59 +23,23 @@ uint32_t Scale(uint32_t a, uint32_t b, uint32_t c) {
 
 uint32_t RoundDown(uint32_t bytes, uint32_t blockAlign) { return bytes - bytes % blockAlign; }
 
-void ReportError(int32_t code) {
-    if (VRSApp* app = VRSGetApp())
-        app->ReportError(code);
-}
-
 } // namespace
 
 VRSWavePlayer::VRSWavePlayer(VRSChannelNotices& notices) : notices(notices) {
+    constexpr WNDPROC procedure = VRSNoticeWindow::Procedure<VRSWavePlayer, MM_WOM_DONE, &VRSWavePlayer::BufferDone>;
     deviceCount = VRSWaveDevice::Get().CountDevices();
     if (deviceCount > 0)
-        MakeWindow();
+        window = VRSNoticeWindow::Make(WindowClass, procedure, 0, this);
 }
 
 VRSWavePlayer::~VRSWavePlayer() {
     Close();
-    if (window) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        DestroyWindow(window);
-    }
+    VRSNoticeWindow::Destroy(window);
 }
 
-void VRSWavePlayer::MakeWindow() {
-    HINSTANCE module = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    if (!GetClassInfoA(module, WindowClass, &windowClass)) {
-        windowClass = {};
-        windowClass.lpfnWndProc = WindowProcedure;
-        windowClass.hInstance = module;
-        windowClass.lpszClassName = WindowClass;
-        if (!RegisterClassA(&windowClass)) {
-            ReportError(1);
-            return;
-        }
-    }
-    window = CreateWindowA(WindowClass, "", 0, 0, 0, 0, 0, nullptr, nullptr, module, nullptr);
-    if (!window) {
-        ReportError(2);
-        return;
-    }
-    SetWindowLongPtrA(window, GWLP_USERDATA, LONG_PTR(this));
-}
-
-// A wave error raised in the service is kept by the guard and reaches the
-// top-level handler through the message loop.
-LRESULT CALLBACK VRSWavePlayer::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != MM_WOM_DONE)
-        return DefWindowProcA(window, message, wParam, lParam);
-    return VRSCallbackGuard::Run(LRESULT(0), [&] {
-        if (auto* player = reinterpret_cast<VRSWavePlayer*>(GetWindowLongPtrA(window, GWLP_USERDATA)))
-            player->Service();
-        return LRESULT(0);
-    });
-}
+// A wave error raised in the service is kept by the window procedure's
+// guard and reaches the top-level handler through the message loop.
+void VRSWavePlayer::BufferDone(WPARAM, LPARAM) { Service(); }
 
 bool VRSWavePlayer::Open(VRSWaveSource* newSource, int32_t loops, uint32_t from, uint32_t to) {
     Close();
@@ -222,9 +186,7 @@ void VRSWavePlayer::ReleaseDevice() {
         ReleaseBuffer(index);
     if (device)
         VRSWaveDevice::Get().Close(device);
-    MSG message;
-    while (window && PeekMessageA(&message, window, MM_WOM_DONE, MM_WOM_DONE, PM_REMOVE)) {
-    }
+    VRSNoticeWindow::Drop(window, MM_WOM_DONE, MM_WOM_DONE);
     device = nullptr;
 }
 

@@ -59,8 +59,8 @@ public:
     HWND GetWindow() const { return window; }
 
 private:
-    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void MakeWindow();
+    // The device's MM_WOM_DONE.
+    void BufferDone(WPARAM, LPARAM);
     void TakeRange(const WAVEFORMATEX& format, uint32_t from, uint32_t to);
     void MakeRing();
     void FillRing();

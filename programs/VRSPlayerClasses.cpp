@@ -25,16 +25,20 @@
 #include "core/state/VRSScoreObjectAction.h"
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
+#include "objects/VRSPlayerAnimationController.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
+#include "objects/VRSPlayerCDAudioObject.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "objects/VRSPlayerSlideshow.h"
+#include "objects/VRSPlayerWaveObject.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
@@ -63,6 +67,7 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 1, CreateWithCode<VRSPlayerPublication>},
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
+    {0, 9, CreateWithCode<VRSPlayerAnimationController>},
     {1, 0, CreateWithCode<VRSPlayerBackground>},
     {1, 1, CreateWithCode<VRSPlayerFrame>},
     {1, 2, CreateWithCode<VRSPlayerButton>},
@@ -72,6 +77,9 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 8, CreateWithCode<VRSPlayerSlideshow>},
     {1, 9, CreateWithCode<VRSPlayerBorder>},
     {1, 17, CreateWithCode<VRSPlayerBrowser>},
+    {2, 0, CreateWithCode<VRSPlayerWaveObject>},
+    {2, 1, CreateWithCode<VRSPlayerMidiObject>},
+    {2, 2, CreateWithCode<VRSPlayerCDAudioObject>},
     {3, 0, CreateFixed<VRSEvent>},
     {3, 1, CreateWithCode<VRSObjectAction>},
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},

@@ -327,8 +327,8 @@ TEST_F(PrintingScene, AllPrintsEveryPageInTreeOrderInOneDocument) {
 // which each read moves on, would otherwise pass the interlace's minute in
 // its modal loop before the page is printed.
 TEST(PrintingTransitions, APrintedPageRunsNoneOfItsTransitions) {
-    const TempFile publication(FindFixture("long_entry_pages.vrs").Bytes());
-    ScenePlayer scene(publication.Path());
+    const TempFile pages(FindFixture("long_entry_pages.vrs").Bytes());
+    ScenePlayer scene(pages.Path());
     TestPrintDevice device;
     scene.GetPrinter().SetDevice(device);
     scene.GetClock().SetReadStep(1);

@@ -62,6 +62,12 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
         // At the tick before the change and at the tick of the change.
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},
          Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
+        // The sound starts with the page; its end, the completion of its
+        // buffer at the first tick that reaches its length, goes on to the
+        // second page at that tick.
+        {"the first page's sound plays to its end, which goes on to the second page", "sound_pages.vrs", {},
+         Joined(CentredPageAt(WaveSoundLength - ScenePlayer::Tick, FirstPageColour),
+                CentredPageAt(WaveSoundLength, SecondPageColour))},
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
@@ -938,4 +944,40 @@ TEST(Scene, SlideshowsShowTheirSlidesInTurnThroughTheirEffects) {
                 centre(second + 1000, stepped, SlideshowSecond),
                 centre(2 * second + 100, stepped, SlideshowFirst), centre(2 * second + 100, blocking, SlideshowThird),
                 {100, SceneCheck::Window, stepped.left - 1, stepped.top, SlideshowPageColour}}});
+}
+
+// The animation page fills its client area: page and client coordinates agree.
+SceneCheck AnimationPixel(uint32_t time, int32_t x, int32_t y, COLORREF colour) {
+    return {time, SceneCheck::Window, x, y, colour};
+}
+
+// The page starts within its first tick. The flyer comes in from beyond the
+// right edge, level with its place: at 500 ms its centre has covered 400 to
+// 500 ms of its way, so it lies about x = 420 to 474, and it is not home
+// yet; by 1200 it sits exactly in its place, and its activation on arrival
+// has shown the marker, which it had not by 700. The leaver, hidden by its
+// delay from 2000 to 2100 ms, has left its place downward by 2600 and is
+// hidden, not left at the bottom edge, by 3500.
+TEST(Scene, ObjectsFlyInWithTheirShowAnimationAndOutWithTheirHideAnimation) {
+    const DemoRect& home = AnimationHome;
+    const DemoRect& leaver = AnimationLeaverHome;
+    const int32_t midY = (home.top + home.bottom) / 2;
+    const int32_t leaverX = (leaver.left + leaver.right) / 2, leaverY = (leaver.top + leaver.bottom) / 2;
+    const int32_t markerX = (AnimationMarker.left + AnimationMarker.right) / 2;
+    const int32_t markerY = (AnimationMarker.top + AnimationMarker.bottom) / 2;
+    const std::vector<SceneCheck> checks = {
+        AnimationPixel(500, 440, midY, AnimationFlyerColour),
+        AnimationPixel(500, home.left + 10, midY, AnimationPageColour),
+        AnimationPixel(700, markerX, markerY, AnimationPageColour),
+        AnimationPixel(1200, home.left, home.top, AnimationFlyerColour),
+        AnimationPixel(1200, home.right - 1, home.bottom - 1, AnimationFlyerColour),
+        AnimationPixel(1200, home.left - 1, midY, AnimationPageColour),
+        AnimationPixel(1200, home.right, midY, AnimationPageColour),
+        AnimationPixel(1200, markerX, markerY, AnimationMarkerColour),
+        AnimationPixel(1900, leaverX, leaverY, AnimationLeaverColour),
+        AnimationPixel(2600, leaverX, leaverY, AnimationPageColour),
+        AnimationPixel(3500, leaverX, DemoHeight - 1, AnimationPageColour),
+        AnimationPixel(3500, home.left, home.top, AnimationFlyerColour),
+    };
+    PlayScene({"a fly-in shown and activated on arrival, a fly-out hidden at its end", "animations.vrs", {}, checks});
 }

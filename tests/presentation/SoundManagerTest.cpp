@@ -11,10 +11,14 @@
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/tree/VRSObject.h"
+#include "core/tree/VRSResourceObject.h"
 #include "media/VRSWaveSourceWatcher.h"
 #include "presentation/VRSSoundManager.h"
+#include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/ResourceWriter.h"
+#include "tests/support/TestChannelNotices.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/TestMci.h"
 #include "tests/support/TestMixer.h"
 #include "tests/support/TestPlayer.h"
 #include "tests/support/TestWaveDevice.h"
@@ -43,6 +47,27 @@ private:
     VRSObjectObjectProperties properties;
 };
 
+// The resource child of a MIDI object, naming its file.
+class TestFileResource : public VRSResourceObject {
+public:
+    explicit TestFileResource(std::string path) : VRSResourceObject(MakeClassCode(4, 0), 1), path(std::move(path)) {}
+    TestFileResource(const TestFileResource& other) : VRSResourceObject(other), path(other.path) {}
+    VRSObject* Clone() const override { return new TestFileResource(*this); }
+    VRSObjectObjectProperties* GetProperties() override { return &record; }
+    int32_t GetIdentifierKind() const override { return 0; }
+    bool GetFilePath(KTString& file) const override {
+        file = path.c_str();
+        return true;
+    }
+
+protected:
+    uint32_t RegisterResource(VRSResourceManager&, uint32_t) override { return 0; }
+
+private:
+    std::string path;
+    VRSResourceObjectProperties record;
+};
+
 // Logs "play MIDI 2.1.5" and "stop MIDI" (or "play CD audio 2.2.4" and
 // "stop CD audio"), answers `duration`, and reports its starts and stops as
 // the channel's player does.
@@ -50,14 +75,14 @@ class TestTrackPlayer : public VRSTrackPlayer {
 public:
     TestTrackPlayer(TestLog& log, VRSChannelNotices& notices, std::string kind, int32_t started)
         : log(log), notices(notices), kind(std::move(kind)), started(started) {}
-    int32_t Play(VRSObject& object, int32_t, uint32_t, uint32_t) override {
+    int32_t PlayFor(VRSObject& object, int32_t, uint32_t, uint32_t) override {
         log.push_back("play " + kind + " " + CodeText(object.GetCode()));
         playing = duration != 0;
         if (playing)
             notices.NotifyChannel(started);
         return duration;
     }
-    void Stop() override {
+    void StopAndClose() override {
         log.push_back("stop " + kind);
         if (playing)
             notices.NotifyChannel(started + 1);
@@ -437,4 +462,70 @@ TEST_F(SoundManagerTest, AMidiPlayThatReplacesAnotherTellsTheOldObjectItEndedAnd
     ASSERT_NE(manager->PlayMidi(second, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     EXPECT_EQ(midiObject.received, (std::vector<int32_t>{VRSActionCode::MidiStarted, VRSActionCode::MidiEnded}));
     EXPECT_EQ(second.received, std::vector<int32_t>{VRSActionCode::MidiStarted});
+}
+
+// The players the application's sound manager makes, over the MCI double.
+struct SoundManagerOverMciTest : testing::Test {
+    SoundManagerOverMciTest() {
+        first.InsertAfter(new TestFileResource("C:\\first.mid"), nullptr);
+        second.InsertAfter(new TestFileResource("C:\\second.mid"), nullptr);
+    }
+    ~SoundManagerOverMciTest() override { delete manager; }
+
+    TestClock clock{1000};
+    TestPlayer player;
+    TestMci mci;
+    TestWaveDevice device;
+    TestMixer mixer;
+    VRSSoundReceiver* manager = VRSSoundManagerMaker().MakeSoundManager();
+    TestSoundObject first{TestSoundObject::Midi, 6};
+    TestSoundObject second{TestSoundObject::Midi, 8};
+    TestSoundObject disc{TestSoundObject::CDAudio, 4};
+};
+
+TEST_F(SoundManagerOverMciTest, AMidiObjectsPlayTakesItsFileAndTheOldObjectHearsItsEndBeforeTheNewOneItsStart) {
+    ASSERT_EQ(manager->PlayMidi(first, 1, 0, VRSWavePlayer::ToTheEnd), 10000);
+    ASSERT_EQ(manager->PlayMidi(second, 0, 0, VRSWavePlayer::ToTheEnd), 5000);
+    EXPECT_EQ(mci.Count("open sequencer C:\\second.mid"), 1);
+    EXPECT_EQ(mci.OpenDevices(), 1);
+    EXPECT_EQ(first.received, (std::vector<int32_t>{VRSActionCode::MidiStarted, VRSActionCode::MidiEnded}));
+    EXPECT_EQ(second.received, std::vector<int32_t>{VRSActionCode::MidiStarted});
+    mci.SendNotice(MCI_NOTIFY_SUCCESSFUL, mci.lastDevice - 1);
+    PumpMessages();
+    EXPECT_EQ(second.received, std::vector<int32_t>{VRSActionCode::MidiStarted}) << "the old play's late end";
+    mci.EndPlay();
+    PumpMessages();
+    EXPECT_EQ(second.received, (std::vector<int32_t>{VRSActionCode::MidiStarted, VRSActionCode::MidiEnded}));
+    manager->StopAll();
+    EXPECT_EQ(mci.OpenDevices(), 0);
+}
+
+TEST_F(SoundManagerOverMciTest, AMidiObjectWithoutAFileAndACdPlayThatDoesNotOpenAnswerNothing) {
+    TestSoundObject bare(TestSoundObject::Midi, 9);
+    EXPECT_EQ(manager->PlayMidi(bare, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+    mci.failing = {"open cdaudio"};
+    EXPECT_EQ(manager->PlayCDAudio(disc, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+    EXPECT_TRUE(bare.received.empty());
+    EXPECT_TRUE(disc.received.empty());
+    EXPECT_EQ(mci.OpenDevices(), 0);
+}
+
+TEST_F(SoundManagerOverMciTest, ACdPlayOfTheFirstTrackTellsItsObject) {
+    mci.tracks = {TestMci::Msf(0, 2, 0), TestMci::Msf(1, 0, 0)};
+    mci.discEnd = TestMci::Msf(2, 0, 0);
+    EXPECT_EQ(manager->PlayCDAudio(disc, 0, 0, VRSWavePlayer::ToTheEnd), 58000);
+    EXPECT_EQ(disc.received, std::vector<int32_t>{VRSActionCode::CDAudioStarted});
+    manager->StopCDAudio(&disc);
+    EXPECT_EQ(disc.received, (std::vector<int32_t>{VRSActionCode::CDAudioStarted, VRSActionCode::CDAudioEnded}));
+    EXPECT_EQ(mci.OpenDevices(), 0);
+}
+
+// No machine here has a CD drive or a MIDI synthesizer.
+TEST(SoundManagerSystemTest, TheApplicationsManagerAnswersNothingForACdPlayHere) {
+    TestPlayer player;
+    TestMixer mixer;
+    KTAutoPtr<VRSSoundReceiver> manager(VRSSoundManagerMaker().MakeSoundManager());
+    TestSoundObject disc(TestSoundObject::CDAudio, 4);
+    EXPECT_EQ(manager->PlayCDAudio(disc, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+    EXPECT_TRUE(disc.received.empty());
 }

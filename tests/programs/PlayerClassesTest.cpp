@@ -29,16 +29,20 @@
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
+#include "objects/VRSPlayerAnimationController.h"
 #include "objects/VRSPlayerBackground.h"
 #include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
+#include "objects/VRSPlayerCDAudioObject.h"
 #include "objects/VRSPlayerExternalResourceObject.h"
 #include "objects/VRSPlayerFrame.h"
 #include "objects/VRSPlayerImage.h"
 #include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "objects/VRSPlayerSlideshow.h"
+#include "objects/VRSPlayerWaveObject.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
@@ -168,6 +172,14 @@ std::string ShowFlagsLoopsAndSlides(const VRSCodedObject& made) {
            std::to_string(record.slideCountStored);
 }
 
+std::string PathAndMotion(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerAnimationController&>(made).GetAnimationProperties();
+    return "points " + std::to_string(record.path.GetPoints().size()) + ", kind " + std::to_string(record.kind) +
+           ", speed " + std::to_string(record.speed) + ", angles " + std::to_string(record.flyInAngle) + "," +
+           std::to_string(record.flyOutAngle) + ", limit " + std::to_string(record.bounceLimit) + ", ms " +
+           std::to_string(record.flyInMs) + "," + std::to_string(record.flyOutMs);
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -186,6 +198,16 @@ std::string BorderFields(const VRSCodedObject& made) {
            std::to_string(record.edgeOpacity) + ", picture " + CodeText(record.picture) + ", modes " +
            std::to_string(record.horizontalMode) + "," + std::to_string(record.verticalMode);
 }
+
+std::string SoundRecord(const VRSCodedObject& made) {
+    const auto& record = dynamic_cast<const VRSSoundObject&>(made).GetSoundProperties();
+    return "flags " + std::to_string(record.flags) + ", loops " + std::to_string(record.loops) + ", from " +
+           std::to_string(record.from) + ", to " + std::to_string(int32_t(record.to)) + ", volume " +
+           std::to_string(record.volume) + ", fades " + std::to_string(record.fadeIn) + "," +
+           std::to_string(record.fadeOut);
+}
+
+constexpr const char* NewSoundRecord = "flags 0, loops 0, from 0, to -1, volume 100, fades 0,0";
 
 std::string BlindFields(const VRSCodedObject& made) {
     const auto& f = static_cast<const VRSBlindFX::BlindFXProperties&>(made).fields;
@@ -239,6 +261,8 @@ const Row Registrations[] = {
     {0, 1, typeid(VRSPlayerPublication), Fixed},
     {0, 2, typeid(VRSPlayerChapter), Code},
     {0, 4, typeid(VRSPlayerPage), Code},
+    {0, 9, typeid(VRSPlayerAnimationController), Code, PathAndMotion,
+     "points 0, kind 0, speed 1, angles 0,0, limit -1, ms 1000,1000"},
     {1, 0, typeid(VRSPlayerBackground), Code, FillAndModes, "fill 0, colours ffffff ffffff, direction 2, modes 1,1"},
     {1, 1, typeid(VRSPlayerFrame), Code},
     {1, 2, typeid(VRSPlayerButton), Code},
@@ -249,6 +273,9 @@ const Row Registrations[] = {
     {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
      "style 0, width 1, radius 0, colours ffffff 000000, opacity 256, picture {0,0,0}, modes 1,1"},
     {1, 17, typeid(VRSPlayerBrowser), Code, BrowserFields, "navigate 1, url \"\", ask 0, frame 1, status 1, mode 0, fallback 0"},
+    {2, 0, typeid(VRSPlayerWaveObject), Code, SoundRecord, NewSoundRecord},
+    {2, 1, typeid(VRSPlayerMidiObject), Code, SoundRecord, NewSoundRecord},
+    {2, 2, typeid(VRSPlayerCDAudioObject), Code, SoundRecord, NewSoundRecord},
     {3, 0, typeid(VRSEvent), Fixed},
     {3, 1, typeid(VRSObjectAction), Code},
     {3, 2, typeid(VRSGraphicalObjectAction), Code, PointRectAndModifiers, "point -1,-1, rect 0,0,-1,-1, modifiers 0"},

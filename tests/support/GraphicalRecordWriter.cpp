@@ -43,6 +43,23 @@ private:
     bool cut = false;
 };
 
+void WriteEntries(FolderWriter& object, const GraphicalFields& f) {
+    WriteTransition(object, f.showTransition);
+    WriteTransition(object, f.hideTransition);
+    WriteEvents(object, f.triggers);
+}
+
+void WriteImageParameters(RecordWriter& data, const GraphicalFields& f) {
+    data.Rect(f.sourceLeft, f.sourceTop, f.sourceRight, f.sourceBottom).U8(f.layout).U8(f.transparency);
+    if (f.transparency == 1)
+        data.U32(f.colourKey);
+    if (f.transparency == 2)
+        data.U8(f.paletteIndex);
+    data.U8(f.keepAspect);
+}
+
+} // namespace
+
 void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& triggers) {
     FolderWriter& events = object.Keyless();
     for (const StoredTrigger& trigger : triggers) {
@@ -66,6 +83,8 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
         RecordWriter& key = map.Record(3, trigger.classIndex).Data();
         if (trigger.classIndex == StoredTrigger::Drop)
             Code(key, trigger.dropped);
+        else if (trigger.classIndex == StoredTrigger::Synchronization)
+            Code(key.U32(trigger.value), trigger.dropped);
         else
             key.U16(trigger.value);
     }
@@ -73,23 +92,6 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
     for (size_t i = 0; i < triggers.size(); ++i)
         indexes.I16(int16_t(i));
 }
-
-void WriteEntries(FolderWriter& object, const GraphicalFields& f) {
-    WriteTransition(object, f.showTransition);
-    WriteTransition(object, f.hideTransition);
-    WriteEvents(object, f.triggers);
-}
-
-void WriteImageParameters(RecordWriter& data, const GraphicalFields& f) {
-    data.Rect(f.sourceLeft, f.sourceTop, f.sourceRight, f.sourceBottom).U8(f.layout).U8(f.transparency);
-    if (f.transparency == 1)
-        data.U32(f.colourKey);
-    if (f.transparency == 2)
-        data.U8(f.paletteIndex);
-    data.U8(f.keepAspect);
-}
-
-} // namespace
 
 void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& f) {
     RecordWriter& data = object.Data();

@@ -27,18 +27,29 @@
 // one action of the code given, at once, to `receiver` (EventReceiver unless
 // changed); with a page, a go-to-page action of that target to the player
 // instead. With a variable, the event's condition is that the variable's
-// value equals "1". A drop trigger (DropOf) names the dropped object. The
-// action is a plain object action (3, 1) unless `actionClass` names another
-// class, whose own fields `actionFields` writes after the base ones.
+// value equals "1". A drop trigger (DropOf) names the dropped object, a
+// synchronization trigger (NoticeOf) the notice and the object whose media
+// start or end. The action is a plain object action (3, 1) unless
+// `actionClass` names another class, whose own fields `actionFields` writes
+// after the base ones.
 struct StoredTrigger {
     static constexpr StoredCode EventReceiver{1, 90, 1};
     static constexpr uint16_t Mouse = 14; // the class index of the trigger
     static constexpr uint16_t Keyboard = 15;
     static constexpr uint16_t Drop = 16;
+    static constexpr uint16_t Synchronization = 17;
+    static constexpr uint16_t AutoStart = 22;
 
     static StoredTrigger DropOf(StoredCode dropped, int32_t actionCode) {
         StoredTrigger trigger(Drop, 0, actionCode);
         trigger.dropped = dropped;
+        return trigger;
+    }
+    // With a page: a go-to-page action of that target to the player.
+    static StoredTrigger NoticeOf(uint16_t notice, StoredCode source, int32_t actionCode,
+                                  std::optional<StoredCode> page = {}) {
+        StoredTrigger trigger(Synchronization, notice, actionCode, page);
+        trigger.dropped = source;
         return trigger;
     }
 
@@ -51,7 +62,7 @@ struct StoredTrigger {
     int32_t actionCode;
     std::optional<StoredCode> page;
     std::string variable;
-    StoredCode dropped{0, 0, 0};
+    StoredCode dropped{0, 0, 0}; // or the source of a synchronization trigger
     StoredCode receiver = EventReceiver;
     uint16_t actionClass = 1;
     std::function<void(RecordWriter&)> actionFields;
@@ -99,6 +110,10 @@ struct GraphicalFields {
 };
 
 void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& fields);
+
+// The entries of the event list and the event map of an object's record, as
+// every page object stores them.
+void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& triggers);
 
 // Writes the record into an object's folder and reads it back with the
 // record's own reader; false when the reader raised the file's failure for

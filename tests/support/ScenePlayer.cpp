@@ -99,11 +99,13 @@ void ScenePlayer::ArmSpinBreaker() {
     app.GetUpdateController()->Add(*spinBreaker, VRSUpdateController::DueNow, VRSUpdateController::LowestPriority);
 }
 
-// Each tick is what the timer window's tick does, followed by the passes
-// that the messages of the tick bring.
+// Each tick is what the timer window's tick does, after the completions of
+// the sound buffers played by then, followed by the passes that the
+// messages of both bring.
 void ScenePlayer::RunTo(uint32_t time) {
     while (running && VRSClock::IsAfter(time, clock.Now())) {
         clock.Advance(Tick);
+        waveDevice.PlayTo(clock.Now());
         app.OnTimerTick(clock.Now());
         RunPasses();
     }

@@ -5,7 +5,9 @@
 // passes until no message waits; no Windows timer decides what happens when.
 // What moves by itself (an update target) is stepped once a pass: on a clock
 // that stands still the main loop's spin on the update controller would
-// never end, and a message ends it, as the timer's next tick would.
+// never end, and a message ends it, as the timer's next tick would. Sound
+// plays on the wave-device double, whose buffers finish as the clock passes
+// their duration.
 //
 //   TempFile file(FindFixture("two_pages.vrs").Bytes());
 //   ScenePlayer scene(file.Path());           // started; passes at time 0 run
@@ -33,6 +35,7 @@
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSSoundManagerMaker.h"
 #include "tests/support/TestClock.h"
+#include "tests/support/TestWaveDevice.h"
 
 class VRSRunView;
 class VRSUpdateTarget;
@@ -97,6 +100,7 @@ private:
     static ScenePlayer* playing;
 
     TestClock clock{0};
+    TestWaveDevice waveDevice;
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
     // What the player installs for the pictures the loader does not read itself.

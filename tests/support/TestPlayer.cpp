@@ -147,6 +147,11 @@ int32_t TestSoundManager::PlayWaveSource(VRSWaveSource*, const VRSActionReceiver
     return duration;
 }
 
+bool TestSoundManager::ReceiveAction(VRSObjectAction& action, VRSActionContext&) {
+    Log("received " + std::to_string(action.GetActionCode()));
+    return true;
+}
+
 // The source is the caller's to delete: the double keeps nothing.
 int32_t TestSoundManager::PlayWaveObject(VRSWaveSource*, int32_t& playNumber, const VRSActionReceiver*,
                                          int32_t loops, uint32_t from, uint32_t to) {

@@ -116,12 +116,15 @@ public:
 // source" for a borrowed source), "play MIDI 0 0 -1", "play CD audio 0 1 2",
 // "stop wave 7" (a play number), "fade wave 1000 50" (ms, target; "fade wave
 // 7 1000 50" with a play number), "fade MIDI 1000 0", "fade CD audio 0 80",
-// "wave volume 60", "MIDI volume 60", "CD volume 60", "position". Plays answer
+// "wave volume 60", "MIDI volume 60", "CD volume 60", "position", "received
+// 1100" (an action sent to it, once the test registers it). Plays answer
 // `duration`; a wave object's play gets the next play number. The current
 // percents are the last ones set.
 class TestSoundManager : public VRSSoundReceiver {
 public:
     explicit TestSoundManager(TestLog& log) : log(log) {}
+
+    bool ReceiveAction(VRSObjectAction& action, VRSActionContext&) override;
 
     int32_t PlayWaveSource(VRSWaveSource*, const VRSActionReceiver*, int32_t loops, uint32_t from,
                            uint32_t to) override;

@@ -1,14 +1,17 @@
 #include "tests/support/TestWaveDevice.h"
 
+#include "core/app/VRSClock.h"
+
 namespace {
 
 HWAVEOUT const TheDevice = reinterpret_cast<HWAVEOUT>(0x5A5A);
 
 } // namespace
 
-MMRESULT TestWaveDevice::Open(HWAVEOUT& device, const WAVEFORMATEX*, HWND callbackWindow) {
+MMRESULT TestWaveDevice::Open(HWAVEOUT& device, const WAVEFORMATEX* format, HWND callbackWindow) {
     if (failsOpen || devices == 0)
         return MMSYSERR_NODRIVER;
+    bytesPerSecond = format ? format->nAvgBytesPerSec : 0;
     device = TheDevice;
     window = callbackWindow;
     isOpen = true;
@@ -36,7 +39,10 @@ MMRESULT TestWaveDevice::Write(HWAVEOUT, WAVEHDR* header) {
     if (failsWrite || !(header->dwFlags & WHDR_PREPARED))
         return MMSYSERR_ERROR;
     header->dwFlags = (header->dwFlags | WHDR_INQUEUE) & ~WHDR_DONE;
+    const uint32_t start = queued.empty() ? VRSClock::Read() : ends.back();
+    const uint64_t duration = bytesPerSecond ? uint64_t(header->dwBufferLength) * 1000 / bytesPerSecond : 0;
     queued.push_back(header);
+    ends.push_back(start + uint32_t(duration));
     return MMSYSERR_NOERROR;
 }
 
@@ -49,6 +55,7 @@ MMRESULT TestWaveDevice::Reset(HWAVEOUT) {
         PostMessageA(window, MM_WOM_DONE, WPARAM(TheDevice), LPARAM(header));
     }
     queued.clear();
+    ends.clear();
     return MMSYSERR_NOERROR;
 }
 
@@ -67,8 +74,14 @@ bool TestWaveDevice::PlayNext() {
         return false;
     WAVEHDR* header = queued.front();
     queued.pop_front();
+    ends.pop_front();
     played.insert(played.end(), header->lpData, header->lpData + header->dwBufferLength);
     header->dwFlags = (header->dwFlags | WHDR_DONE) & ~WHDR_INQUEUE;
     PostMessageA(window, MM_WOM_DONE, WPARAM(TheDevice), LPARAM(header));
     return true;
+}
+
+void TestWaveDevice::PlayTo(uint32_t now) {
+    while (!ends.empty() && !VRSClock::IsAfter(ends.front(), now))
+        PlayNext();
 }

@@ -230,6 +230,31 @@ expect_no_player_left() {
     [ -z "$left" ] || fail "processes of $(basename "$PLAYER_EXE") left: $left"
 }
 
+# Points ALSA's default device of the players started from now on at its
+# file plugin, writing what they play to $E2E_TMP/$1.wav (per process, so
+# that parallel tests never share a capture); none plays to a sound card.
+capture_sound() {
+    local conf="$E2E_TMP/$1.conf"
+    printf 'pcm.!default { type file; slave.pcm "null"; file "%s"; format "wav" }\n' "$E2E_TMP/$1.wav" >"$conf"
+    export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$conf"
+}
+
+# Fails unless the capture $1 holds samples $2 to $3 - 1 of the fixtures'
+# counting sound (sample i is i modulo 256), $4 times over, as one run.
+expect_captured() {
+    [ -s "$E2E_TMP/$1.wav" ] || fail "nothing was captured for $1"
+    python3 - "$E2E_TMP/$1.wav" "$2" "$3" "$4" <<'PY' || fail "the capture of $1 does not hold samples $2 to $3 $4 times"
+import sys
+data = open(sys.argv[1], 'rb').read()
+at = data.find(b'data')
+played = data[at + 8:] if at >= 0 else b''
+first, last, times = map(int, sys.argv[2:5])
+expected = bytes(i % 256 for i in range(first, last)) * times
+if expected not in played:
+    sys.exit(1)
+PY
+}
+
 # Ends a driver that passed.
 passed() {
     expect_no_player_left
