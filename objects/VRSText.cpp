@@ -13,6 +13,7 @@
 #include "objects/VRSBackground.h"
 #include "objects/VRSBorder.h"
 #include "objects/VRSExternalResourceObject.h"
+#include "presentation/VRSRunView.h"
 
 using namespace VRSObjectFlags;
 
@@ -84,6 +85,10 @@ void VRSText::BeginPageInstance(VRSPageInstance& instance, bool active) {
     if (!NamesNothing(record.contentResource) && IsOnContentView())
         LoadExternalContent();
     ApplyPendingProperties();
+    if (record.IsInputField() && !record.variableName.IsEmpty()) {
+        LoadVariableIntoField();
+        HideCaret();
+    }
     TagIdList ids;
     CollectTagIds(ids);
     if (HasVariableField(ids))
@@ -95,18 +100,40 @@ void VRSText::BeginPageInstance(VRSPageInstance& instance, bool active) {
     if ((record.textFlags & VRSTextProperties::Sections) && IsOnInteractiveView())
         BuildSections();
     NotifyScrollbar();
+    if (TakesFocusWhenShown() && IsVisible() && active)
+        TakeFocus();
+}
+
+bool VRSText::TakesFocusWhenShown() {
+    const VRSTextProperties& record = GetTextProperties();
+    return record.IsInputField() && (record.editFlags & VRSTextProperties::FocusWhenShown);
+}
+
+void VRSText::GiveUpFocus() {
+    auto* runView = dynamic_cast<VRSRunView*>(view);
+    if (runView && runView->GetFocusObject() == this)
+        MoveFocus(false, false);
+    DestroySystemCaret();
+    focused = false;
+    selecting = false;
 }
 
 void VRSText::EndPageInstance(bool active) {
-    focused = false;
-    caretCreated = false;
+    if (GetTextProperties().IsInputField())
+        CommitToVariable();
+    GiveUpFocus();
     view = nullptr;
     VRSHotSpot::EndPageInstance(active);
 }
 
+void VRSText::Show(int32_t depth) {
+    VRSHotSpot::Show(depth);
+    if (TakesFocusWhenShown() && IsVisible())
+        TakeFocus();
+}
+
 void VRSText::Hide(int32_t depth) {
-    focused = false;
-    caretCreated = false;
+    GiveUpFocus();
     readAlongRunning = false;
     VRSHotSpot::Hide(depth);
 }
@@ -331,5 +358,8 @@ bool VRSText::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) 
         ForwardToScrollbar(code);
     if (ScrollAction(code, action))
         return true;
+    bool handled = false;
+    if (ReceiveFieldAction(action, context, handled))
+        return handled;
     return VRSHotSpot::ReceiveAction(action, context);
 }
