@@ -106,7 +106,10 @@ protected:
     virtual void FireKeyUp(uint16_t key) {}
     virtual void FireChar(uint16_t key) {}
 
-    // The view the object is shown in when it is a run view, else null.
+    // The view shows the record's cursor, or its held cursor (the cursor
+    // when the record has none), at its next update.
+    void RequestCursor();
+    void RequestHeldCursor();
 
 private:
     bool ReceiveMouse(const VRSGraphicalObjectAction& action);
@@ -123,10 +126,6 @@ private:
     bool Leave(uint16_t modifiers);
     // True when the flag's input is not to go on behind.
     bool Consumes(uint8_t passFlag);
-    // The view shows the record's cursor, or its held cursor (the cursor
-    // when the record has none), at its next update.
-    void RequestCursor();
-    void RequestHeldCursor();
     void StopPointer();
 
     PointerState pointerState = Outside;

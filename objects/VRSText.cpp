@@ -6,6 +6,7 @@
 #include "core/app/VRSApp.h"
 #include "core/app/VRSPageView.h"
 #include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/publication/VRSPageInstance.h"
 #include "core/tree/VRSObjectFlags.h"
@@ -93,6 +94,7 @@ void VRSText::BeginPageInstance(VRSPageInstance& instance, bool active) {
     CollectTagIds(ids);
     if (HasVariableField(ids))
         MarkLayoutStale();
+    BeginLinks(instance);
     currentSection = 0;
     sectionCount = 0;
     sectionTops.clear();
@@ -358,6 +360,13 @@ bool VRSText::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) 
         ForwardToScrollbar(code);
     if (ScrollAction(code, action))
         return true;
+    if (auto* mouse = dynamic_cast<VRSGraphicalObjectAction*>(&action);
+        mouse && action.GetReceiverCode() == GetCode() && IsVisible() && HasLinks()) {
+        if (code >= VRSActionCode::LeftButtonDown && code <= VRSActionCode::MouseMoved)
+            MouseToLinks(*mouse);
+        else if (code == VRSActionCode::RefreshCursor)
+            return RefreshLinkCursor(*mouse);
+    }
     bool handled = false;
     if (ReceiveFieldAction(action, context, handled))
         return handled;

@@ -10,6 +10,8 @@
 #include "vrsfile/VRSString.h"
 
 class VRSGraphicalObjectAction;
+class VRSPageInstance;
+class VRSTrigger;
 class VRSScrollbarObjectAction;
 class VRSVariableList;
 
@@ -26,12 +28,23 @@ public:
     // the pointer over it, and the events its triggers fire.
     class VRSHypertextLink {
     public:
+        // The look of each state, by the record's link styles.
+        enum State : int32_t { Normal = 0, State1 = 1, Hovered = 2, Pressed = 3 };
+
         VRSHypertextLink() = default;
         VRSHypertextLink(const VRSHypertextLink&) = delete;
         VRSHypertextLink& operator=(const VRSHypertextLink&) = delete;
+        virtual ~VRSHypertextLink() = default;
 
         // A new link with the id, the state and copies of the events and map.
-        VRSHypertextLink* Clone() const;
+        virtual VRSHypertextLink* Clone() const;
+        // A mouse action of the text, with whether its point lies on one of
+        // the link's characters: its triggers fire and its state follows.
+        virtual void HandleMouse(const VRSGraphicalObjectAction& action, bool inside, VRSText& text);
+        // Every event the map names for the trigger, in map order.
+        void FireLinkTrigger(const VRSTrigger& trigger);
+        // The link's tag id takes the style of its state.
+        void ApplyStateStyle(VRSText& text);
 
         uint32_t id = 0;
         int32_t state = 0;
@@ -181,6 +194,7 @@ public:
     // A position inside a variable field moves out of it.
     int32_t SkipVariableRun(int32_t position, bool backward);
     bool IsFocused() const { return focused; }
+    bool IsLinkHovered() const { return linkHovered; }
     bool IsSelecting() const { return selecting; }
     bool HasSystemCaret() const { return caretCreated; }
 
@@ -230,6 +244,16 @@ public:
                                              const KTRichText& engine);
 
 protected:
+    // While the text has links, its own mouse triggers fire without the
+    // hot spot's cursor changes or the end of a repeat, and moves with the
+    // right button held are ignored.
+    void FireLeftDown(uint16_t modifiers) override;
+    void FireLeftUp(uint16_t modifiers) override;
+    void FireRightDown(uint16_t modifiers) override;
+    void FireRightUp(uint16_t modifiers) override;
+    void FireLeave(uint16_t modifiers) override;
+    bool OnMouseMove(const VRSGraphicalObjectAction& action) override;
+
     // The view's kind: interactive, or the printer's off-screen one.
     bool IsOnInteractiveView() const;
     bool IsOnContentView() const;
@@ -257,6 +281,12 @@ private:
     void ScrollLineIntoView(int32_t position);
     void ScrollColumnIntoView(int32_t position);
     bool IsVariableRun(const KTRichTextRun& run) const;
+    // Links.
+    bool HasLinks();
+    void BeginLinks(VRSPageInstance& instance);
+    // Each link hears of the mouse action, with whether its point lies on it.
+    void MouseToLinks(const VRSGraphicalObjectAction& action);
+    bool RefreshLinkCursor(const VRSGraphicalObjectAction& action);
     // Each variable field of the copied runs but the last shows its
     // variable's value, or nothing without the variable.
     void ShowVariableValues(KTRichTextRun* chain);
