@@ -104,6 +104,12 @@ void VRSText::BeginPageInstance(VRSPageInstance& instance, bool active) {
     NotifyScrollbar();
     if (TakesFocusWhenShown() && IsVisible() && active)
         TakeFocus();
+    if (ReadsAlongWhenShown())
+        StartReadAlong();
+}
+
+bool VRSText::ReadsAlongWhenShown() {
+    return (GetTextProperties().textFlags & VRSTextProperties::ReadAlongWhenShown) && IsOnInteractiveView();
 }
 
 bool VRSText::TakesFocusWhenShown() {
@@ -132,11 +138,13 @@ void VRSText::Show(int32_t depth) {
     VRSHotSpot::Show(depth);
     if (TakesFocusWhenShown() && IsVisible())
         TakeFocus();
+    if (ReadsAlongWhenShown())
+        StartReadAlong();
 }
 
 void VRSText::Hide(int32_t depth) {
     GiveUpFocus();
-    readAlongRunning = false;
+    StopReadAlong();
     VRSHotSpot::Hide(depth);
 }
 
@@ -358,7 +366,7 @@ bool VRSText::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) 
     const int32_t code = action.GetActionCode();
     if (code == VRSActionCode::Show || code == VRSActionCode::Hide)
         ForwardToScrollbar(code);
-    if (ScrollAction(code, action))
+    if (ScrollAction(code, action) || ReadAlongAction(code, action))
         return true;
     if (auto* mouse = dynamic_cast<VRSGraphicalObjectAction*>(&action);
         mouse && action.GetReceiverCode() == GetCode() && IsVisible() && HasLinks()) {

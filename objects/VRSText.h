@@ -193,6 +193,14 @@ public:
     void ScrollIntoView(int32_t position);
     // A position inside a variable field moves out of it.
     int32_t SkipVariableRun(int32_t position, bool backward);
+    // Read-along: the sound is asked to play, its start notice starts the
+    // steps; a stop tells the sound and takes the highlight away.
+    void StartReadAlong();
+    void StopReadAlong();
+    void ReadAlongStep();
+    bool IsReadAlongRunning() const { return readAlongRunning; }
+    int32_t GetReadAlongStep() const { return readAlongStep; }
+
     bool IsFocused() const { return focused; }
     bool IsLinkHovered() const { return linkHovered; }
     bool IsSelecting() const { return selecting; }
@@ -281,6 +289,12 @@ private:
     void ScrollLineIntoView(int32_t position);
     void ScrollColumnIntoView(int32_t position);
     bool IsVariableRun(const KTRichTextRun& run) const;
+    // Read-along actions; true when taken.
+    bool ReadAlongAction(int32_t code, const VRSObjectAction& action);
+    bool ReadAlongStarted(const VRSObjectAction& action);
+    void PostToReadAlongSound(int32_t code);
+    void ClearReadAlongHighlights();
+    bool ReadsAlongWhenShown();
     // Links.
     bool HasLinks();
     void BeginLinks(VRSPageInstance& instance);
