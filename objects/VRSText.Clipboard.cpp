@@ -4,6 +4,7 @@
 #include <string>
 
 #include "objects/VRSText.h"
+#include "vrsfile/KTGlobalBlock.h"
 
 namespace {
 
@@ -26,18 +27,15 @@ private:
 // The text with its terminating zero placed as CF_TEXT; false when it was not.
 bool PlaceText(const KTString& text) {
     const size_t size = size_t(text.GetLength()) + 1;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
-    if (!memory)
+    KTGlobalBlock block;
+    if (!block.Allocate(size))
         return false;
-    void* bytes = GlobalLock(memory);
-    if (!bytes) {
-        GlobalFree(memory);
-        return false;
-    }
-    std::memcpy(bytes, text.CStr(), size);
-    GlobalUnlock(memory);
+    std::memcpy(block.Data(), text.CStr(), size);
     const OpenClipboardScope clipboard;
-    if (!clipboard.IsOpen() || !EmptyClipboard() || !SetClipboardData(CF_TEXT, memory)) {
+    if (!clipboard.IsOpen() || !EmptyClipboard())
+        return false;
+    HGLOBAL memory = block.Release();
+    if (!SetClipboardData(CF_TEXT, memory)) {
         GlobalFree(memory);
         return false;
     }
@@ -64,23 +62,20 @@ bool ReadText(std::string& text) {
 
 } // namespace
 
-void VRSText::Copy() {
+// False when there was nothing to place or it could not be placed.
+bool VRSText::CopySelection() {
     int32_t start = 0, end = 0;
     if (!GetSelection(start, end))
-        return;
+        return false;
     KTString text;
     GetSelectedText(text);
-    if (text.GetLength() > 0)
-        PlaceText(text);
+    return text.GetLength() > 0 && PlaceText(text);
 }
 
+void VRSText::Copy() { CopySelection(); }
+
 void VRSText::Cut() {
-    int32_t start = 0, end = 0;
-    if (!GetSelection(start, end))
-        return;
-    KTString text;
-    GetSelectedText(text);
-    if (text.GetLength() == 0 || !PlaceText(text))
+    if (!CopySelection())
         return;
     InsertText("", 0);
     Invalidate();

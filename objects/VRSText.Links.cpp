@@ -124,38 +124,35 @@ bool VRSText::RefreshLinkCursor(const VRSGraphicalObjectAction& action) {
     return true;
 }
 
+bool VRSText::FiresOwnTrigger(VRSMouseTrigger::Gesture gesture, uint16_t modifiers) {
+    if (!HasLinks())
+        return false;
+    FireTrigger(Gesture(modifiers, gesture));
+    return true;
+}
+
 void VRSText::FireLeftDown(uint16_t modifiers) {
-    if (HasLinks())
-        FireTrigger(Gesture(modifiers, VRSMouseTrigger::LeftDown));
-    else
+    if (!FiresOwnTrigger(VRSMouseTrigger::LeftDown, modifiers))
         VRSHotSpot::FireLeftDown(modifiers);
 }
 
 void VRSText::FireLeftUp(uint16_t modifiers) {
-    if (HasLinks())
-        FireTrigger(Gesture(modifiers, VRSMouseTrigger::LeftUp));
-    else
+    if (!FiresOwnTrigger(VRSMouseTrigger::LeftUp, modifiers))
         VRSHotSpot::FireLeftUp(modifiers);
 }
 
 void VRSText::FireRightDown(uint16_t modifiers) {
-    if (HasLinks())
-        FireTrigger(Gesture(modifiers, VRSMouseTrigger::RightDown));
-    else
+    if (!FiresOwnTrigger(VRSMouseTrigger::RightDown, modifiers))
         VRSHotSpot::FireRightDown(modifiers);
 }
 
 void VRSText::FireRightUp(uint16_t modifiers) {
-    if (HasLinks())
-        FireTrigger(Gesture(modifiers, VRSMouseTrigger::RightUp));
-    else
+    if (!FiresOwnTrigger(VRSMouseTrigger::RightUp, modifiers))
         VRSHotSpot::FireRightUp(modifiers);
 }
 
 void VRSText::FireLeave(uint16_t modifiers) {
-    if (HasLinks())
-        FireTrigger(Gesture(modifiers, VRSMouseTrigger::Leave));
-    else
+    if (!FiresOwnTrigger(VRSMouseTrigger::Leave, modifiers))
         VRSHotSpot::FireLeave(modifiers);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/behaviour/VRSEventList.h"
 #include "core/behaviour/VRSEventMap.h"
+#include "core/behaviour/VRSMouseTrigger.h"
 #include "foundation/KTList.h"
 #include "media/KTRichText.h"
 #include "objects/VRSHotSpot.h"
@@ -284,6 +285,7 @@ private:
     bool MovePosition(uint16_t key, bool control, int32_t& position);
     void DeleteByKey(bool backward);
     void InsertTyped(char character);
+    bool CopySelection();
     // The caret's place in client coordinates; false when it lies outside.
     bool CaretClientRect(VRSRect& rect);
     void ScrollLineIntoView(int32_t position);
@@ -301,6 +303,9 @@ private:
     // Each link hears of the mouse action, with whether its point lies on it.
     void MouseToLinks(const VRSGraphicalObjectAction& action);
     bool RefreshLinkCursor(const VRSGraphicalObjectAction& action);
+    // With links, the gesture's trigger fires on the text alone; false
+    // without links.
+    bool FiresOwnTrigger(VRSMouseTrigger::Gesture gesture, uint16_t modifiers);
     // Each variable field of the copied runs but the last shows its
     // variable's value, or nothing without the variable.
     void ShowVariableValues(KTRichTextRun* chain);
