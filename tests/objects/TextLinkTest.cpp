@@ -74,3 +74,33 @@ TEST_F(TextLinkTest, AReleaseOnThePressedLinkFiresItsUpAndHovers) {
     ASSERT_TRUE(text->GetTextProperties().links.GetAt(first, 0));
     EXPECT_EQ(first->state, VRSText::VRSHypertextLink::Hovered);
 }
+
+// The view asks the objects for their cursors at its update after a move.
+TEST_F(TextLinkTest, OverALinkTheTextAsksForItsHeldCursor) {
+    TextFields fields;
+    fields.rtf = "{\\rtf1 {\\id1 one} and}";
+    fields.linkIds = {1};
+    fields.hotSpot.cursor = "over.cur";
+    fields.hotSpot.heldCursor = "held.cur";
+    fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 30;
+    Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
+    Show();
+    const auto requested = [this](int32_t x, int32_t y) {
+        Send({Move, x, y});
+        view.Update();
+        return std::string(view.GetViewCursor().GetRequested().path.CStr());
+    };
+    EXPECT_EQ(requested(OnOneX, LineY), "held.cur");
+    EXPECT_EQ(requested(OnOneX, BelowY), "over.cur");
+}
+
+// Moves with the right button held neither enter nor leave the text.
+TEST_F(TextLinkTest, MovesWithTheRightButtonHeldAreIgnored) {
+    VRSPlayerText* text = AddLinkedText();
+    Show();
+    Send({Move, OnOneX, BelowY});
+    Send({RightDown, OnOneX, BelowY});
+    Fired();
+    Send({Move, 45, BelowY});
+    EXPECT_EQ(text->GetPointerState(), VRSHotSpot::RightHeld);
+}
