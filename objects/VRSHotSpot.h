@@ -108,6 +108,10 @@ protected:
 
     // The press that repeats now; -1 when none does.
     int32_t GetRepeatId() const { return repeatId; }
+    // The view shows the record's cursor, or its held cursor (the cursor
+    // when the record has none), at its next update.
+    void RequestCursor();
+    void RequestHeldCursor();
 
 private:
     bool ReceiveMouse(const VRSGraphicalObjectAction& action);
@@ -124,10 +128,6 @@ private:
     bool Leave(uint16_t modifiers);
     // True when the flag's input is not to go on behind.
     bool Consumes(uint8_t passFlag);
-    // The view shows the record's cursor, or its held cursor (the cursor
-    // when the record has none), at its next update.
-    void RequestCursor();
-    void RequestHeldCursor();
     void StopPointer();
 
     PointerState pointerState = Outside;

@@ -93,6 +93,8 @@ int32_t VRSText::BlankWidth(const KTRichTextRun& run) {
 
 void VRSText::CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop) {
     KTRichText::CopyRuns(first, copy, stop);
+    if (IsOnContentView())
+        ShowVariableValues(copy);
     if (!(GetTextProperties().textFlags & VRSTextProperties::JustificationSpacing) || !copy)
         return;
     BeginMeasure();

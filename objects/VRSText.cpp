@@ -6,6 +6,7 @@
 #include "core/app/VRSApp.h"
 #include "core/app/VRSPageView.h"
 #include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/publication/VRSPageInstance.h"
 #include "core/tree/VRSObjectFlags.h"
@@ -13,6 +14,7 @@
 #include "objects/VRSBackground.h"
 #include "objects/VRSBorder.h"
 #include "objects/VRSExternalResourceObject.h"
+#include "presentation/VRSRunView.h"
 
 using namespace VRSObjectFlags;
 
@@ -84,10 +86,15 @@ void VRSText::BeginPageInstance(VRSPageInstance& instance, bool active) {
     if (!NamesNothing(record.contentResource) && IsOnContentView())
         LoadExternalContent();
     ApplyPendingProperties();
+    if (record.IsInputField() && !record.variableName.IsEmpty()) {
+        LoadVariableIntoField();
+        HideCaret();
+    }
     TagIdList ids;
     CollectTagIds(ids);
     if (HasVariableField(ids))
         MarkLayoutStale();
+    BeginLinks(instance);
     currentSection = 0;
     sectionCount = 0;
     sectionTops.clear();
@@ -95,19 +102,49 @@ void VRSText::BeginPageInstance(VRSPageInstance& instance, bool active) {
     if ((record.textFlags & VRSTextProperties::Sections) && IsOnInteractiveView())
         BuildSections();
     NotifyScrollbar();
+    if (TakesFocusWhenShown() && IsVisible() && active)
+        TakeFocus();
+    if (ReadsAlongWhenShown())
+        StartReadAlong();
+}
+
+bool VRSText::ReadsAlongWhenShown() {
+    return (GetTextProperties().textFlags & VRSTextProperties::ReadAlongWhenShown) && IsOnInteractiveView();
+}
+
+bool VRSText::TakesFocusWhenShown() {
+    const VRSTextProperties& record = GetTextProperties();
+    return record.IsInputField() && (record.editFlags & VRSTextProperties::FocusWhenShown);
+}
+
+void VRSText::GiveUpFocus() {
+    auto* runView = dynamic_cast<VRSRunView*>(view);
+    if (runView && runView->GetFocusObject() == this)
+        MoveFocus(false, false);
+    DestroySystemCaret();
+    focused = false;
+    selecting = false;
 }
 
 void VRSText::EndPageInstance(bool active) {
-    focused = false;
-    caretCreated = false;
+    if (GetTextProperties().IsInputField())
+        CommitToVariable();
+    GiveUpFocus();
     view = nullptr;
     VRSHotSpot::EndPageInstance(active);
 }
 
+void VRSText::Show(int32_t depth) {
+    VRSHotSpot::Show(depth);
+    if (TakesFocusWhenShown() && IsVisible())
+        TakeFocus();
+    if (ReadsAlongWhenShown())
+        StartReadAlong();
+}
+
 void VRSText::Hide(int32_t depth) {
-    focused = false;
-    caretCreated = false;
-    readAlongRunning = false;
+    GiveUpFocus();
+    StopReadAlong();
     VRSHotSpot::Hide(depth);
 }
 
@@ -329,7 +366,17 @@ bool VRSText::ReceiveAction(VRSObjectAction& action, VRSActionContext& context) 
     const int32_t code = action.GetActionCode();
     if (code == VRSActionCode::Show || code == VRSActionCode::Hide)
         ForwardToScrollbar(code);
-    if (ScrollAction(code, action))
+    if (ScrollAction(code, action) || ReadAlongAction(code, action))
         return true;
+    if (auto* mouse = dynamic_cast<VRSGraphicalObjectAction*>(&action);
+        mouse && action.GetReceiverCode() == GetCode() && IsVisible() && HasLinks()) {
+        if (code >= VRSActionCode::LeftButtonDown && code <= VRSActionCode::MouseMoved)
+            MouseToLinks(*mouse);
+        else if (code == VRSActionCode::RefreshCursor)
+            return RefreshLinkCursor(*mouse);
+    }
+    bool handled = false;
+    if (ReceiveFieldAction(action, context, handled))
+        return handled;
     return VRSHotSpot::ReceiveAction(action, context);
 }

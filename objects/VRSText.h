@@ -4,12 +4,17 @@
 
 #include "core/behaviour/VRSEventList.h"
 #include "core/behaviour/VRSEventMap.h"
+#include "core/behaviour/VRSMouseTrigger.h"
 #include "foundation/KTList.h"
 #include "media/KTRichText.h"
 #include "objects/VRSHotSpot.h"
 #include "vrsfile/VRSString.h"
 
+class VRSGraphicalObjectAction;
+class VRSPageInstance;
+class VRSTrigger;
 class VRSScrollbarObjectAction;
+class VRSVariableList;
 
 // A block of rich text on a page: the object is its own rich text. Its
 // content is the RTF of its record, or the file of a resource child; it is
@@ -24,12 +29,23 @@ public:
     // the pointer over it, and the events its triggers fire.
     class VRSHypertextLink {
     public:
+        // The look of each state, by the record's link styles.
+        enum State : int32_t { Normal = 0, State1 = 1, Hovered = 2, Pressed = 3 };
+
         VRSHypertextLink() = default;
         VRSHypertextLink(const VRSHypertextLink&) = delete;
         VRSHypertextLink& operator=(const VRSHypertextLink&) = delete;
+        virtual ~VRSHypertextLink() = default;
 
         // A new link with the id, the state and copies of the events and map.
-        VRSHypertextLink* Clone() const;
+        virtual VRSHypertextLink* Clone() const;
+        // A mouse action of the text, with whether its point lies on one of
+        // the link's characters: its triggers fire and its state follows.
+        virtual void HandleMouse(const VRSGraphicalObjectAction& action, bool inside, VRSText& text);
+        // Every event the map names for the trigger, in map order.
+        void FireLinkTrigger(const VRSTrigger& trigger);
+        // The link's tag id takes the style of its state.
+        void ApplyStateStyle(VRSText& text);
 
         uint32_t id = 0;
         int32_t state = 0;
@@ -50,7 +66,17 @@ public:
         static constexpr uint32_t JustificationSpacing = 0x8;
         // Edit flags.
         static constexpr uint32_t InputField = 0x1;
+        static constexpr uint32_t TypeLetters = 0x2;
+        static constexpr uint32_t TypeDigits = 0x4;
+        static constexpr uint32_t TypeOthers = 0x8;
+        static constexpr uint32_t TabMovesFocus = 0x10;
+        static constexpr uint32_t EnterMovesFocus = 0x20;
         static constexpr uint32_t MultiLine = 0x40;
+        static constexpr uint32_t CommitEveryChange = 0x80;
+        static constexpr uint32_t ToUpperCase = 0x100;
+        static constexpr uint32_t ToLowerCase = 0x200;
+        static constexpr uint32_t FocusWhenShown = 0x400;
+        static constexpr uint32_t KeyTriggerOnFocusLoss = 0x800;
 
         // What a fresh engine holds, and the link and highlight colours.
         VRSTextProperties();
@@ -127,6 +153,8 @@ public:
     bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
     void BeginPageInstance(VRSPageInstance& instance, bool active) override;
     void EndPageInstance(bool active) override;
+    // A field that takes the focus when shown takes it.
+    void Show(int32_t depth) override;
     void Hide(int32_t depth) override;
     void DrawContent(const VRSRect& area, VRSDrawContext& canvas) override;
     void SetRect(const VRSRect& newRect) override;
@@ -141,7 +169,50 @@ public:
     virtual bool GetLineAtPosition(int32_t position, int32_t& line);
     virtual VRSTextProperties& GetTextProperties() = 0;
 
-    // With justification spacing, every run's spaces take one more blank.
+    // Input fields. The focus goes to the field on a run view; MoveFocus
+    // with neither direction leaves the view without a focus object.
+    void TakeFocus();
+    void MoveFocus(bool forward, bool backward);
+    // The text, less its final paragraph end, into the named variable.
+    void CommitToVariable();
+    // Every key down is taken; a character is not when it is a CR in a
+    // single-line field. Shift and Control are read from the key state.
+    bool HandleKeyDown(uint16_t key);
+    bool HandleChar(uint16_t character);
+    // The clipboard's text form, with no owner window.
+    void Cut();
+    void Copy();
+    void Paste();
+    // Mouse selection, at points of the text box.
+    void BeginSelectionAt(int32_t x, int32_t y);
+    void ExtendSelectionTo(int32_t x, int32_t y);
+    void EndSelectionAt(int32_t x, int32_t y);
+    // The system caret follows the engine's caret, scrolled into view when
+    // asked; none while the caret lies outside the object.
+    void UpdateCaret(bool scroll);
+    void DestroySystemCaret();
+    void ScrollIntoView(int32_t position);
+    // A position inside a variable field moves out of it.
+    int32_t SkipVariableRun(int32_t position, bool backward);
+    // Read-along: the sound is asked to play, its start notice starts the
+    // steps; a stop tells the sound and takes the highlight away.
+    void StartReadAlong();
+    void StopReadAlong();
+    void ReadAlongStep();
+    bool IsReadAlongRunning() const { return readAlongRunning; }
+    int32_t GetReadAlongStep() const { return readAlongStep; }
+
+    bool IsFocused() const { return focused; }
+    bool IsLinkHovered() const { return linkHovered; }
+    bool IsSelecting() const { return selecting; }
+    bool HasSystemCaret() const { return caretCreated; }
+
+    // The character as the edit flags let it be typed: false when refused,
+    // else the character with its case mapped.
+    static bool FilterCharacter(uint32_t editFlags, char& character);
+
+    // Variable fields show their variables' values; with justification
+    // spacing, every run's spaces take one more blank.
     void CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop) override;
     int32_t MeasureRun(KTRichTextRun& run, int32_t maximumWidth) override;
 
@@ -182,12 +253,64 @@ public:
                                              const KTRichText& engine);
 
 protected:
+    // While the text has links, its own mouse triggers fire without the
+    // hot spot's cursor changes or the end of a repeat, and moves with the
+    // right button held are ignored.
+    void FireLeftDown(uint16_t modifiers) override;
+    void FireLeftUp(uint16_t modifiers) override;
+    void FireRightDown(uint16_t modifiers) override;
+    void FireRightUp(uint16_t modifiers) override;
+    void FireLeave(uint16_t modifiers) override;
+    bool OnMouseMove(const VRSGraphicalObjectAction& action) override;
+
     // The view's kind: interactive, or the printer's off-screen one.
     bool IsOnInteractiveView() const;
     bool IsOnContentView() const;
 
 private:
     void ResetInstanceState();
+    // Input-field actions; false when the action is not the field's.
+    bool ReceiveFieldAction(VRSObjectAction& action, VRSActionContext& context, bool& handled);
+    bool ReceiveFieldMouse(const VRSGraphicalObjectAction& action);
+    void LoseFocus();
+    bool TakesFocusWhenShown();
+    // Hidden or leaving its page, the field holds neither focus nor caret.
+    void GiveUpFocus();
+    void EndSelection();
+    // The variable's value replaces the whole text.
+    void LoadVariableIntoField();
+    void OnVariableChanged(const KTString& name);
+    void EnterPressed();
+    void MoveByKey(uint16_t key, bool shift, bool control);
+    bool MovePosition(uint16_t key, bool control, int32_t& position);
+    void DeleteByKey(bool backward);
+    void InsertTyped(char character);
+    bool CopySelection();
+    // The caret's place in client coordinates; false when it lies outside.
+    bool CaretClientRect(VRSRect& rect);
+    void ScrollLineIntoView(int32_t position);
+    void ScrollColumnIntoView(int32_t position);
+    bool IsVariableRun(const KTRichTextRun& run) const;
+    // Read-along actions; true when taken.
+    bool ReadAlongAction(int32_t code, const VRSObjectAction& action);
+    bool ReadAlongStarted(const VRSObjectAction& action);
+    void PostToReadAlongSound(int32_t code);
+    void ClearReadAlongHighlights();
+    bool ReadsAlongWhenShown();
+    // Links.
+    bool HasLinks();
+    void BeginLinks(VRSPageInstance& instance);
+    // Each link hears of the mouse action, with whether its point lies on it.
+    void MouseToLinks(const VRSGraphicalObjectAction& action);
+    bool RefreshLinkCursor(const VRSGraphicalObjectAction& action);
+    // With links, the gesture's trigger fires on the text alone; false
+    // without links.
+    bool FiresOwnTrigger(VRSMouseTrigger::Gesture gesture, uint16_t modifiers);
+    // Each variable field of the copied runs but the last shows its
+    // variable's value, or nothing without the variable.
+    void ShowVariableValues(KTRichTextRun* chain);
+    static VRSVariableList* Variables();
+
     bool IsStoredAsImage();
     // The inside of the first border child; false without one.
     bool FindBorderInnerRect(VRSRect& inner);

@@ -62,6 +62,21 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
         // At the tick before the change and at the tick of the change.
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},
          Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
+        // The field has the focus from the start; Enter stores what it holds
+        // before its key trigger's condition is weighed.
+        {"typing 1 and Enter into the field goes on to the second page", "input_field.vrs",
+         {{300, SceneInput::Character, '1'}, {300, SceneInput::Key, VK_RETURN}},
+         Joined(CentredPageAt(200, FirstPageColour), CentredPageAt(400, SecondPageColour))},
+        {"another answer stays on the first page", "input_field.vrs",
+         {{300, SceneInput::Character, '2'}, {300, SceneInput::Key, VK_RETURN}}, CentredPageAt(400, FirstPageColour)},
+        // Shift+Home selects what was typed, which the next character replaces.
+        {"a character over a selection made with Shift replaces it", "input_field.vrs",
+         {{300, SceneInput::Character, '2'},
+          {300, SceneInput::Character, '2'},
+          {300, SceneInput::HeldKey, VK_HOME, VK_SHIFT},
+          {300, SceneInput::Character, '1'},
+          {300, SceneInput::Key, VK_RETURN}},
+         CentredPageAt(400, SecondPageColour)},
         // The sound starts with the page; its end, the completion of its
         // buffer at the first tick that reaches its length, goes on to the
         // second page at that tick.

@@ -61,6 +61,11 @@ void WriteImageParameters(RecordWriter& data, const GraphicalFields& f) {
 } // namespace
 
 void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& triggers) {
+    WriteEventList(object, triggers);
+    WriteEventMap(object, triggers);
+}
+
+void WriteEventList(FolderWriter& object, const std::vector<StoredTrigger>& triggers) {
     FolderWriter& events = object.Keyless();
     for (const StoredTrigger& trigger : triggers) {
         FolderWriter& event = events.Record(3, 0);
@@ -78,6 +83,9 @@ void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& trigger
             event.Record(3, 23).Data().U8(VRSEventCondition::Equal).String(trigger.variable).String("1");
         event.Data().U32(0);
     }
+}
+
+void WriteEventMap(FolderWriter& object, const std::vector<StoredTrigger>& triggers) {
     FolderWriter& map = object.Keyless();
     for (const StoredTrigger& trigger : triggers) {
         RecordWriter& key = map.Record(3, trigger.classIndex).Data();

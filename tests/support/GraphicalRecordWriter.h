@@ -114,6 +114,9 @@ void WriteGraphicalRecord(FolderWriter& object, const GraphicalFields& fields);
 // The entries of the event list and the event map of an object's record, as
 // every page object stores them.
 void WriteEvents(FolderWriter& object, const std::vector<StoredTrigger>& triggers);
+// Each of the two entries alone, for records that keep them apart.
+void WriteEventList(FolderWriter& object, const std::vector<StoredTrigger>& triggers);
+void WriteEventMap(FolderWriter& object, const std::vector<StoredTrigger>& triggers);
 
 // Writes the record into an object's folder and reads it back with the
 // record's own reader; false when the reader raised the file's failure for

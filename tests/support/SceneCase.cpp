@@ -35,6 +35,19 @@ void ReleaseLeft(ScenePlayer& player, const SceneInput& input) {
     player.Post(WM_LBUTTONUP, 0, MAKELPARAM(input.a, input.b));
 }
 
+// The modifier down in the thread's key state, which the objects read while
+// the key's messages are handled, and up again after.
+void PressHolding(ScenePlayer& player, const SceneInput& input) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[input.b] = 0x80;
+    SetKeyboardState(state);
+    player.Post(WM_KEYDOWN, input.a, KeyPressed);
+    player.Post(WM_KEYUP, input.a, KeyReleased);
+    state[input.b] = 0;
+    SetKeyboardState(state);
+}
+
 void Give(ScenePlayer& player, const SceneInput& input) {
     switch (input.kind) {
     case SceneInput::Key:
@@ -77,6 +90,12 @@ void Give(ScenePlayer& player, const SceneInput& input) {
         break;
     case SceneInput::EdgeTick:
         player.PostEdgeTick();
+        break;
+    case SceneInput::Character:
+        player.Post(WM_CHAR, input.a, KeyPressed);
+        break;
+    case SceneInput::HeldKey:
+        PressHolding(player, input);
         break;
     }
 }

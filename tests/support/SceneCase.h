@@ -36,6 +36,8 @@ struct SceneInput {
         HorizontalBar, // a: the scroll-bar request (SB_LINEDOWN, ...), b: where the thumb is dragged
         VerticalBar,   // as HorizontalBar, for the vertical bar
         EdgeTick,      // the main view's edge-scroll timer ticks once
+        Character,     // a: the character the keyboard's translation gives
+        HeldKey,       // a: the virtual key, pressed and let go while b (VK_SHIFT, VK_CONTROL) is held
     };
     uint32_t time;
     Kind kind;

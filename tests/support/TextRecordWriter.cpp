@@ -12,6 +12,14 @@ void WriteTextStyle(RecordWriter& data, const StoredTextStyle& style) {
         data.U32(style.textColour);
 }
 
+namespace {
+
+std::vector<StoredTrigger> LinkTriggers(const TextFields& f, size_t link) {
+    return link < f.linkTriggers.size() ? f.linkTriggers[link] : std::vector<StoredTrigger>{};
+}
+
+} // namespace
+
 void WriteTextRecord(FolderWriter& folder, const TextFields& f) {
     WriteHotSpotRecord(folder, f.hotSpot);
     if (f.hotSpot.graphical.textPartSwitch != 0)
@@ -37,15 +45,15 @@ void WriteTextRecord(FolderWriter& folder, const TextFields& f) {
         [&] { data.U32(links); },
         [&] { if (links > 0) for (const StoredTextStyle& style : f.linkStyles) WriteTextStyle(data, style); },
         [&] {
-            for (uint32_t id : f.linkIds) {
-                data.U32(id);
-                folder.Keyless().Data();
+            for (size_t i = 0; i < f.linkIds.size(); ++i) {
+                data.U32(f.linkIds[i]);
+                WriteEventMap(folder, LinkTriggers(f, i));
             }
         },
         [&] { Code(data, f.scrollbar); },
         [&] { Code(data, f.contentResource); },
         [&] { Code(data, f.extraCode); },
-        [&] { for (size_t i = 0; i < f.linkIds.size(); ++i) folder.Keyless(); },
+        [&] { for (size_t i = 0; i < f.linkIds.size(); ++i) WriteEventList(folder, LinkTriggers(f, i)); },
         [&] { data.U8(f.scrollMode); },
         [&] { data.U8(f.smoothTextOption); },
     };

@@ -43,7 +43,8 @@ struct TextFields {
     uint32_t editFlags = 0;
     std::string variableName;
     uint32_t maxLength = 0;
-    std::vector<uint32_t> linkIds; // each link with an empty event map and list
+    std::vector<uint32_t> linkIds; // each link with the events of its triggers
+    std::vector<std::vector<StoredTrigger>> linkTriggers; // by link; none past its end
     std::optional<uint32_t> linkCount;
     StoredTextStyle linkStyles[4] = {StoredTextStyle::Colour(1), StoredTextStyle::Colour(2),
                                      StoredTextStyle::Colour(3), StoredTextStyle::Colour(4)};
