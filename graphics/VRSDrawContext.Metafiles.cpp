@@ -370,12 +370,17 @@ void VRSDrawContext::PlayMetaFile(HMETAFILE metafile, const VRSRect* rect) {
     const SavedState colourState(colourDC);
     const SavedState maskState(maskDC);
     const VRSRect device = ToDevice(*rect);
-    // The metafile sets its own window; the viewport puts that onto the rect.
-    OnBoth([&](HDC dc) {
+    // The metafile sets its own window; the viewport puts that onto the rect,
+    // on the mask where the mask origin puts the rect.
+    const auto place = [&](HDC dc, POINT shift) {
         SetMapMode(dc, MM_ANISOTROPIC);
         SetViewportExtEx(dc, device.GetWidth(), device.GetHeight(), nullptr);
-        SetViewportOrgEx(dc, device.left, device.top, nullptr);
-    });
+        SetViewportOrgEx(dc, device.left - shift.x, device.top - shift.y, nullptr);
+    };
+    if (colourDC)
+        place(colourDC, {0, 0});
+    if (maskDC)
+        place(maskDC, maskOrigin);
     const auto data = reinterpret_cast<LPARAM>(this);
     if (colourDC && transparentColourSet)
         EnumMetaFile(colourDC, metafile, MetaRecordFilter, data);

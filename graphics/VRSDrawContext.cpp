@@ -31,12 +31,21 @@ VRSDrawContext::~VRSDrawContext() {
     RestorePalette();
     RemoveClip();
     ReleaseFont();
+    if (maskDC && (maskOrigin.x || maskOrigin.y))
+        SetViewportOrgEx(maskDC, maskViewport.x, maskViewport.y, nullptr);
 }
 
-void VRSDrawContext::SetMaskDC(HDC mask) {
+// Moving the mask context's viewport makes every drawing call on it land
+// where the colour context's does; only clip regions, which are in device
+// coordinates, are moved by hand.
+void VRSDrawContext::SetMaskDC(HDC mask, POINT newMaskOrigin) {
     maskDC = mask;
-    if (maskDC)
-        SetStretchBltMode(maskDC, COLORONCOLOR);
+    maskOrigin = newMaskOrigin;
+    if (!maskDC)
+        return;
+    SetStretchBltMode(maskDC, COLORONCOLOR);
+    if (maskOrigin.x || maskOrigin.y)
+        SetViewportOrgEx(maskDC, -maskOrigin.x, -maskOrigin.y, &maskViewport);
 }
 
 void VRSDrawContext::SetOrigin(int32_t x, int32_t y) {
@@ -332,14 +341,29 @@ void VRSDrawContext::SetClipRect(const VRSRect& rect) {
         return;
     }
     clipRegion.Reset(region);
-    OnBoth([&](HDC dc) { SelectClipRgn(dc, region); });
+    SelectClip(region);
 }
 
 void VRSDrawContext::RemoveClip() {
     if (!clipRegion)
         return;
-    OnBoth([](HDC dc) { SelectClipRgn(dc, nullptr); });
+    SelectClip(nullptr);
     clipRegion.Reset();
+}
+
+// The region is copied by each selection, so moving it for the mask and
+// back leaves it as it was.
+void VRSDrawContext::SelectClip(HRGN region) {
+    if (colourDC)
+        SelectClipRgn(colourDC, region);
+    if (!maskDC)
+        return;
+    const bool moved = region && (maskOrigin.x || maskOrigin.y);
+    if (moved)
+        OffsetRgn(region, -maskOrigin.x, -maskOrigin.y);
+    SelectClipRgn(maskDC, region);
+    if (moved)
+        OffsetRgn(region, maskOrigin.x, maskOrigin.y);
 }
 
 // Palette.

@@ -38,7 +38,12 @@ public:
     VRSDrawContext& operator=(const VRSDrawContext&) = delete;
     ~VRSDrawContext();
 
-    void SetMaskDC(HDC mask);
+    // The mask context may hold only a part of the surface: its pixel (0, 0)
+    // then lies at the mask origin, a device point of the colour context,
+    // until the drawing context goes. Set once, before any drawing.
+    void SetMaskDC(HDC mask, POINT maskOrigin = {0, 0});
+    HDC GetColourDC() const { return colourDC; }
+    HDC GetMaskDC() const { return maskDC; }
 
     void SetOrigin(int32_t x, int32_t y);
     POINT GetOrigin() const { return origin; }
@@ -231,6 +236,8 @@ private:
     void SelectStock(VRSSelectedObject& tool, HDC dc, int stockObject);
     void SetBrushOrigin(HDC dc);
     void SelectFontIntoBoth(HFONT font);
+    // Into the mask context moved by the mask origin; null removes the clip.
+    void SelectClip(HRGN region);
     void DeletePens();
     void DeleteBrushes();
     bool BeginLock(const VRSRect& rect);
@@ -245,6 +252,9 @@ private:
     HDC colourDC;
     VRSDrawingSurface* surface;
     HDC maskDC = nullptr;
+    POINT maskOrigin{0, 0};
+    // The mask context's viewport origin before the mask origin moved it.
+    POINT maskViewport{0, 0};
     VRSSelectedObject colourPen;
     VRSSelectedObject maskPen;
     VRSSelectedObject colourBrush;

@@ -18,6 +18,9 @@ public:
 
     // Without a mask, with the host palette selected when there is one.
     VRSDrawContext& GetCanvas() { return canvas; }
+    HDC GetDC() const { return dc.Get(); }
+    // False when the bitmap could not be made (reported).
+    bool HasBitmap() const { return bitmap.IsSelected(); }
 
 private:
     static HBITMAP CreateCompatible(HDC reference, int32_t width, int32_t height);

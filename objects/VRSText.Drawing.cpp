@@ -1,9 +1,12 @@
 #include <algorithm>
 
+#include "core/tree/VRSObjectFlags.h"
+#include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSClipScope.h"
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSFontSmoothingOff.h"
 #include "media/KTRichTextFontItem.h"
+#include "media/VRSCoverageMaskCanvas.h"
 #include "objects/VRSText.h"
 
 namespace {
@@ -59,12 +62,38 @@ void VRSText::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
     VRSHotSpot::DrawContent(area, canvas);
     const VRSClipScope scope(canvas);
     canvas.SetClipRect(area);
-    if (smoothText) {
-        DrawTextBox(area, canvas);
-    } else {
+    if (!smoothText) {
         const VRSFontSmoothingOff unsmoothed;
         DrawTextBox(area, canvas);
+    } else if (SmoothsIntoMask(canvas)) {
+        DrawSmoothedIntoMask(area, canvas);
+    } else {
+        DrawTextBox(area, canvas);
     }
+}
+
+// Drawn over what lies behind it, on a surface of its own deep enough for
+// the smoothing's shades, the text's mask can take every pixel the
+// smoothing touches: the edges then show blended with the right background.
+bool VRSText::SmoothsIntoMask(const VRSDrawContext& canvas) const {
+    const VRSDrawingSurface* surface = GetSurface();
+    return (GetFlags() & VRSObjectFlags::TranslucentChild) && HasOwnSurface() && surface &&
+           surface->GetColorDepth() > 8 && canvas.GetMaskDC();
+}
+
+void VRSText::DrawSmoothedIntoMask(const VRSRect& area, VRSDrawContext& canvas) {
+    const VRSRect clipped = canvas.GetClipRect();
+    if (clipped.GetWidth() <= 0 || clipped.GetHeight() <= 0)
+        return;
+    VRSDrawingSurface* surface = GetSurface();
+    const auto* bitmaps = dynamic_cast<const VRSBitmapObjectSurface*>(surface);
+    VRSCoverageMaskCanvas coverage(canvas, clipped, bitmaps && bitmaps->IsDIB(), surface->GetColorDepth());
+    if (!coverage.IsReady()) {
+        DrawTextBox(area, canvas);
+        return;
+    }
+    DrawTextBox(area, coverage.GetContext());
+    coverage.CopyBack();
 }
 
 void VRSText::DrawTextBox(const VRSRect& area, VRSDrawContext& canvas) {

@@ -337,6 +337,10 @@ private:
     // Drawing.
     void DrawStoredImage(const VRSRect& area, VRSDrawContext& canvas);
     void DrawTextBox(const VRSRect& area, VRSDrawContext& canvas);
+    // Smoothed text whose mask takes the smoothing's shades, through an
+    // off-screen canvas over the clipped area.
+    bool SmoothsIntoMask(const VRSDrawContext& canvas) const;
+    void DrawSmoothedIntoMask(const VRSRect& area, VRSDrawContext& canvas);
     VRSRect TextBox() const;
     // The width of one blank in the run's font, in the measuring context.
     int32_t BlankWidth(const KTRichTextRun& run);

@@ -110,6 +110,34 @@ TEST(VRSDrawContext, RemoveClipLetsEverythingBeDrawnAgain) {
     EXPECT_EQ(surface.PaintAll(), AllPainted);
 }
 
+// A mask that holds only a part of the surface takes what falls on that
+// part, clipped as the colour is; its viewport is put back at the end.
+TEST(VRSDrawContext, AMaskOfPartOfTheSurfaceIsDrawnAndClippedInPlace) {
+    TestBitmapDC colour{TestBitmapDC::Colour, 8, 6};
+    TestBitmapDC mask{TestBitmapDC::Mask, 4, 3};
+    {
+        VRSDrawContext context{colour.Get()};
+        context.SetOrigin(10, 20);
+        context.SetMaskDC(mask.Get(), POINT{3, 2});
+        context.SetClipRect({11, 21, 15, 24});
+        context.SetPen(Blue);
+        context.SetBrush(Blue);
+        context.Rectangle({0, 0, 100, 100});
+    }
+    EXPECT_EQ(colour.Picture({{Blue, 'B'}}), "........\n"
+                                              ".BBBB...\n"
+                                              ".BBBB...\n"
+                                              ".BBBB...\n"
+                                              "........\n"
+                                              "........\n");
+    EXPECT_EQ(mask.Picture(), "##..\n"
+                              "##..\n"
+                              "....\n");
+    POINT viewport{-1, -1};
+    GetViewportOrgEx(mask.Get(), &viewport);
+    EXPECT_TRUE(viewport.x == 0 && viewport.y == 0);
+}
+
 struct ScopeCase {
     const char* name;
     std::function<void(VRSDrawContext&)> setUp;

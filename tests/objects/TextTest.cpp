@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSScrollbarObjectAction.h"
+#include "core/tree/VRSObjectFlags.h"
+#include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
 #include "objects/VRSPlayerText.h"
 #include "tests/objects/HotSpotTestBase.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/TestDrawnObject.h"
 #include "tests/support/TestBitmapDC.h"
 #include "tests/support/TextRecordWriter.h"
 
@@ -329,6 +334,113 @@ TEST_F(TextTest, DrawingUnsmoothedLeavesTheSystemsSmoothingAsFound) {
     }
     SetSystemSmoothing(found);
 }
+
+namespace {
+
+// The shade of each pixel of a surface and whether its mask holds it.
+struct SurfacePixels {
+    std::vector<uint8_t> shade; // the brightest channel
+    std::vector<bool> opaque;
+};
+
+SurfacePixels ReadSurface(VRSBitmapObjectSurface& surface) {
+    void* colour = nullptr;
+    void* mask = nullptr;
+    BITMAPINFOHEADER* header = nullptr;
+    VRSRect rect = surface.GetBounds();
+    surface.LockBits(colour, mask, header, rect);
+    SurfacePixels pixels;
+    EXPECT_TRUE(colour && mask && header && header->biBitCount == 24);
+    if (colour && mask && header && header->biBitCount == 24) {
+        const int32_t width = rect.GetWidth();
+        const int32_t colourStride = (width * 3 + 3) / 4 * 4;
+        const int32_t maskStride = (width + 31) / 32 * 4;
+        for (int32_t y = 0; y < rect.GetHeight(); ++y) {
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t* p = static_cast<const uint8_t*>(colour) + y * colourStride + x * 3;
+                const uint8_t bits = static_cast<const uint8_t*>(mask)[y * maskStride + x / 8];
+                pixels.shade.push_back(std::max({p[0], p[1], p[2]}));
+                pixels.opaque.push_back((bits & (0x80 >> (x % 8))) != 0);
+            }
+        }
+    }
+    surface.UnlockBits(false);
+    return pixels;
+}
+
+// The system's font smoothing on for the test, and back as found after it.
+class SmoothingOn {
+public:
+    SmoothingOn() : found(SystemSmoothing()) { SetSystemSmoothing(true); }
+    SmoothingOn(const SmoothingOn&) = delete;
+    SmoothingOn& operator=(const SmoothingOn&) = delete;
+    ~SmoothingOn() { SetSystemSmoothing(found); }
+
+private:
+    bool found;
+};
+
+struct SmoothedCase {
+    const char* name;
+    std::function<void(TextFields&)> ownSurface;
+    bool dib;
+    uint8_t leastOpaqueShade; // of the off-screen canvas, as it goes into the mask
+};
+
+// A linked scroll bar gives the text a surface compatible with the screen,
+// translucency one of DIB sections.
+const SmoothedCase SmoothedCases[] = {
+    {"Scrolled", [](TextFields& f) { f.scrollbar = {1, 20, 2}; }, false, 1},
+    {"Translucent", [](TextFields& f) { f.hotSpot.graphical.opacity = 200; }, true, 128},
+};
+
+class SmoothedText : public TextTest, public testing::WithParamInterface<SmoothedCase> {};
+
+} // namespace
+
+// Smoothed white text over the black page behind it, on a surface of its
+// own: the colour side holds the smoothing's shades, and the mask takes
+// them through an off-screen canvas in which the glyphs are those same
+// shades over black. Every shade goes into the mask over a compatible
+// canvas, the nearer of black and white over a DIB section; nothing of the
+// black around the glyphs does.
+TEST_P(SmoothedText, TheSmoothingsShadesGoIntoTheMask) {
+    const SmoothedCase& c = GetParam();
+    const SmoothingOn smoothing;
+    TextFields fields;
+    fields.rtf = Paragraphs({"Ox"});
+    fields.defaultStyle = {0xE0, "Arial", 20, 0xFFFFFF};
+    fields.hotSpot.graphical.right = 40;
+    fields.hotSpot.graphical.bottom = 30;
+    c.ownSurface(fields);
+    std::vector<std::string> log;
+    TestDrawnObject::Add(view.instance, "behind", {0, 0, 40, 30}, log, RGB(0, 0, 0));
+    VRSPlayerText* text = AddText(fields);
+    view.Show();
+    view.Present();
+
+    ASSERT_TRUE(text->IsSmoothText());
+    EXPECT_TRUE(text->GetFlags() & VRSObjectFlags::TranslucentChild);
+    ASSERT_TRUE(text->HasOwnSurface());
+    auto* surface = dynamic_cast<VRSBitmapObjectSurface*>(text->GetSurface());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->IsDIB(), c.dib);
+    const SurfacePixels pixels = ReadSurface(*surface);
+    int shaded = 0, opaque = 0, white = 0, mismatched = 0;
+    for (size_t i = 0; i < pixels.shade.size(); ++i) {
+        const uint8_t shade = pixels.shade[i];
+        shaded += shade > 0 && shade < 255;
+        white += shade == 255;
+        opaque += pixels.opaque[i];
+        mismatched += pixels.opaque[i] != (shade >= c.leastOpaqueShade);
+    }
+    EXPECT_EQ(mismatched, 0) << "of " << pixels.shade.size() << " pixels, " << opaque << " opaque";
+    EXPECT_GT(shaded, 10) << "the text is not smoothed";
+    EXPECT_GT(opaque, white) << "only the glyphs' solid pixels are opaque";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SmoothedText, testing::ValuesIn(SmoothedCases),
+                         [](const testing::TestParamInfo<SmoothedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TextTest, ShowAndHideGoToTheScrollBarFirst) {
     VRSPlayerText* text = TallText();
