@@ -18,6 +18,7 @@
 #include "core/behaviour/VRSPrinterAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
+#include "core/behaviour/VRSVideoObjectAction.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
@@ -34,6 +35,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
 
 namespace {
@@ -59,6 +61,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 1, CreateWithCode<VRSPlayerFrame>},
     {1, 2, CreateWithCode<VRSPlayerButton>},
     {1, 3, CreateWithCode<VRSPlayerImage>},
+    {1, 5, CreateWithCode<VRSPlayerVideo>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {1, 17, CreateWithCode<VRSPlayerBrowser>},
@@ -70,6 +73,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 4, CreateWithCode<VRSSoundObjectAction>},
+    {3, 5, CreateWithCode<VRSVideoObjectAction>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
     {3, 16, CreateFixed<VRSDropTrigger>},

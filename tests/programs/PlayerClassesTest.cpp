@@ -21,6 +21,7 @@
 #include "core/behaviour/VRSPrinterAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
+#include "core/behaviour/VRSVideoObjectAction.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
@@ -38,6 +39,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
 #include "programs/VRSPlayerClasses.h"
 
@@ -167,6 +169,17 @@ std::string SoundRecord(const VRSCodedObject& made) {
            std::to_string(record.fadeOut);
 }
 
+std::string VideoRecord(const VRSCodedObject& made) {
+    const auto& record = const_cast<VRSPlayerVideo&>(static_cast<const VRSPlayerVideo&>(made)).GetVideoProperties();
+    return "flags " + std::to_string(record.videoFlags) + ", repeat " + std::to_string(record.repeat) + ", key " +
+           std::to_string(int32_t(record.keyColour)) + ", no sound " + std::to_string(record.noSound);
+}
+
+std::string VideoValues(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSVideoObjectAction&>(made);
+    return "values " + std::to_string(action.GetFirst()) + "," + std::to_string(action.GetSecond());
+}
+
 constexpr const char* NewSoundRecord = "flags 0, loops 0, from 0, to -1, volume 100, fades 0,0";
 
 constexpr Construction Code = Construction::Code;
@@ -182,6 +195,7 @@ const Row Registrations[] = {
     {1, 1, typeid(VRSPlayerFrame), Code},
     {1, 2, typeid(VRSPlayerButton), Code},
     {1, 3, typeid(VRSPlayerImage), Code},
+    {1, 5, typeid(VRSPlayerVideo), Code, VideoRecord, "flags 0, repeat 0, key -1, no sound 0"},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
     {1, 17, typeid(VRSPlayerBrowser), Code, BrowserFields, "navigate 1, url \"\", ask 0, frame 1, status 1, mode 0, fallback 0"},
@@ -194,6 +208,7 @@ const Row Registrations[] = {
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
     {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
      "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
+    {3, 5, typeid(VRSVideoObjectAction), Code, VideoValues, "values -1,-1"},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
