@@ -436,3 +436,134 @@ TEST(VideoLayout, TheMciWindowFollowsTheLayoutCutToTheRect) {
     for (const auto& c : cases)
         EXPECT_EQ(VRSVideo::MciWindowRect(c.flags, rect, c.width, c.height), c.expected) << "flags " << c.flags;
 }
+
+namespace {
+
+// An MCI video of an outside file on page {0,4,1}; the MCI double's notices
+// are handed to it as its child window would.
+class MciVideo : public ResourceObjectTestBase {
+protected:
+    MciVideo() {
+        video->InsertAfter(MakeOutsideResource(file.Path(), VRSExternalResourceIdentifier::LocationAsIs, 1), nullptr);
+        Page(1).InsertAfter(video, nullptr);
+    }
+
+    void Start(int16_t repeat = 0, uint16_t flags = 0) {
+        video->GetVideoProperties().videoFlags = Props::ThroughMci | flags;
+        video->GetVideoProperties().repeat = repeat;
+        Show(1);
+    }
+    // The notices sent since the last delivery reach the video.
+    void Deliver() {
+        const std::vector<TestMci::Notice> notices = mci.notices;
+        mci.notices.clear();
+        for (const TestMci::Notice& notice : notices)
+            EXPECT_TRUE(video->OnChildMessage(MM_MCINOTIFY, notice.status, LPARAM(notice.device)));
+    }
+    void EndPlay() {
+        mci.EndPlay();
+        Deliver();
+    }
+
+    TempFile file{std::vector<uint8_t>(16), ".avi"};
+    TestMci mci;
+    TestVideo* video = new TestVideo;
+};
+
+} // namespace
+
+TEST_F(MciVideo, OpensItsFileInMillisecondsAndPlaysWithANotice) {
+    Start();
+    EXPECT_FALSE(video->IsOpened()) << "an MCI video waits for its page to be shown";
+    video->Play(-1, -1);
+    ASSERT_TRUE(video->IsOpened());
+    EXPECT_TRUE(video->IsPlaying());
+    ASSERT_GE(mci.log.size(), 2u);
+    EXPECT_EQ(mci.log[0], "open ? " + file.Path());
+    EXPECT_EQ(mci.log[1], "set 1 ms");
+    EXPECT_EQ(mci.log.back(), "play 1 notify");
+    EXPECT_EQ(video->opens, 0) << "no decoder";
+    EXPECT_TRUE(video->IsEmpty(true));
+    Leave(1);
+    EXPECT_EQ(mci.OpenDevices(), 0);
+    EXPECT_EQ(mci.Count("close 1"), 1);
+}
+
+TEST_F(MciVideo, APlayFromTheCurrentPositionToAGivenEndPlaysNothing) {
+    Start();
+    video->Play(-1, 5000);
+    EXPECT_TRUE(video->IsOpened());
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_EQ(mci.Count("play"), 0);
+}
+
+// The notice of a play cut short by a stop or a seek says so; only a play
+// that ran to its end ends the video or repeats it.
+TEST_F(MciVideo, AStopOrASeekDuringAPlayDoesNotRestartIt) {
+    Start(-1);
+    video->Play(-1, -1);
+    video->Stop(false);
+    Deliver();
+    EXPECT_FALSE(video->IsPlaying());
+    EXPECT_EQ(mci.Count("play"), 1);
+
+    video->Play(-1, -1);
+    video->Seek(VRSVideo::FromStart, 2000);
+    EXPECT_EQ(mci.log.back(), "play 1 notify") << "the play goes on from there";
+    Deliver();
+    EXPECT_TRUE(video->IsPlaying());
+    EXPECT_EQ(mci.Count("play"), 3);
+    EXPECT_EQ(mci.Count("seek 1 to 2000"), 1);
+}
+
+TEST_F(MciVideo, ASeekWhileStoppedLeavesTheEndOfTheNextPlayReported) {
+    Start();
+    video->Open();
+    video->Seek(VRSVideo::FromStart, 1000);
+    video->Seek(VRSVideo::FromStart, 0);
+    Deliver();
+    video->Play(-1, -1);
+    EXPECT_TRUE(video->IsPlaying());
+    EndPlay();
+    EXPECT_FALSE(video->IsPlaying());
+}
+
+TEST_F(MciVideo, RepeatsPlayTheirOwnRangeAgain) {
+    Start(2);
+    video->Play(-1, -1);
+    EndPlay();
+    EndPlay();
+    EXPECT_TRUE(video->IsPlaying());
+    EndPlay();
+    EXPECT_FALSE(video->IsPlaying()) << "three plays";
+    EXPECT_EQ(mci.Count("play 1 from 0 notify"), 2) << "a play from the current position repeats the whole video";
+
+    video->Play(1000, 3000);
+    EndPlay();
+    EXPECT_EQ(mci.Count("play 1 from 1000 to 3000 notify"), 2) << "a later play's repeats keep its range";
+}
+
+TEST_F(MciVideo, NoticesOfOtherDevicesOrMessagesAreNotTaken) {
+    Start();
+    video->Play(-1, -1);
+    EXPECT_FALSE(video->OnChildMessage(MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, LPARAM(video->GetMciDevice() + 1)));
+    EXPECT_FALSE(video->OnChildMessage(WM_PAINT, 0, 0));
+    EXPECT_TRUE(video->IsPlaying());
+}
+
+TEST_F(MciVideo, FailuresAreReportedAsMediaErrors) {
+    const struct {
+        const char* failing;
+        int32_t code;
+        bool opened;
+    } cases[] = {{"open", VRSVideo::MciOpenFailed, false}, {"set", VRSVideo::MciCommandFailed, true}};
+    Start();
+    for (const auto& c : cases) {
+        mci.failing = {c.failing};
+        player.mediaErrorCodes.clear();
+        video->Open();
+        EXPECT_EQ(player.mediaErrorCodes, std::vector<int32_t>{c.code}) << c.failing;
+        EXPECT_EQ(video->IsOpened(), c.opened) << c.failing;
+        video->Close();
+    }
+}
