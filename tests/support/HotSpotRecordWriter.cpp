@@ -20,3 +20,12 @@ void WriteButtonRecord(FolderWriter& folder, const ButtonFields& f) {
         Code(data, *code);
     data.U32(f.faceColour).U32(f.lightColour).U32(f.darkColour).I16(f.bevelWidth);
 }
+
+void WriteVideoRecord(FolderWriter& folder, const VideoFields& f) {
+    FolderWriter& record = folder.Keyless();
+    WriteHotSpotRecord(record, f.hotSpot);
+    RecordWriter& data = record.Data();
+    data.U16(f.videoFlags).I16(f.repeat).U32(f.keyColour);
+    if (f.noSound)
+        data.U8(*f.noSound);
+}

@@ -34,5 +34,16 @@ struct ButtonFields {
     int16_t bevelWidth = 2;
 };
 
+// The video record: a keyless entry holding the hot-spot record as its
+// first entry, with the video's fields in its data.
+struct VideoFields {
+    HotSpotFields hotSpot;
+    uint16_t videoFlags = 0;
+    int16_t repeat = 0;
+    uint32_t keyColour = 0xFFFFFFFF;
+    std::optional<uint8_t> noSound; // none: the record ends before it
+};
+
 void WriteHotSpotRecord(FolderWriter& folder, const HotSpotFields& fields);
 void WriteButtonRecord(FolderWriter& folder, const ButtonFields& fields);
+void WriteVideoRecord(FolderWriter& folder, const VideoFields& fields);
