@@ -108,30 +108,15 @@ void VRSVideo::CloseMci() {
     mciDevice = 0;
 }
 
+// As a frame is drawn, but that tiles cannot be had through MCI.
 VRSRect VRSVideo::MciWindowRect(uint16_t videoFlags, const VRSRect& objectRect, int32_t pictureWidth,
                                 int32_t pictureHeight) {
-    VRSRect placed;
-    switch (videoFlags & VRSVideoProperties::LayoutBits) {
-    case AtOrigin:
-        placed = VRSRect(objectRect.left, objectRect.top, objectRect.left + pictureWidth,
-                         objectRect.top + pictureHeight);
-        break;
-    case Tiled:
-        return VRSRect(0, 0, 0, 0);
-    case Stretched:
-        placed = objectRect;
-        if (videoFlags & VRSVideoProperties::KeepsAspect)
-            placed.FitAspect(VRSRect(0, 0, pictureWidth, pictureHeight), true);
-        break;
-    default: {
-        const int32_t left = objectRect.left + (objectRect.GetWidth() - pictureWidth) / 2;
-        const int32_t top = objectRect.top + (objectRect.GetHeight() - pictureHeight) / 2;
-        placed = VRSRect(left, top, left + pictureWidth, top + pictureHeight);
-        break;
-    }
-    }
-    VRSRect cut;
-    cut.Intersect(placed, objectRect);
+    VRSRect cut(0, 0, 0, 0);
+    if ((videoFlags & VRSVideoProperties::LayoutBits) == Tiled)
+        return cut;
+    const std::vector<VRSRect> placed = FrameDestinations(videoFlags, objectRect, pictureWidth, pictureHeight);
+    if (!placed.empty())
+        cut.Intersect(placed.front(), objectRect);
     return cut;
 }
 

@@ -128,6 +128,13 @@ protected:
         video->setup = setup;
         Show(1);
     }
+    // Opened again over a decoder of that frame count.
+    void Reopen(int32_t count) {
+        DecoderSetup setup;
+        setup.count = count;
+        video->setup = setup;
+        video->Open();
+    }
     // The clock moves on, then the update runs; its next due time.
     uint32_t Step(uint32_t ms) {
         clock.Advance(ms);
@@ -179,10 +186,7 @@ TEST_F(Video, APlayTakesItsRangeInFramesFromTheCurrentOneWhenNotGiven) {
     };
     Start();
     for (const auto& c : cases) {
-        DecoderSetup setup;
-        setup.count = c.count;
-        video->setup = setup;
-        video->Open();
+        Reopen(c.count);
         video->Seek(VRSVideo::FromStart, c.seekTo);
         video->Play(c.from, c.to);
         const std::string what = std::to_string(c.from) + " to " + std::to_string(c.to);
@@ -215,10 +219,7 @@ TEST_F(Video, ASeekLandsOnTheFrameOfItsModeWithinTheVideo) {
     };
     Start();
     for (const auto& c : cases) {
-        DecoderSetup setup;
-        setup.count = c.count;
-        video->setup = setup;
-        video->Open();
+        Reopen(c.count);
         video->Seek(VRSVideo::FromStart, 3000);
         video->Seek(c.mode, c.position);
         EXPECT_EQ(video->GetCurrentFrame(), c.frame) << "count " << c.count << " mode " << c.mode << " at "
