@@ -10,6 +10,7 @@
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSVideoObjectAction.h"
+#include "core/tree/VRSObjectFlags.h"
 #include "graphics/VRSDib.h"
 #include "media/KTVideoStream.h"
 #include "objects/VRSPlayerVideo.h"
@@ -398,6 +399,83 @@ TEST_F(Video, PlayStopAndSeekActionsReachAnEnabledVideoAddressedToIt) {
     EXPECT_FALSE(video->IsPlaying());
 }
 
+// The fake frames are 4 x 2.
+TEST_F(Video, ItIsSeeThroughWhereItsFrameMayLeavePartOfItsRectUncovered) {
+    const struct {
+        uint16_t flags;
+        int32_t width;
+        int32_t height;
+        bool masked;
+    } cases[] = {
+        {VRSVideo::AtOrigin, 4, 2, false},
+        {VRSVideo::AtOrigin, 8, 4, true},
+        {VRSVideo::Centred, 4, 2, false},
+        {VRSVideo::Centred, 4, 3, true},
+        {VRSVideo::Tiled, 9, 5, false},
+        {VRSVideo::Stretched, 8, 8, false},
+        {VRSVideo::Stretched | Props::KeepsAspect, 8, 4, false},
+        {VRSVideo::Stretched | Props::KeepsAspect, 8, 8, true},
+        {VRSVideo::AtOrigin | Props::ColourKey, 4, 2, true},
+    };
+    Start();
+    for (const auto& c : cases) {
+        video->GetVideoProperties().videoFlags = c.flags;
+        video->SetRect(VRSRect(10, 10, 10 + c.width, 10 + c.height));
+        video->ResetFlags();
+        video->ComputeFlags();
+        const uint32_t mask = VRSObjectFlags::NotOpaque | VRSObjectFlags::NeedsMask;
+        EXPECT_EQ((video->GetFlags() & mask) == mask, c.masked)
+            << "flags " << c.flags << ", " << c.width << " x " << c.height;
+        EXPECT_FALSE(video->IsEmpty(false));
+    }
+}
+
+TEST_F(Video, AClosedVideoIsTransparentAndDrawsAtAnyDepth) {
+    Start(Props::OpensWhenPlayed);
+    EXPECT_TRUE(video->IsTransparent());
+    EXPECT_TRUE(video->CanDrawAtDepth(8));
+    video->Play(-1, -1);
+    EXPECT_TRUE(video->CanDrawAtDepth(24));
+    EXPECT_FALSE(video->CanDrawAtDepth(8)) << "24-bit frames on an 8-bit surface";
+    video->GetVideoProperties().imageParameters.layout = VRSLayoutOrigin;
+    EXPECT_FALSE(video->StretchesHorizontally());
+    EXPECT_FALSE(video->StretchesVertically());
+    video->GetVideoProperties().imageParameters.layout = VRSLayoutTile;
+    EXPECT_TRUE(video->StretchesHorizontally());
+}
+
+TEST_F(Video, HidingOrLeavingThePageClosesIt) {
+    Start();
+    video->Play(-1, -1);
+    video->Hide(0);
+    EXPECT_FALSE(video->IsOpened());
+    video->Play(-1, -1);
+    ASSERT_TRUE(video->IsOpened());
+    Leave(1);
+    EXPECT_FALSE(video->IsOpened());
+    EXPECT_FALSE(video->IsPlaying());
+}
+
+// Printing draws the frame the decoder opens on, whatever the record asks.
+TEST_F(Video, OnAViewThatIsNotInteractiveADecoderVideoAlwaysOpens) {
+    views[0]->interactive = false;
+    Start(Props::OpensWhenPlayed);
+    EXPECT_TRUE(video->IsOpened());
+    EXPECT_FALSE(video->HasTransitionOrAnimation());
+}
+
+TEST_F(Video, AVideoThatPlaysWhenShownPostsItselfItsPlayAsThePageShows) {
+    Start(Props::PlaysWhenShown);
+    ASSERT_TRUE(video->IsVisible());
+    video->PageShown();
+    EXPECT_FALSE(video->IsPlaying()) << "posted, not played at once";
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(55);
+        player.OnTimerTick(clock.Now());
+    }
+    EXPECT_TRUE(video->IsPlaying());
+}
+
 TEST(VideoLayout, TheFrameIsDrawnWhereItsLayoutPutsIt) {
     const VRSRect rect(10, 20, 110, 70); // 100 x 50
     const struct {
@@ -567,4 +645,12 @@ TEST_F(MciVideo, FailuresAreReportedAsMediaErrors) {
         EXPECT_EQ(video->IsOpened(), c.opened) << c.failing;
         video->Close();
     }
+}
+
+TEST_F(MciVideo, OnAViewThatIsNotInteractiveItNeverOpens) {
+    views[0]->interactive = false;
+    Start();
+    video->Play(-1, -1);
+    EXPECT_FALSE(video->IsOpened());
+    EXPECT_TRUE(mci.log.empty());
 }
