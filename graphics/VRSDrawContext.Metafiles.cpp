@@ -332,6 +332,10 @@ void VRSDrawContext::SetTransparentColour(COLORREF colour) {
     transparentColour = colour;
 }
 
+void VRSDrawContext::ClearTransparentColour() {
+    transparentColourSet = false;
+}
+
 template <class Play>
 void VRSDrawContext::PlayOnMask(Play play) {
     if (!maskDC)

@@ -197,8 +197,10 @@ public:
                             int32_t sourceBottom, const void* bits, const void* maskBits, const BITMAPINFO* info,
                             const BITMAPINFO* maskInfo);
     // From now on, metafiles played here draw nothing with pens and brushes
-    // of exactly this colour. It is never cleared.
+    // of exactly this colour, until it is cleared.
     void SetTransparentColour(COLORREF colour);
+    // Metafiles played here draw every colour again.
+    void ClearTransparentColour();
     // Plays the metafile into the rect; without a rect, unfiltered where it
     // was recorded. The mask becomes opaque where the metafile draws with
     // anything but the transparent colour.

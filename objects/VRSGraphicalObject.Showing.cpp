@@ -7,6 +7,7 @@
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/layout/VRSGraphicalObjectContainerManager.h"
 #include "core/publication/VRSPageInstance.h"
+#include "objects/VRSAnimationController.h"
 #include "objects/VRSBitmapGraphicalObjectSurface.h"
 #include "objects/VRSDragDropController.h"
 #include "objects/VRSFrame.h"
@@ -56,6 +57,7 @@ void VRSGraphicalObject::PageShown() {
     if (visible && IsInteractive() && !showRunning && !activated) {
         activated = true;
         PostAutoHide();
+        StartAnimation(Record().pageShownAnimation);
         FireTrigger(VRSAutoStartTrigger());
     }
     VRSObject::PageShown();
@@ -100,18 +102,38 @@ void VRSGraphicalObject::ShowWithTransition(bool asChild) {
                                   IsZero(record.showAnimation);
         if (!asChild || showsAtStart) {
             Show(0);
-            // A show animation takes the place of the show effect.
-            if (IsZero(record.showAnimation))
-                showRunning = StartEffect(record.showTransition, false);
+            // A show animation takes the place of the show effect. The show
+            // runs before the first step, which may end it at once.
+            if (IsZero(record.showAnimation)) {
+                if (!RunBlockingEffect(record.showTransition, false))
+                    showRunning = StartEffect(record.showTransition, false);
+            } else if (VRSAnimationController* controller = FindAnimation(record.showAnimation)) {
+                showRunning = true;
+                controller->Start();
+            }
         }
     }
     if (!showRunning && visible)
         Activate();
 }
 
+// A blocking hide takes the object off the page first; the effect then
+// runs over where it was.
 void VRSGraphicalObject::HideWithTransition() {
-    if (visible && IsInteractive())
-        hidePending = StartEffect(Record().hideTransition, true);
+    if (visible && IsInteractive()) {
+        const VRSGraphicalObjectProperties& record = Record();
+        if (VRSAnimationController* pageShown = FindAnimation(record.pageShownAnimation))
+            pageShown->Stop();
+        if (RunBlockingEffect(record.hideTransition, true))
+            return;
+        if (!record.hideTransition.IsNone()) {
+            hidePending = StartEffect(record.hideTransition, true);
+        } else if (VRSAnimationController* controller = FindAnimation(record.hideAnimation)) {
+            // Pending before the first step, which may end the hide at once.
+            hidePending = true;
+            controller->Start();
+        }
+    }
     if (!hidePending)
         Hide(0);
 }
@@ -124,6 +146,7 @@ void VRSGraphicalObject::Activate() {
     activated = true;
     FireTrigger(VRSAutoStartTrigger());
     ForEachGraphicalChild(*this, [this](VRSGraphicalObject& child) { ShowOrPostAutoShow(child); });
+    StartAnimation(Record().pageShownAnimation);
     PostAutoHide();
 }
 
@@ -142,20 +165,68 @@ void VRSGraphicalObject::PostAutoHide() const {
 }
 
 void VRSGraphicalObject::PostEndOfEffect() {
-    const bool effectEnded = !effect || effect->IsDone();
-    if (hidePending && effectEnded) {
+    const bool ended = (!effect || effect->IsDone()) && !animation;
+    if (hidePending && ended) {
         Post(GetCode(), VRSActionCode::HideNow, 0);
         return;
     }
-    if (showRunning && effectEnded && !activationPosted) {
-        activationPosted = true;
-        Post(GetCode(), VRSActionCode::Activate, 0);
-    }
+    if (showRunning && ended)
+        PostActivation();
     if (effect && effect->IsDone())
         effect.reset();
 }
 
-bool VRSGraphicalObject::StartEffect(const VRSStoredTransition& transition, bool reverse) {
+std::unique_ptr<VRSFX> VRSGraphicalObject::BlockingEffect(const VRSFXParams& transition) {
+    VRSRunView* view = GetRunView();
+    if (!Record().blockingTransitions || transition.IsNone() || !view)
+        return nullptr;
+    return view->CreateFX(transition);
+}
+
+bool VRSGraphicalObject::RunBlockingEffect(const VRSFXParams& transition, bool hideFirst) {
+    effect.reset();
+    std::unique_ptr<VRSFX> blocking = BlockingEffect(transition);
+    if (!blocking)
+        return false;
+    if (hideFirst)
+        Hide(0);
+    GetRunView()->RunFX(*blocking, drawnBounds, false, false);
+    return true;
+}
+
+void VRSGraphicalObject::PostActivation() {
+    if (activationPosted)
+        return;
+    activationPosted = true;
+    Post(GetCode(), VRSActionCode::Activate, 0);
+}
+
+// The show's end is posted here as well as in Paint: an object drawn
+// straight into its parent's surface is painted without looking for it.
+void VRSGraphicalObject::AnimationEnded(VRSAnimationController* controller) {
+    if (!controller || controller != animation)
+        return;
+    animation = nullptr;
+    if (effect && !effect->IsDone())
+        return;
+    if (hidePending)
+        Hide(0);
+    else if (showRunning)
+        PostActivation();
+}
+
+VRSAnimationController* VRSGraphicalObject::FindAnimation(const VRSObjectCode& code) {
+    if (IsZero(code))
+        return nullptr;
+    return dynamic_cast<VRSAnimationController*>(FindChild(code.GetClassCode(), code.instance, false));
+}
+
+void VRSGraphicalObject::StartAnimation(const VRSObjectCode& code) {
+    if (VRSAnimationController* controller = FindAnimation(code))
+        controller->Start();
+}
+
+bool VRSGraphicalObject::StartEffect(const VRSFXParams& transition, bool reverse) {
     effect.reset();
     VRSApp* app = VRSGetApp();
     VRSFXManager* manager = app ? app->GetFXManager() : nullptr;

@@ -81,6 +81,7 @@ void VRSGraphicalObject::BeginPageInstance(VRSPageInstance& instance, bool paren
     currentSet = 0;
     savedIndex = -1;
     effect.reset();
+    animation = nullptr;
     // A new page instance starts every drag over; a drop on the last one
     // no longer holds the object.
     dragController.reset();

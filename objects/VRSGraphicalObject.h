@@ -6,11 +6,12 @@
 
 #include <windows.h>
 
-#include "core/publication/VRSStoredTransition.h"
+#include "core/publication/VRSFXParams.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "core/tree/VRSObject.h"
 #include "graphics/VRSImageParameters.h"
 
+class VRSAnimationController;
 class VRSBitmapGraphicalObjectSurface;
 class VRSBitmapObjectSurface;
 class VRSDragDropController;
@@ -53,8 +54,8 @@ public:
         void CopyFrom(const VRSObjectProperties& other) override;
 
         uint8_t textPartSwitch = 0;
-        VRSStoredTransition showTransition;
-        VRSStoredTransition hideTransition;
+        VRSFXParams showTransition;
+        VRSFXParams hideTransition;
         VRSRect designRect{0, 0, -1, -1};
         // 1: stretches with the container; vertically 2: follows the content.
         int32_t horizontalMode = 1;
@@ -107,12 +108,16 @@ public:
     // keyboard focus it holds, and of its surfaces.
     void EndPageInstance(bool active) override;
 
-    // Showing and hiding. An object is hidden, showing (a show effect runs),
-    // shown, or hiding (a hide effect runs); an effect that ends is seen
-    // when the object is next painted, which posts the end of the step to
-    // the object itself. A show ends in Activate, once for each showing: the
-    // automatic start fires, the children due to show are shown or given
-    // their delays, and the object's own hide delay starts.
+    // Showing and hiding. An object is hidden, showing (a show effect or a
+    // show animation runs), shown, or hiding (a hide effect or a hide
+    // animation runs); an effect that ends is seen when the object is next
+    // painted and no animation moves it, which posts the end of the step to
+    // the object itself. The animations are direct children
+    // (VRSAnimationController) that the record names by code; a code that
+    // names none shows or hides at once. A show ends in Activate, once for
+    // each showing: the automatic start fires, the children due to show are
+    // shown or given their delays, the page-shown animation starts and the
+    // object's own hide delay starts.
     //
     // The actions addressed to the object's own code: show (12) when
     // hidden, hide (13) when shown and not showing, hide now (18) when
@@ -133,8 +138,8 @@ public:
     // Placed by its parent's layout and shown, with its show effect when it
     // has one; as a child only when it shows at start without one.
     void ShowWithTransition(bool asChild);
-    // With a hide effect on an interactive view, hiding until the effect
-    // ends; else hidden at once.
+    // With a hide effect or a hide animation on an interactive view, hiding
+    // until it ends; else hidden at once. The page-shown animation stops.
     void HideWithTransition();
     virtual void Activate();
     // The run view forgets the object as its capture object.
@@ -147,6 +152,15 @@ public:
     void PostRestoreZOrder();
     bool IsShowRunning() const { return showRunning; }
     bool IsHidePending() const { return hidePending; }
+
+    // Told by the controller that starts moving the object.
+    void SetAnimation(VRSAnimationController* controller) { animation = controller; }
+    // Told by a controller that stopped; only the one that moves the object
+    // counts. A pending hide without an effect then ends at once, and a show
+    // without an effect at the next delivery of the queue.
+    void AnimationEnded(VRSAnimationController* controller);
+    // The controller that moves the object now; null when none does.
+    VRSAnimationController* GetAnimation() const { return animation; }
 
     // Dragging with the left button. BeginDrag gives the object the view's
     // mouse capture and starts the drag from the page point, with the
@@ -340,11 +354,25 @@ private:
     void ShowOrPostAutoShow(VRSGraphicalObject& object);
     // The object's own auto-hide delay posted, when it has one.
     void PostAutoHide() const;
+    // With blocking transitions, the effect of the transition that the view
+    // can run modally for an object; none otherwise.
+    std::unique_ptr<VRSFX> BlockingEffect(const VRSFXParams& transition);
+    // The transition run to its end in the view's own loop over the drawn
+    // bounds, the object hidden first for a hide; false when it cannot
+    // block, and then runs stepped. A running effect is deleted either way.
+    bool RunBlockingEffect(const VRSFXParams& transition, bool hideFirst);
     // The show or hide effect over the shown surface, started; false when
     // none could be made.
-    bool StartEffect(const VRSStoredTransition& transition, bool reverse);
-    // In Paint: the end of a hide or show effect is posted to the object.
+    bool StartEffect(const VRSFXParams& transition, bool reverse);
+    // In Paint: the end of a hide or show effect is posted to the object,
+    // once no animation moves it.
     void PostEndOfEffect();
+    // The end of a show posted once for the showing.
+    void PostActivation();
+    // The direct child controller the code names; null when there is none.
+    VRSAnimationController* FindAnimation(const VRSObjectCode& code);
+    // Starts that controller, when there is one.
+    void StartAnimation(const VRSObjectCode& code);
     void PlaceInParent();
 
     uint32_t flags;
@@ -358,6 +386,7 @@ private:
     std::array<SurfaceSet, 2> sets;
     int32_t currentSet = 0;
     std::unique_ptr<VRSFX> effect;
+    VRSAnimationController* animation = nullptr;
     // The parent's visibility at page start.
     bool active = false;
     bool hidePending = false;

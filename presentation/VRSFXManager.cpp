@@ -2,19 +2,17 @@
 
 #include <utility>
 
-#include "core/publication/VRSStoredTransition.h"
 #include "foundation/VRSLetterCase.h"
 #include "presentation/VRSFX.h"
 
 VRSFXManager::~VRSFXManager() = default;
 
-void VRSFXManager::Register(const KTString& name, Factory factory) {
-    effects.push_back({name, std::move(factory)});
+void VRSFXManager::Register(const KTString& name, const KTString& displayName, Factory factory) {
+    effects.push_back({name, displayName, std::move(factory)});
 }
 
-std::unique_ptr<VRSFX> VRSFXManager::CreateEffect(const VRSStoredTransition& parameters,
-                                                  VRSBitmapObjectSurface* newImage, VRSBitmapObjectSurface* oldImage,
-                                                  VRSDrawingSurface* notify) const {
+std::unique_ptr<VRSFX> VRSFXManager::CreateEffect(const FXParams& parameters, VRSBitmapObjectSurface* newImage,
+                                                  VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify) const {
     if (parameters.IsNone())
         return nullptr;
     for (const Effect& effect : effects) {

@@ -12,7 +12,10 @@
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSDrawContext.h"
 #include "graphics/VRSPalette.h"
+#include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSScreenDC.h"
+#include "presentation/VRSFX.h"
+#include "presentation/VRSFXManager.h"
 #include "presentation/VRSViewBuffer.h"
 
 namespace {
@@ -151,6 +154,8 @@ void VRSRunView::FillClientOnce() {
     windowPainted = true;
 }
 
+// A page with a modal entry transition, or none, starts at once; one with
+// a stepped transition starts from Update once the transition is done.
 void VRSRunView::ShowPage() {
     pageShown = true;
     if (pageInstance) {
@@ -159,8 +164,10 @@ void VRSRunView::ShowPage() {
     }
     if (screenBuffer)
         screenBuffer->Flush();
-    // A page without an entry transition starts at once.
-    StartPage();
+    std::unique_ptr<VRSFX> effect =
+        pageInstance ? CreatePageEffect(pageInstance->GetPage()->GetProperties()->transitionIn) : nullptr;
+    if (!effect || RunPageEffect(std::move(effect)))
+        StartPage();
 }
 
 void VRSRunView::StartPage() {
@@ -172,14 +179,78 @@ void VRSRunView::StartPage() {
 }
 
 // Without an exit transition the page that goes simply stays on screen until
-// the next one replaces it.
+// the next one replaces it; with one, the buffer takes the page colour and
+// the transition goes to it.
 // The page's objects let go of focus and capture as their instance ends,
 // before it leaves; one that did not may be deleted with its page, so the
 // view forgets both without telling it.
-void VRSRunView::LeavePage(VRSPageInstance*) {
+void VRSRunView::LeavePage(VRSPageInstance* instance) {
     pageInstance = nullptr;
     focusObject = nullptr;
     captureObject = nullptr;
+    if (!window || !instance || !screenBuffer)
+        return;
+    std::unique_ptr<VRSFX> effect = CreatePageEffect(instance->GetPage()->GetProperties()->transitionOut);
+    if (!effect)
+        return;
+    VRSBitmapObjectSurface& image = screenBuffer->GetImage();
+    FillWithPageColour(*image.GetCanvas(), image.GetBounds());
+    image.ReleaseCanvas();
+    if (RunPageEffect(std::move(effect)) && GetCanvas()) {
+        FillWithPageColour(*GetCanvas(), GetBounds());
+        ReleaseWindowCanvas();
+    }
+}
+
+// A view that only renders pages (for the printer) shows none of their
+// transitions: nobody would see them, and a modal one would hold up the
+// print for its whole duration.
+std::unique_ptr<VRSFX> VRSRunView::CreatePageEffect(const VRSFXParams& parameters) {
+    VRSApp* app = VRSGetApp();
+    VRSFXManager* manager = app ? app->GetFXManager() : nullptr;
+    if (!window || !screenBuffer || !manager || !IsInteractive())
+        return nullptr;
+    return manager->CreateEffect(parameters, &screenBuffer->GetImage(), nullptr, this);
+}
+
+bool VRSRunView::RunPageEffect(std::unique_ptr<VRSFX> effect) {
+    if (effect->SupportsModal(true)) {
+        RunFX(*effect, pageRect, true, false);
+        return true;
+    }
+    VRSFX& started = *effect;
+    screenBuffer->SetFX(std::move(effect));
+    started.Start(false);
+    return false;
+}
+
+std::unique_ptr<VRSFX> VRSRunView::CreateFX(const VRSFXParams& parameters) {
+    VRSApp* app = VRSGetApp();
+    VRSFXManager* manager = app ? app->GetFXManager() : nullptr;
+    if (!screenBuffer || !manager)
+        return nullptr;
+    std::unique_ptr<VRSFX> effect = manager->CreateEffect(parameters, &screenBuffer->GetImage(), nullptr, this);
+    if (effect && !effect->SupportsModal(false))
+        effect.reset();
+    return effect;
+}
+
+void VRSRunView::RunFX(VRSFX& effect, const VRSRect& rect, bool page, bool reverse) {
+    if (screenBuffer)
+        screenBuffer->Flush();
+    effect.RunModal(rect, page, reverse);
+    ReleaseWindowCanvas();
+}
+
+void VRSRunView::FillWithPageColour(VRSDrawContext& canvas, const VRSRect& rect) {
+    canvas.SetPen(pageColour);
+    canvas.SetBrush(pageColour);
+    canvas.Rectangle(rect);
+}
+
+void VRSRunView::ReleaseWindowCanvas() {
+    windowCanvas.reset();
+    windowDC.reset();
 }
 
 bool VRSRunView::Update() {

@@ -12,6 +12,8 @@
 
 class VRSDrawContext;
 class VRSExternalResourceIdentifier;
+class VRSFX;
+class VRSFXParams;
 class VRSGraphicalObjectAction;
 class VRSObject;
 class VRSObjectAction;
@@ -106,6 +108,13 @@ public:
     const std::vector<std::unique_ptr<ChildWindow>>& GetChildWindows() const { return childWindows; }
 
     bool IsTransitionDone() override;
+    // The effect of an object's blocking transition, over the screen buffer
+    // and drawing into the view; none when the transition names no effect or
+    // its effect cannot run modally for an object.
+    std::unique_ptr<VRSFX> CreateFX(const VRSFXParams& parameters);
+    // The buffer's pending repaints first, then the whole effect over the
+    // rect before returning.
+    void RunFX(VRSFX& effect, const VRSRect& rect, bool page, bool reverse);
     bool TestAndSetNoInput() override;
     // The cursor the objects asked for last, or the publication's busy
     // cursor while the application is busy; a view without a window shows
@@ -246,6 +255,16 @@ private:
     // Shows the page from now on: presents what changed, then, once per
     // page, has the instance start.
     void StartPage();
+    // The effect of a page's entry or exit transition, from the screen
+    // buffer's image into the view; none without a window or in a view
+    // that is not interactive.
+    std::unique_ptr<VRSFX> CreatePageEffect(const VRSFXParams& parameters);
+    // Runs a page transition modally when it can, else hands it to the
+    // screen buffer, started; true when it ran modally.
+    bool RunPageEffect(std::unique_ptr<VRSFX> effect);
+    void FillWithPageColour(VRSDrawContext& canvas, const VRSRect& rect);
+    // Lets go of the window canvas and device context that drawing took.
+    void ReleaseWindowCanvas();
     void TakePageSizes();
     PageSizes SizesOf(VRSPageInstance& instance) const;
     void FillClientOnce();

@@ -1,8 +1,11 @@
 #include "presentation/VRSScreenBuffer.h"
 
+#include <utility>
+
 #include "core/publication/VRSPageInstance.h"
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSDrawContext.h"
+#include "presentation/VRSFX.h"
 #include "presentation/VRSView.h"
 
 namespace {
@@ -18,8 +21,30 @@ void FillWhite(VRSDrawContext& canvas, const VRSRect& rect) {
 VRSScreenBuffer::VRSScreenBuffer(VRSView& owner, const VRSRect& pageRect, bool forceDIB)
     : VRSBitmapObjectSurface(pageRect, false, forceDIB, &owner, &owner), owner(owner) {}
 
+VRSScreenBuffer::~VRSScreenBuffer() { fx.reset(); }
+
+bool VRSScreenBuffer::IsFXDone() { return !fx || fx->IsDone(); }
+
+void VRSScreenBuffer::SetFX(std::unique_ptr<VRSFX> effect) { fx = std::move(effect); }
+
+void VRSScreenBuffer::DeleteFinishedFX() {
+    if (fx && fx->IsDone())
+        fx.reset();
+}
+
+void VRSScreenBuffer::Flush() {
+    DeleteFinishedFX();
+    VRSBitmapObjectSurface::Flush();
+}
+
+// A running transition draws into the view's own canvas, which lies on the
+// same window device context as the canvas given.
 void VRSScreenBuffer::PresentRect(VRSDrawContext& canvas, const VRSRect& rect) {
-    BlitTo(rect, rect, nullptr, &canvas);
+    DeleteFinishedFX();
+    if (fx)
+        fx->Draw(rect, rect);
+    else
+        BlitTo(rect, rect, nullptr, &canvas);
 }
 
 void VRSScreenBuffer::BlitTo(const VRSRect& source, const VRSRect& destination, VRSDrawContext* extraMask,

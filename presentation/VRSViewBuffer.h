@@ -1,7 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "foundation/VRSRect.h"
 
+class VRSBitmapObjectSurface;
 class VRSDrawContext;
+class VRSFX;
 
 // The off-screen image of the page that a view presents: the page's objects
 // draw into it, the view copies it to the window, and a page transition runs
@@ -15,6 +19,11 @@ public:
 
     // False while a page transition runs in the buffer.
     virtual bool IsFXDone() = 0;
+    // The page transition that draws what the window shows from now on;
+    // the one running before is deleted, finished or not. None ends it.
+    virtual void SetFX(std::unique_ptr<VRSFX> effect) = 0;
+    // The page image as a surface: what a page transition goes to.
+    virtual VRSBitmapObjectSurface& GetImage() = 0;
     // Redraws what changed in the page image.
     virtual void Flush() = 0;
     // The page rectangle, in page coordinates.

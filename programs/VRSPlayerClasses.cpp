@@ -25,7 +25,9 @@
 #include "core/state/VRSScoreObjectAction.h"
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
+#include "objects/VRSPlayerAnimationController.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerCDAudioObject.h"
@@ -37,6 +39,14 @@
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
+#include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
+#include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
+#include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 
 namespace {
 
@@ -57,6 +67,7 @@ const std::initializer_list<Registration> playerClasses = {
     {0, 1, CreateWithCode<VRSPlayerPublication>},
     {0, 2, CreateWithCode<VRSPlayerChapter>},
     {0, 4, CreateWithCode<VRSPlayerPage>},
+    {0, 9, CreateWithCode<VRSPlayerAnimationController>},
     {1, 0, CreateWithCode<VRSPlayerBackground>},
     {1, 1, CreateWithCode<VRSPlayerFrame>},
     {1, 2, CreateWithCode<VRSPlayerButton>},
@@ -64,6 +75,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 5, CreateWithCode<VRSPlayerVideo>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
+    {1, 9, CreateWithCode<VRSPlayerBorder>},
     {1, 17, CreateWithCode<VRSPlayerBrowser>},
     {2, 0, CreateWithCode<VRSPlayerWaveObject>},
     {2, 1, CreateWithCode<VRSPlayerMidiObject>},
@@ -74,6 +86,11 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 4, CreateWithCode<VRSSoundObjectAction>},
     {3, 5, CreateWithCode<VRSVideoObjectAction>},
+    {3, 7, CreateFixed<VRSBlockFX::BlockFXProperties>},
+    {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
+    {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
+    {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},
+    {3, 11, CreateFixed<VRSPixelFX::PixelFXProperties>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
     {3, 16, CreateFixed<VRSDropTrigger>},
@@ -86,6 +103,9 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 23, CreateFixed<VRSEventCondition>},
     {3, 24, CreateWithCode<VRSBookmarkAction>},
     {3, 25, CreateWithCode<VRSBrowserAction>},
+    {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
+    {3, 28, CreateFixed<VRSZoomFX::ZoomFXProperties>},
+    {3, 29, CreateFixed<VRSShapeFX::ShapeFXProperties>},
     {4, 0, CreateWithCode<VRSPlayerExternalResourceObject>},
     {4, 1, CreateWithCode<VRSPlayerInternalResourceObject>},
 };

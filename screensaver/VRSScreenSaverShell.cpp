@@ -68,6 +68,7 @@ LRESULT VRSScreenSaverShell::StartPlayer(HWND window) {
     app = std::make_unique<VRSPlayerApp>(VRSScreenSaverFramework::Instance());
     app->PlayAsScreenSaver();
     app->SetViewFactory(views);
+    app->SetFXManager(effects);
     app->SetReceiverFactory(receivers);
     app->SetSoundMaker(sound);
     if (!IsPreview())

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSSoundManagerMaker.h"
@@ -43,6 +44,7 @@ private:
     static bool IsPreview();
 
     VRSPlayerViewFactory views{VRSPlayerView::Dispatch::SaverOnly};
+    VRSPlayerFXManager effects;
     VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     std::unique_ptr<VRSPlayerApp> app;

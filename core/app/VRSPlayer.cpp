@@ -173,7 +173,19 @@ void VRSPlayer::PostAction(uint32_t delay, VRSObjectAction* action, VRSEventCond
     KTAutoPtr<VRSEventCondition> ownedCondition(condition);
     if (!eventQueue)
         return;
-    eventQueue->Post(DueTime(VRSClock::Read(), delay), ownedAction.Release(), ownedCondition.Release());
+    eventQueue->Post(DueAfterTick(VRSClock::Read(), delay), ownedAction.Release(), ownedCondition.Release());
+}
+
+// The grid can put a short delay at or before the tick that is draining
+// the queue. An action that posts itself again while it waits (a page
+// change during a transition) would then be delivered again and again in
+// that same drain, and what it waits for could never move on: a delayed
+// action goes to the next grid point instead. Only delays shorter than the
+// grid can fall so early, and only while that tick is not after now.
+uint32_t VRSPlayer::DueAfterTick(uint32_t now, uint32_t delay) const {
+    const uint32_t due = DueTime(now, delay);
+    const bool byTheTick = VRSClock::NotAfter(due, lastTickTime) && VRSClock::NotAfter(lastTickTime, now);
+    return delay > 0 && delay < Grid && byTheTick ? due + Grid : due;
 }
 
 void VRSPlayer::SendAction(VRSObjectAction& action) {

@@ -140,6 +140,10 @@ protected:
 private:
     using ViewList = KTList<VRSPageView*, KTListBase::MaxCursors>;
 
+    // DueTime, moved one grid point on when a delayed action would fall due
+    // by the last tick.
+    uint32_t DueAfterTick(uint32_t now, uint32_t delay) const;
+
     // Runs act on every view in list order.
     template <class Act>
     void ForEachView(Act&& act);

@@ -90,7 +90,8 @@ public:
     static KTString ProgramFolder();
 
     // The application's part that the player leaves to the application.
-    VRSFXManager* GetFXManager() override { return nullptr; }
+    // The transitions by name; null until the program installs them.
+    VRSFXManager* GetFXManager() override { return fxManager; }
     VRSPublicationFile* GetPublicationFile() override { return publicationFile.Get(); }
     VRSFileManager* GetFileManager() override;
     VRSPageManager* GetPageManager() override { return &pageManager; }
@@ -144,6 +145,9 @@ public:
     VRSPageView* OpenView(VRSPage& page) override;
     // The views come from this factory, which outlives the application.
     void SetViewFactory(VRSViewFactory& factory) { viewFactory = &factory; }
+    // The program makes the manager of the transitions (it lives above the
+    // core) and keeps it for the application's life.
+    void SetFXManager(VRSFXManager& manager) { fxManager = &manager; }
     // The publication's launch manager and bookmarks come from this factory,
     // which outlives the application; without one the publication declines
     // the actions addressed to it.
@@ -251,6 +255,7 @@ private:
     uint32_t lastSecondPass = 0;
     bool exitRequestActive = false;
     VRSViewFactory* viewFactory = nullptr;
+    VRSFXManager* fxManager = nullptr;
     VRSPrintReceiver* printer = nullptr;
     VRSPublicationReceiverFactory* receiverFactory = nullptr;
     VRSSoundMaker* soundMaker = nullptr;

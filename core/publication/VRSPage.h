@@ -4,7 +4,7 @@
 #include "core/behaviour/VRSEventList.h"
 #include "core/behaviour/VRSEventMap.h"
 #include "core/publication/VRSPageInstance.h"
-#include "core/publication/VRSStoredTransition.h"
+#include "core/publication/VRSFXParams.h"
 #include "foundation/KTList.h"
 #include "foundation/KTString.h"
 #include "foundation/VRSRect.h"
@@ -48,8 +48,8 @@ public:
         VRSString name;
         int32_t autoAdvanceDelay = NoAutoAdvance; // ms after the start before the page goes on
         VRSObjectCode autoAdvanceTarget;          // page code or go-to selector
-        VRSStoredTransition transitionIn;
-        VRSStoredTransition transitionOut;
+        VRSFXParams transitionIn;
+        VRSFXParams transitionOut;
         uint8_t soundStopFlags = 0; // bit 0 wave, bit 1 MIDI, bit 2 CD audio
         VRSEventList events;
         VRSEventMap eventMap;

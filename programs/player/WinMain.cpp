@@ -2,6 +2,7 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "imagefilters/VRSImageFilters.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
@@ -17,11 +18,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The image filters, too, are the player's alone.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSPlayerFXManager effects;
     VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     VRSPrinter printer;
     VRSPlayerApp* app = new VRSPlayerApp(instance);
     app->SetViewFactory(views);
+    app->SetFXManager(effects);
     app->SetReceiverFactory(receivers);
     app->SetSoundMaker(sound);
     app->SetPrinter(printer);

@@ -307,21 +307,24 @@ TEST(VRSDrawContextMetafile, TheTransparentColourDrawsNothingAndTheMaskIsOpaqueE
 struct UnfilteredCase {
     const char* name;
     bool transparentColour;
+    bool cleared; // the transparent colour cleared again before playing
     bool mask;
     const char* colour;
     const char* maskPicture;
 };
 
 // A magenta rectangle framed in black: nothing is dropped without a
-// transparent colour, and a context without a mask draws its colour alone.
+// transparent colour or once it is cleared, and a context without a mask
+// draws its colour alone.
 TEST(VRSDrawContextMetafile, WithoutATransparentColourOrAMaskEverythingIsPlayed) {
     const char* const framed = "GGGGGG\n"
                                "G...GG\n"
                                "G.M.GG\n"
                                "G...GG\n";
     const UnfilteredCase cases[] = {
-        {"no transparent colour", false, true, framed, "......\n.###..\n.###..\n.###..\n"},
-        {"no mask, black transparent", true, false, "GGGGGG\nGMMGGG\nGMMGGG\nGGGGGG\n", nullptr},
+        {"no transparent colour", false, false, true, framed, "......\n.###..\n.###..\n.###..\n"},
+        {"black transparent, then cleared", true, true, true, framed, "......\n.###..\n.###..\n.###..\n"},
+        {"no mask, black transparent", true, false, false, "GGGGGG\nGMMGGG\nGMMGGG\nGGGGGG\n", nullptr},
     };
     for (Format format : {Format::Enhanced, Format::Windows}) {
         for (const UnfilteredCase& test : cases) {
@@ -333,6 +336,8 @@ TEST(VRSDrawContextMetafile, WithoutATransparentColourOrAMaskEverythingIsPlayed)
                 context.SetMaskDC(mask.Get());
             if (test.transparentColour)
                 context.SetTransparentColour(Black);
+            if (test.cleared)
+                context.ClearTransparentColour();
             Play(format, context, [](HDC dc) { FramedRectangle(dc, Black, Magenta, {0, 0, 3, 3}); },
                  {1, 1, 1 + RecordedWidth, 1 + RecordedHeight});
             EXPECT_EQ(colour.Picture(Legend), test.colour);

@@ -20,6 +20,7 @@
 #include "objects/VRSPlayerImage.h"
 #include "presentation/VRSScreenBuffer.h"
 #include "tests/support/ColourBetween.h"
+#include "tests/support/ColourText.h"
 #include "tests/support/GraphicalRecordWriter.h"
 #include "tests/support/TestBitmapDC.h"
 #include "tests/support/TestDrawnObject.h"
@@ -32,12 +33,6 @@ namespace {
 constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr COLORREF From = RGB(10, 200, 40);
 constexpr COLORREF To = RGB(250, 20, 140);
-
-std::string ColourText(COLORREF colour) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06lx", colour);
-    return text;
-}
 
 VRSPlayerBackground* AddBackground(VRSRecursiveObjectContainer& parent, const VRSRect& rect, uint32_t kind,
                                    uint32_t direction = VRSBackground::FromTopLeft) {

@@ -34,7 +34,8 @@ const VRSObjectCode StartedReceiver(0, 0, 9);
 // has reached its new picture does.
 class TestFX : public VRSFX {
 public:
-    TestFX(std::vector<std::string>& log, VRSBitmapObjectSurface* newImage) : log(log), newImage(newImage) {}
+    TestFX(std::vector<std::string>& log, VRSBitmapObjectSurface* newImage, int32_t& starts)
+        : log(log), newImage(newImage), starts(starts) {}
     void OnUpdate(uint32_t&) override {}
     void Draw(const VRSRect& source, const VRSRect& destination) override {
         log.push_back("effect");
@@ -43,6 +44,7 @@ public:
     }
     void Start(bool reverse) override {
         log.push_back(reverse ? "effect backward" : "effect forward");
+        ++starts;
         VRSFX::Start(reverse);
     }
     void End() { SetDone(); }
@@ -50,10 +52,13 @@ public:
 private:
     std::vector<std::string>& log;
     VRSBitmapObjectSurface* newImage;
+    int32_t& starts;
 };
 
 // The player with two transitions, "Test", which draws nothing, and "Drawn",
-// which draws the object: it keeps the last effect made and counts them.
+// which draws the object: it keeps the last effect made and counts those
+// started. Neither runs modally, so a blocking transition asks for one that
+// the view lets go again unstarted.
 class EffectPlayer : public TestPlayer {
 public:
     explicit EffectPlayer(std::vector<std::string>& log) {
@@ -64,16 +69,15 @@ public:
 
     VRSFXManager effects;
     TestFX* last = nullptr;
-    int32_t madeCount = 0;
+    int32_t startedCount = 0;
 
 private:
     void Register(const char* name, std::vector<std::string>& log, bool drawsTheObject) {
-        effects.Register(name, [this, &log, drawsTheObject](const VRSStoredTransition&,
+        effects.Register(name, name, [this, &log, drawsTheObject](const VRSFXParams&,
                                                             VRSBitmapObjectSurface* newImage,
                                                             VRSBitmapObjectSurface*, VRSDrawingSurface*) {
-            auto made = std::make_unique<TestFX>(log, drawsTheObject ? newImage : nullptr);
+            auto made = std::make_unique<TestFX>(log, drawsTheObject ? newImage : nullptr, startedCount);
             last = made.get();
-            ++madeCount;
             return std::unique_ptr<VRSFX>(std::move(made));
         });
     }
@@ -314,7 +318,7 @@ TEST_F(ObjectShowing, AShowAnimationTakesThePlaceOfTheEffect) {
     object->record.showAnimation = VRSObjectCode(1, 30, 1);
     GiveAutoStartEvent(*object, 503);
     StartPage();
-    EXPECT_EQ(player.madeCount, 0);
+    EXPECT_EQ(player.startedCount, 0);
     EXPECT_TRUE(object->IsVisible());
     EXPECT_FALSE(object->IsShowRunning());
     Deliver(55);
@@ -345,7 +349,7 @@ TEST_F(ObjectShowing, ChildrenStartOnceWhenTheirParentsShowEnds) {
     EXPECT_FALSE(parent->IsShowRunning());
     EXPECT_TRUE(withEffect->IsVisible());
     EXPECT_TRUE(withEffect->IsShowRunning());
-    EXPECT_EQ(player.madeCount, 2);
+    EXPECT_EQ(player.startedCount, 2);
     EXPECT_EQ(Started(), std::vector<int32_t>{503});
 }
 

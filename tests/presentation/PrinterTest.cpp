@@ -323,6 +323,25 @@ TEST_F(PrintingScene, AllPrintsEveryPageInTreeOrderInOneDocument) {
     EXPECT_EQ(scene.BufferPixel(0, 0), DemoMenuColour) << "the view still shows its page";
 }
 
+// The printer view shows a page without its entry transition: the clock,
+// which each read moves on, would otherwise pass the interlace's minute in
+// its modal loop before the page is printed.
+TEST(PrintingTransitions, APrintedPageRunsNoneOfItsTransitions) {
+    const TempFile publication(FindFixture("long_entry_pages.vrs").Bytes());
+    ScenePlayer scene(publication.Path());
+    TestPrintDevice device;
+    scene.GetPrinter().SetDevice(device);
+    scene.GetClock().SetReadStep(1);
+    const uint32_t before = VRSClock::Read();
+    VRSPrinterAction action = PrintAction(0, DemoPage(2));
+    scene.GetApp().SendAction(action);
+    EXPECT_LT(VRSClock::Read() - before, 1000u);
+    scene.GetClock().SetReadStep(0);
+    ASSERT_EQ(device.documents.size(), 1u);
+    const TestPrintDevice::Image& image = device.documents[0].pages.at(0).images.at(0);
+    EXPECT_EQ(image.At(SmallPageWidth / 2, SmallPageHeight / 2), SecondPageColour);
+}
+
 TEST_F(PrintingScene, OkWithAllPagesOfferedPrintsThePageShown) {
     Print(VRSPrinterAction::OfferAllPages);
     ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa page"}));

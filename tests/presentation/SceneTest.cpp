@@ -322,6 +322,41 @@ TEST(Scene, AFrameLaysOutItsChildrenWhenItsPageGrows) {
                "growing_frame.vrs", {}, checks});
 }
 
+// The borders page as it starts: a rounded outline cuts its frame's
+// corners, so the page shows there, with or without a line; solid edges
+// are their colours, tinted ones mix the frame's fill toward theirs; a
+// border without its fields draws nothing and cuts nothing.
+TEST(Scene, BordersDrawAndCutTheirFrames) {
+    const COLORREF page = BorderPageColour, fill = BorderFrameColour, line = BorderLineColour;
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), grey = BorderEdgesColour;
+    const DemoRect& rounded = BorderRounded;
+    const DemoRect& cut = BorderCutOnly;
+    const DemoRect& edges = BorderEdges;
+    const DemoRect& plain = BorderWithoutFields;
+    const int32_t half = (edges.left + edges.right) / 2, middle = (edges.top + edges.bottom) / 2;
+    PlayScene({"borders on frames", "borders.vrs", {},
+               {EffectsPixel(0, rounded.left, rounded.top, page),
+                EffectsPixel(0, rounded.left + 1, rounded.top + 1, page),
+                EffectsPixel(0, rounded.right - 1, rounded.bottom - 1, page),
+                EffectsPixel(0, (rounded.left + rounded.right) / 2, rounded.top, line),
+                EffectsPixel(0, rounded.left + 1, 90, line),
+                EffectsPixel(0, (rounded.left + rounded.right) / 2, 90, fill),
+                EffectsPixel(0, cut.left, cut.top, page),
+                EffectsPixel(0, cut.right - 2, cut.bottom - 2, page),
+                EffectsPixel(0, (cut.left + cut.right) / 2, cut.top + 1, fill),
+                EffectsPixel(0, cut.left + 1, 90, fill),
+                EffectsPixel(0, edges.left, middle, white),
+                EffectsPixel(0, edges.left + BorderEdgeWidth - 1, middle, white),
+                EffectsPixel(0, edges.left + BorderEdgeWidth, middle, grey),
+                EffectsPixel(0, half - 1, middle, black),
+                EffectsPixel(0, half, middle, Tinted(grey, black, BorderTintOpacity)),
+                EffectsPixel(0, half + 10, edges.top, Tinted(grey, black, BorderTintOpacity)),
+                EffectsPixel(0, edges.right - 1, middle, Tinted(grey, white, BorderTintOpacity)),
+                EffectsPixel(0, half + 10, middle, grey),
+                EffectsPixel(0, plain.left, plain.top, fill),
+                EffectsPixel(0, (plain.left + plain.right) / 2, plain.top, fill)}});
+}
+
 // The CGM picture page fills its client area; its image shows the picture
 // that the CGM reader made of the file beside the publication, which the
 // scene plays from the temporary folder. The corner's
@@ -821,3 +856,143 @@ TEST(Scene, VideosPlayTheirFramesInTheirLayoutsAndThroughTheirKeys) {
 }
 
 } // namespace
+
+namespace {
+
+// A point well inside the small centred page, in the window and in the buffer.
+constexpr int32_t InsideX = 20, InsideY = 20;
+
+SceneCheck WindowInside(uint32_t time, COLORREF colour) {
+    return {time, SceneCheck::Window, PageLeft + InsideX, PageTop + InsideY, colour};
+}
+SceneCheck BufferInside(uint32_t time, COLORREF colour) {
+    return {time, SceneCheck::Buffer, InsideX, InsideY, colour};
+}
+
+// A stepped entry: the window keeps the first page while the buffer holds
+// the second, and the second starts (and so goes on to the third) only
+// once its transition is done. On the test clock the effect is updated at
+// each tick, always late, so its steps grow as on a slow machine: the
+// dissolve's 256 take about 1.8 s. The effect's own checks come between.
+std::vector<SceneCheck> SteppedEntry(const std::vector<SceneCheck>& during = {}) {
+    return Joined({WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, FirstPageColour),
+                   BufferInside(AdvanceDelay, SecondPageColour),
+                   BufferInside(AdvanceDelay + TransitionPageDelay + 200, SecondPageColour),
+                   WindowInside(AdvanceDelay + 2500, ThirdPageColour)},
+                  during);
+}
+
+// The fade's 8 steps through black on the window, as the late updates of
+// the test clock reach them: step 2 darkens the first page halfway, step 4
+// is solid black, step 6 lets the second out halfway.
+std::vector<SceneCheck> FadeThroughBlack() {
+    return {WindowInside(AdvanceDelay + 200, RGB(0x5F, 0x1F, 0x1F)), WindowInside(AdvanceDelay + 300, RGB(0, 0, 0)),
+            WindowInside(AdvanceDelay + 500, RGB(0x20, 0x40, 0x20)),
+            WindowInside(AdvanceDelay + 700, SecondPageColour)};
+}
+
+// Halfway through the slide from the left, the second page has come in
+// over the left half and the first still shows on the right.
+std::vector<SceneCheck> SlideHalfway() {
+    const uint32_t time = AdvanceDelay + 500;
+    return {{time, SceneCheck::Window, PageLeft + 80, PageTop + 60, SecondPageColour},
+            {time, SceneCheck::Window, PageLeft + 270, PageTop + 60, FirstPageColour}};
+}
+
+// A modal entry: done within the pass that changes the page, which starts
+// at once.
+std::vector<SceneCheck> ModalEntry() {
+    return {WindowInside(AdvanceDelay - 100, FirstPageColour), WindowInside(AdvanceDelay, SecondPageColour),
+            BufferInside(AdvanceDelay, SecondPageColour),
+            WindowInside(AdvanceDelay + TransitionPageDelay + 200, ThirdPageColour)};
+}
+
+} // namespace
+
+TEST(Scene, PagesChangeThroughTheirEntryTransitions) {
+    const SceneCase cases[] = {
+        {"a fade through black runs stepped and delays the page's start", "fade_pages.vrs", {}, SteppedEntry(FadeThroughBlack())},
+        {"a dissolve runs stepped and delays the page's start", "pixel_pages.vrs", {}, SteppedEntry()},
+        {"a slide runs stepped and delays the page's start", "slide_pages.vrs", {}, SteppedEntry(SlideHalfway())},
+        {"an interlace runs modally and the page starts at once", "interlace_pages.vrs", {}, ModalEntry()},
+        {"blinds run modally and the page starts at once", "blind_pages.vrs", {}, ModalEntry()},
+        {"a wipe runs modally and the page starts at once", "wipe_pages.vrs", {}, ModalEntry()},
+        {"blocks run modally and the page starts at once", "block_pages.vrs", {}, ModalEntry()},
+        {"a jigsaw runs modally and the page starts at once", "jigsaw_pages.vrs", {}, ModalEntry()},
+        {"stars run modally and the page starts at once", "shape_pages.vrs", {}, ModalEntry()},
+        {"a stretched zoom runs modally and the page starts at once", "zoom_pages.vrs", {}, ModalEntry()},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// Both objects come in with their page's start: the blocking one in the
+// view's own loop, the stepped one through the update controller.
+TEST(Scene, ObjectsShowThroughTheirTransitions) {
+    auto centre = [](uint32_t time, const DemoRect& r, COLORREF colour) {
+        return SceneCheck{time, SceneCheck::Window, PageLeft + (r.left + r.right) / 2,
+                          PageTop + (r.top + r.bottom) / 2, colour};
+    };
+    PlayScene({"a blocking and a stepped show", "object_transitions.vrs", {},
+               {centre(TransitionDuration + 500, BlockingShown, ShownObjectColour),
+                centre(TransitionDuration + 500, SteppedShown, ShownObjectColour)}});
+}
+
+// The first page leaves through its exit transition into its page colour,
+// and the second waits for it to end: stepped, the fade goes through black
+// into the page colour that the buffer took; modal, the wipe is done within
+// the pass that changes the page.
+TEST(Scene, PagesLeaveThroughTheirExitTransitions) {
+    const std::vector<SceneCheck> fade = {
+        WindowInside(AdvanceDelay, FirstPageColour),
+        BufferInside(AdvanceDelay, LeavingPageColour),
+        WindowInside(AdvanceDelay + 100, RGB(0x5F, 0x1F, 0x1F)),
+        WindowInside(AdvanceDelay + 200, RGB(0, 0, 0)),
+        WindowInside(AdvanceDelay + 400, RGB(0x70, 0x70, 0x70)),
+        WindowInside(AdvanceDelay + 600, LeavingPageColour),
+        WindowInside(AdvanceDelay + 700, SecondPageColour),
+        WindowInside(AdvanceDelay + 2500, ThirdPageColour),
+    };
+    const SceneCase cases[] = {
+        {"a fade through black runs stepped and the next page waits for it", "fade_exit_pages.vrs", {}, fade},
+        {"a wipe runs modally and the next page starts at once", "wipe_exit_pages.vrs", {}, ModalEntry()},
+    };
+    for (const SceneCase& scene : cases)
+        PlayScene(scene);
+}
+
+// The animation page fills its client area: page and client coordinates agree.
+SceneCheck AnimationPixel(uint32_t time, int32_t x, int32_t y, COLORREF colour) {
+    return {time, SceneCheck::Window, x, y, colour};
+}
+
+// The page starts within its first tick. The flyer comes in from beyond the
+// right edge, level with its place: at 500 ms its centre has covered 400 to
+// 500 ms of its way, so it lies about x = 420 to 474, and it is not home
+// yet; by 1200 it sits exactly in its place, and its activation on arrival
+// has shown the marker, which it had not by 700. The leaver, hidden by its
+// delay from 2000 to 2100 ms, has left its place downward by 2600 and is
+// hidden, not left at the bottom edge, by 3500.
+TEST(Scene, ObjectsFlyInWithTheirShowAnimationAndOutWithTheirHideAnimation) {
+    const DemoRect& home = AnimationHome;
+    const DemoRect& leaver = AnimationLeaverHome;
+    const int32_t midY = (home.top + home.bottom) / 2;
+    const int32_t leaverX = (leaver.left + leaver.right) / 2, leaverY = (leaver.top + leaver.bottom) / 2;
+    const int32_t markerX = (AnimationMarker.left + AnimationMarker.right) / 2;
+    const int32_t markerY = (AnimationMarker.top + AnimationMarker.bottom) / 2;
+    const std::vector<SceneCheck> checks = {
+        AnimationPixel(500, 440, midY, AnimationFlyerColour),
+        AnimationPixel(500, home.left + 10, midY, AnimationPageColour),
+        AnimationPixel(700, markerX, markerY, AnimationPageColour),
+        AnimationPixel(1200, home.left, home.top, AnimationFlyerColour),
+        AnimationPixel(1200, home.right - 1, home.bottom - 1, AnimationFlyerColour),
+        AnimationPixel(1200, home.left - 1, midY, AnimationPageColour),
+        AnimationPixel(1200, home.right, midY, AnimationPageColour),
+        AnimationPixel(1200, markerX, markerY, AnimationMarkerColour),
+        AnimationPixel(1900, leaverX, leaverY, AnimationLeaverColour),
+        AnimationPixel(2600, leaverX, leaverY, AnimationPageColour),
+        AnimationPixel(3500, leaverX, DemoHeight - 1, AnimationPageColour),
+        AnimationPixel(3500, home.left, home.top, AnimationFlyerColour),
+    };
+    PlayScene({"a fly-in shown and activated on arrival, a fly-out hidden at its end", "animations.vrs", {}, checks});
+}

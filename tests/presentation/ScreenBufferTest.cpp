@@ -8,6 +8,7 @@
 
 #include "core/publication/VRSPageInstance.h"
 #include "graphics/VRSDrawContext.h"
+#include "presentation/VRSFX.h"
 #include "presentation/VRSRunView.h"
 #include "presentation/VRSScreenBuffer.h"
 #include "tests/support/TestBitmapDC.h"
@@ -164,6 +165,80 @@ TEST(ScreenBuffer, BlitToWithoutTargetDrawsIntoTheViewCanvas) {
     buffer.BlitTo({0, 0, 2, 1}, {4, 2, 6, 3}, nullptr, nullptr);
 
     EXPECT_EQ(view.window.Picture(Legend), "......\n......\n....RR\n");
+}
+
+// A transition that records the rects it is asked to draw and when it is
+// deleted; a test ends it.
+class LoggedFX : public VRSFX {
+public:
+    explicit LoggedFX(std::vector<std::string>& log) : log(log) {}
+    ~LoggedFX() override { log.push_back("deleted"); }
+    void OnUpdate(uint32_t&) override {}
+    void Draw(const VRSRect& source, const VRSRect& destination) override {
+        log.push_back("draw " + std::to_string(source.left) + "," + std::to_string(source.top) + " " +
+                      std::to_string(destination.right) + "," + std::to_string(destination.bottom));
+    }
+    void End() { SetDone(); }
+
+private:
+    std::vector<std::string>& log;
+};
+
+// The buffer with a started transition attached; the view's log holds what
+// the transition did.
+struct BufferWithFX {
+    BufferWithFX() {
+        view.Add("back", Page, false, Red);
+        auto made = std::make_unique<LoggedFX>(view.log);
+        fx = made.get();
+        buffer.SetFX(std::move(made));
+        fx->Start(false);
+        view.log.clear();
+    }
+
+    TestView view;
+    VRSScreenBuffer buffer{view, Page, false};
+    LoggedFX* fx;
+};
+
+// While the transition runs, it draws what is presented; nothing is copied
+// from the buffer to the window.
+TEST(ScreenBuffer, ARunningTransitionDrawsThePresentedRect) {
+    BufferWithFX with;
+    EXPECT_FALSE(with.buffer.IsFXDone());
+    with.buffer.PresentRect(with.view.canvas, {1, 1, 3, 2});
+    EXPECT_EQ(with.view.log, std::vector<std::string>{"draw 1,1 3,2"});
+    EXPECT_EQ(with.view.window.Picture(Legend), "......\n......\n......\n");
+}
+
+// A finished transition goes at the next flush or present, and then the
+// buffer is copied again; the copy of BlitTo repaints the buffer but keeps
+// the finished transition.
+TEST(ScreenBuffer, AFinishedTransitionIsDeletedAtTheNextFlushOrPresent) {
+    for (const bool byFlush : {true, false}) {
+        BufferWithFX with;
+        with.fx->End();
+        EXPECT_TRUE(with.buffer.IsFXDone());
+        with.buffer.BlitTo(Page, Page, nullptr, nullptr);
+        EXPECT_EQ(with.view.log, std::vector<std::string>{"back paint"}) << (byFlush ? "flush" : "present");
+        with.view.log.clear();
+        if (byFlush)
+            with.buffer.Flush();
+        with.buffer.PresentRect(with.view.canvas, Page);
+        EXPECT_EQ(with.view.log, std::vector<std::string>{"deleted"}) << (byFlush ? "flush" : "present");
+        EXPECT_EQ(with.view.window.Picture(Legend), "RRRRRR\nRRRRRR\nRRRRRR\n");
+        EXPECT_TRUE(with.buffer.IsFXDone());
+    }
+}
+
+// Attaching another transition, or none, deletes the one running at once.
+TEST(ScreenBuffer, AttachingATransitionDeletesTheOneRunning) {
+    BufferWithFX with;
+    with.buffer.SetFX(std::make_unique<LoggedFX>(with.view.log));
+    EXPECT_EQ(with.view.log, std::vector<std::string>{"deleted"});
+    with.buffer.SetFX(nullptr);
+    EXPECT_EQ(with.view.log, (std::vector<std::string>{"deleted", "deleted"}));
+    EXPECT_TRUE(with.buffer.IsFXDone());
 }
 
 } // namespace

@@ -29,7 +29,9 @@
 #include "core/state/VRSStoreInfoObjectAction.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/KTAutoPtr.h"
+#include "objects/VRSPlayerAnimationController.h"
 #include "objects/VRSPlayerBackground.h"
+#include "objects/VRSPlayerBorder.h"
 #include "objects/VRSPlayerBrowser.h"
 #include "objects/VRSPlayerButton.h"
 #include "objects/VRSPlayerCDAudioObject.h"
@@ -41,6 +43,14 @@
 #include "objects/VRSPlayerSimpleHotSpot.h"
 #include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
+#include "presentation/effects/VRSBlindFX.h"
+#include "presentation/effects/VRSBlockFX.h"
+#include "presentation/effects/VRSFadeFX.h"
+#include "presentation/effects/VRSPixelFX.h"
+#include "presentation/effects/VRSScrollFX.h"
+#include "presentation/effects/VRSShapeFX.h"
+#include "presentation/effects/VRSSlideFX.h"
+#include "presentation/effects/VRSZoomFX.h"
 #include "programs/VRSPlayerClasses.h"
 
 namespace {
@@ -152,6 +162,14 @@ std::string SoundFields(const VRSCodedObject& made) {
            std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
 }
 
+std::string PathAndMotion(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerAnimationController&>(made).GetAnimationProperties();
+    return "points " + std::to_string(record.path.GetPoints().size()) + ", kind " + std::to_string(record.kind) +
+           ", speed " + std::to_string(record.speed) + ", angles " + std::to_string(record.flyInAngle) + "," +
+           std::to_string(record.flyOutAngle) + ", limit " + std::to_string(record.bounceLimit) + ", ms " +
+           std::to_string(record.flyInMs) + "," + std::to_string(record.flyOutMs);
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -182,6 +200,59 @@ std::string VideoValues(const VRSCodedObject& made) {
 
 constexpr const char* NewSoundRecord = "flags 0, loops 0, from 0, to -1, volume 100, fades 0,0";
 
+std::string BorderFields(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerBorder&>(made).GetBorderProperties();
+    char colours[32];
+    std::snprintf(colours, sizeof colours, "%06lx %06lx", record.colour1, record.colour2);
+    return "style " + std::to_string(record.style) + ", width " + std::to_string(record.width) + ", radius " +
+           std::to_string(record.radius) + ", colours " + colours + ", opacity " +
+           std::to_string(record.edgeOpacity) + ", picture " + CodeText(record.picture) + ", modes " +
+           std::to_string(record.horizontalMode) + "," + std::to_string(record.verticalMode);
+}
+
+std::string BlindFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSBlindFX::BlindFXProperties&>(made).fields;
+    return "count " + std::to_string(f.count) + ", mode " + std::to_string(f.mode) + ", duration " +
+           std::to_string(f.duration) + ", keep " + std::to_string(f.keepContent) + ", vertical " +
+           std::to_string(f.vertical);
+}
+std::string BlockFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSBlockFX::BlockFXProperties&>(made).fields;
+    return "columns " + std::to_string(f.columns) + ", rows " + std::to_string(f.rows) + ", duration " +
+           std::to_string(f.duration) + ", order " + std::to_string(f.order);
+}
+std::string ScrollFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSScrollFX::ScrollFXProperties&>(made).fields;
+    return "dx " + std::to_string(f.dx) + ", dy " + std::to_string(f.dy) + ", duration " +
+           std::to_string(f.duration) + ", wipe " + std::to_string(f.wipe);
+}
+std::string FadeFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSFadeFX::FadeFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", steps " + std::to_string(f.steps) + ", colour " +
+           std::to_string(f.colour);
+}
+std::string PixelFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSPixelFX::PixelFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", mode " + std::to_string(f.mode);
+}
+std::string SlideFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSSlideFX::SlideFXProperties&>(made).fields;
+    return "dx " + std::to_string(f.dx) + ", dy " + std::to_string(f.dy) + ", duration " +
+           std::to_string(f.duration);
+}
+
+std::string ZoomFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSZoomFX::ZoomFXProperties&>(made).fields;
+    return "duration " + std::to_string(f.duration) + ", flags " + std::to_string(f.flags);
+}
+std::string ShapeFields(const VRSCodedObject& made) {
+    const auto& f = static_cast<const VRSShapeFX::ShapeFXProperties&>(made).fields;
+    return "shape " + std::to_string(f.shape) + ", ratio " + std::to_string(f.starRatio) + ", points " +
+           std::to_string(f.points) + ", columns " + std::to_string(f.columns) + ", rows " +
+           std::to_string(f.rows) + ", rotation " + std::to_string(f.rotation) + ", duration " +
+           std::to_string(f.duration);
+}
+
 constexpr Construction Code = Construction::Code;
 constexpr Construction Fixed = Construction::Fixed;
 
@@ -191,6 +262,8 @@ const Row Registrations[] = {
     {0, 1, typeid(VRSPlayerPublication), Fixed},
     {0, 2, typeid(VRSPlayerChapter), Code},
     {0, 4, typeid(VRSPlayerPage), Code},
+    {0, 9, typeid(VRSPlayerAnimationController), Code, PathAndMotion,
+     "points 0, kind 0, speed 1, angles 0,0, limit -1, ms 1000,1000"},
     {1, 0, typeid(VRSPlayerBackground), Code, FillAndModes, "fill 0, colours ffffff ffffff, direction 2, modes 1,1"},
     {1, 1, typeid(VRSPlayerFrame), Code},
     {1, 2, typeid(VRSPlayerButton), Code},
@@ -198,6 +271,8 @@ const Row Registrations[] = {
     {1, 5, typeid(VRSPlayerVideo), Code, VideoRecord, "flags 0, repeat 0, key -1, no sound 0"},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
+    {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
+     "style 0, width 1, radius 0, colours ffffff 000000, opacity 256, picture {0,0,0}, modes 1,1"},
     {1, 17, typeid(VRSPlayerBrowser), Code, BrowserFields, "navigate 1, url \"\", ask 0, frame 1, status 1, mode 0, fallback 0"},
     {2, 0, typeid(VRSPlayerWaveObject), Code, SoundRecord, NewSoundRecord},
     {2, 1, typeid(VRSPlayerMidiObject), Code, SoundRecord, NewSoundRecord},
@@ -209,6 +284,12 @@ const Row Registrations[] = {
     {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
      "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
     {3, 5, typeid(VRSVideoObjectAction), Code, VideoValues, "values -1,-1"},
+    {3, 7, typeid(VRSBlockFX::BlockFXProperties), Fixed, BlockFields, "columns 10, rows 10, duration 500, order 10"},
+    {3, 8, typeid(VRSBlindFX::BlindFXProperties), Fixed, BlindFields,
+     "count 4, mode 0, duration 500, keep 1, vertical 1"},
+    {3, 9, typeid(VRSScrollFX::ScrollFXProperties), Fixed, ScrollFields, "dx 0, dy 0, duration 500, wipe 1"},
+    {3, 10, typeid(VRSFadeFX::FadeFXProperties), Fixed, FadeFields, "duration 500, steps 8, colour -1"},
+    {3, 11, typeid(VRSPixelFX::PixelFXProperties), Fixed, PixelFields, "duration 500, mode 0"},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},
@@ -221,6 +302,10 @@ const Row Registrations[] = {
     {3, 23, typeid(VRSEventCondition), Fixed},
     {3, 24, typeid(VRSBookmarkAction), Code, StoredPage, "page -1,-1,-1"},
     {3, 25, typeid(VRSBrowserAction), Code, CommandAddressAndMode, "command 0, address \"\", mode 0"},
+    {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},
+    {3, 28, typeid(VRSZoomFX::ZoomFXProperties), Fixed, ZoomFields, "duration 500, flags 5"},
+    {3, 29, typeid(VRSShapeFX::ShapeFXProperties), Fixed, ShapeFields,
+     "shape 0, ratio 256, points 5, columns 1, rows 1, rotation 0, duration 500"},
     {4, 0, typeid(VRSPlayerExternalResourceObject), Code},
     {4, 1, typeid(VRSPlayerInternalResourceObject), Code},
 };

@@ -44,8 +44,8 @@ private:
 };
 
 void WriteEntries(FolderWriter& object, const GraphicalFields& f) {
-    object.Keyless().Data().String(f.showTransition);
-    object.Keyless().Data().String(f.hideTransition);
+    WriteTransition(object, f.showTransition);
+    WriteTransition(object, f.hideTransition);
     WriteEvents(object, f.triggers);
 }
 

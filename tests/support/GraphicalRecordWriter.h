@@ -38,6 +38,7 @@ struct StoredTrigger {
     static constexpr uint16_t Keyboard = 15;
     static constexpr uint16_t Drop = 16;
     static constexpr uint16_t Synchronization = 17;
+    static constexpr uint16_t AutoStart = 22;
 
     static StoredTrigger DropOf(StoredCode dropped, int32_t actionCode) {
         StoredTrigger trigger(Drop, 0, actionCode);
@@ -69,8 +70,8 @@ struct StoredTrigger {
 
 struct GraphicalFields {
     uint8_t textPartSwitch = 0;
-    std::string showTransition; // effect name; empty: none
-    std::string hideTransition;
+    TransitionFields showTransition; // effect name empty: none
+    TransitionFields hideTransition;
     int32_t left = 0, top = 0, right = 100, bottom = 50;
     uint8_t horizontalMode = 1;
     uint8_t verticalMode = 1;

@@ -59,10 +59,6 @@ void WritePalette(FolderWriter& folder, const std::vector<uint32_t>& colours) {
         data.U8(uint8_t(colour)).U8(uint8_t(colour >> 8)).U8(uint8_t(colour >> 16)).U8(0);
 }
 
-void WriteTransition(FolderWriter& page, const std::string& name) {
-    page.Keyless().Data().String(name);
-}
-
 } // namespace
 
 FolderWriter& WritePublication(PublicationWriter& publication, const PublicationRoot& root) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/PublicationWriter.h"
+#include "tests/support/TransitionFields.h"
 
 struct StoredCode {
     uint16_t category = 0;
@@ -99,8 +100,8 @@ struct PageFields {
     std::string name;
     int32_t autoAdvanceDelay = -1;
     StoredCode autoAdvanceTarget;
-    std::string transitionIn;  // effect name; empty: none
-    std::string transitionOut;
+    TransitionFields transitionIn; // effect name empty: none
+    TransitionFields transitionOut;
     uint8_t soundStopFlags = 0;
     int storedFields = 8;      // of the data block's fields 1-5 and 8
     bool storesEventMap = true;

@@ -57,6 +57,7 @@ ScenePlayer::ScenePlayer(const std::string& publicationPath) : app(GetModuleHand
     playing = this;
     tickFilter = SetWindowsHookExA(WH_GETMESSAGE, DropTimerTicks, nullptr, GetCurrentThreadId());
     app.SetViewFactory(views);
+    app.SetFXManager(effects);
     app.SetPrinter(printer);
     app.SetReceiverFactory(receivers);
     app.SetSoundMaker(sound);

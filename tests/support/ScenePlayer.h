@@ -29,6 +29,7 @@
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
 #include "imagefilters/VRSImageFilters.h"
+#include "presentation/VRSPlayerFXManager.h"
 #include "presentation/VRSPlayerReceiverFactory.h"
 #include "presentation/VRSPlayerViewFactory.h"
 #include "presentation/VRSPrinter.h"
@@ -72,6 +73,8 @@ public:
     // The application that plays, and its printer.
     VRSPlayerApp& GetApp() { return app; }
     VRSPrinter& GetPrinter() { return printer; }
+    // The run's clock, for a test that lets loops of their own move it.
+    TestClock& GetClock() { return clock; }
 
     // The main view {0,3,1} and its window; null without them.
     VRSRunView* GetMainView();
@@ -103,6 +106,7 @@ private:
     // What the player installs for the pictures the loader does not read itself.
     VRSImageFilters filters;
     VRSPlayerViewFactory views;
+    VRSPlayerFXManager effects;
     VRSPrinter printer;
     VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;

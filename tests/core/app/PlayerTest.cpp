@@ -176,6 +176,33 @@ TEST_F(PlayerTest, DueActionsRunByGroupsOfEqualDueTimeWithTheViewsUpdatedBetween
     EXPECT_EQ(liveActions, 0);
 }
 
+// The grid would put an action posted with 10 ms to wait at the tick that
+// delivers the one posting it: it waits for the next grid point instead, so
+// that one that posts itself again (as a page change does while a
+// transition runs) is delivered once a tick and not for ever in one drain.
+// Without a delay it still runs in the same drain.
+TEST_F(PlayerTest, AnActionPostedWithADelayDuringADrainWaitsForALaterTick) {
+    TestReceiver receiver(VRSObjectCode(1, 2, 1), noCode, noCode);
+    receiver.onReceive = [&](VRSObjectAction& action, VRSActionContext&) {
+        const int32_t code = action.GetActionCode();
+        if (code == 12 && receiver.received.size() < 5)
+            player.PostAction(10, new CountedAction(receiver.GetCode(), 12, noCode, noCode), nullptr);
+        if (code == 13)
+            player.PostAction(0, new CountedAction(receiver.GetCode(), 14, noCode, noCode), nullptr);
+    };
+    clock.Set(1100);
+    player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), nullptr);
+    player.PostAction(0, new CountedAction(receiver.GetCode(), 13, noCode, noCode), nullptr);
+    player.OnTimerTick(1100);
+    EXPECT_EQ(receiver.received, (std::vector<int32_t>{12, 13, 14}));
+    clock.Set(1154);
+    player.OnTimerTick(1154);
+    EXPECT_EQ(receiver.received.size(), 3u) << "due at 1155";
+    clock.Set(1155);
+    player.OnTimerTick(1155);
+    EXPECT_EQ(receiver.received, (std::vector<int32_t>{12, 13, 14, 12}));
+}
+
 TEST_F(PlayerTest, AnActionWhoseConditionFailsIsDeletedWithoutDelivery) {
     TestReceiver receiver(VRSObjectCode(1, 2, 1), noCode, noCode);
     player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), new TestCondition(false));

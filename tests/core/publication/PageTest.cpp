@@ -9,6 +9,7 @@
 #include "core/tree/VRSClassRegistry.h"
 #include "foundation/VRSFileException.h"
 #include "graphics/VRSPalette.h"
+#include "presentation/effects/VRSFadeFX.h"
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/PublicationFixture.h"
 #include "tests/support/PublicationReading.h"
@@ -115,14 +116,14 @@ TEST(PageRecord, DefaultColourComesFromThePublication) {
     EXPECT_EQ(page->FindPublication(), publication.get());
 }
 
-TEST(PageRecord, TransitionRecordIsKeptWithItsClassAndBytes) {
+TEST(PageRecord, TransitionsHoldTheirNameAndTheRecordTheRegistryMakes) {
     PublicationWriter writer;
     FolderWriter& chapter = WriteChapter(WritePublication(writer, PublicationRoot{}), 1, ChapterFields{});
     FolderWriter& page = chapter.Object(0, 4, 1);
     page.Data().U32(0xFFFFFFFF).Rect(0, 0, 640, 480).String("Page").I32(-1).U8(0);
     FolderWriter& in = page.Keyless();
     in.Data().String("Fade");
-    in.Record(2, 30).Data().I32(750).U8(1);
+    in.Record(3, 10).Data().I16(750).I16(4).I32(0x00336699);
     FolderWriter& out = page.Keyless();
     out.Data().String("Fade");
     out.Record(0xFFFF, 0xFFFF);
@@ -132,12 +133,14 @@ TEST(PageRecord, TransitionRecordIsKeptWithItsClassAndBytes) {
     ASSERT_TRUE(publication);
     VRSPage* read = OnlyPage(*publication);
     ASSERT_NE(read, nullptr);
-    const VRSStoredTransition& transitionIn = read->GetProperties()->transitionIn;
-    EXPECT_EQ(transitionIn.GetRecordClass(), MakeClassCode(2, 30));
-    EXPECT_EQ(transitionIn.GetRecordData(), (std::vector<uint8_t>{0xEE, 0x02, 0, 0, 1}));
-    const VRSStoredTransition& transitionOut = read->GetProperties()->transitionOut;
+    const VRSFXParams& transitionIn = read->GetProperties()->transitionIn;
+    EXPECT_EQ(transitionIn.GetName(), "Fade");
+    const auto* fade = dynamic_cast<const VRSFadeFX::FadeFXProperties*>(transitionIn.GetProperties());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_EQ(fade->fields, (VRSFadeFX::FadeFXProperties::Fields{750, 4, 0x00336699}));
+    const VRSFXParams& transitionOut = read->GetProperties()->transitionOut;
     EXPECT_EQ(transitionOut.GetName(), "Fade");
-    EXPECT_EQ(transitionOut.GetRecordClass(), VRSStoredTransition::NoRecord);
+    EXPECT_EQ(transitionOut.GetProperties(), nullptr);
 }
 
 // A page whose own events and map sit between and after its data fields:

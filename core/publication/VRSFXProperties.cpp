@@ -1,0 +1,3 @@
+#include "core/publication/VRSFXProperties.h"
+
+VRSFXProperties::~VRSFXProperties() = default;

@@ -1,0 +1,48 @@
+#include "presentation/VRSMaskBitmap.h"
+
+#include "core/app/VRSApp.h"
+#include "graphics/VRSDrawContext.h"
+
+namespace {
+
+constexpr int32_t BitmapError = 9;
+constexpr int32_t ContextError = 10;
+
+void Report(int32_t code) {
+    if (VRSApp* app = VRSGetApp())
+        app->ReportError(code);
+}
+
+} // namespace
+
+VRSMaskBitmap::VRSMaskBitmap(int32_t width, int32_t height) : width(width), height(height) {
+    bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+    if (!bitmap) {
+        Report(BitmapError);
+        return;
+    }
+    dc = CreateCompatibleDC(nullptr);
+    if (!dc) {
+        Report(ContextError);
+        return;
+    }
+    replaced = SelectObject(dc, bitmap);
+}
+
+VRSMaskBitmap::~VRSMaskBitmap() {
+    canvas.reset();
+    if (dc) {
+        SelectObject(dc, replaced);
+        DeleteDC(dc);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+}
+
+VRSDrawContext& VRSMaskBitmap::GetCanvas() {
+    if (!canvas) {
+        canvas = std::make_unique<VRSDrawContext>(nullptr);
+        canvas->SetMaskDC(dc);
+    }
+    return *canvas;
+}

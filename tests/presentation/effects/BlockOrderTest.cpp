@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/VRSRandom.h"
+#include "presentation/effects/VRSBlockOrder.h"
+
+namespace {
+
+using Cells = std::vector<std::pair<int32_t, int32_t>>;
+
+// The first `count` cells the order visits.
+Cells Walk(int32_t columns, int32_t rows, uint8_t order, int32_t count) {
+    VRSBlockOrder walk(columns, rows, order);
+    walk.Start();
+    Cells cells;
+    for (int32_t done = 1; done <= count; ++done) {
+        cells.push_back({walk.GetColumn(), walk.GetRow()});
+        walk.Advance(done);
+    }
+    return cells;
+}
+
+std::string Text(const Cells& cells) {
+    std::ostringstream text;
+    for (const auto& [column, row] : cells)
+        text << '(' << column << ',' << row << ')';
+    return text.str();
+}
+
+struct OrderCase {
+    const char* name;
+    int32_t columns, rows;
+    uint8_t order;
+    const char* cells;
+};
+
+const OrderCase orderCases[] = {
+    {"RowsFromTheTopRightToLeftFirst", 3, 2, 0, "(2,0)(1,0)(0,0)(0,1)(1,1)(2,1)"},
+    {"ColumnsFromTheRightFromTheBottom", 2, 3, 2, "(1,2)(1,1)(1,0)(0,0)(0,1)(0,2)"},
+    {"RowsFromTheBottomFromTheLeft", 3, 2, 4, "(0,1)(1,1)(2,1)(2,0)(1,0)(0,0)"},
+    {"ColumnsFromTheLeftFromTheTop", 3, 2, 6, "(0,0)(0,1)(1,1)(1,0)(2,0)(2,1)"},
+    {"InwardSpiral", 3, 3, 8, "(0,0)(0,1)(0,2)(1,2)(2,2)(2,1)(2,0)(1,0)(1,1)"},
+    // Read as it stands, the walk would go down out of a single row.
+    {"InwardSpiralOfOneRowGoesRight", 4, 1, 8, "(0,0)(1,0)(2,0)(3,0)"},
+    {"OutwardSpiralOfASquare", 3, 3, 9, "(1,1)(1,0)(2,0)(2,1)(2,2)(1,2)(0,2)(0,1)(0,0)"},
+    {"OutwardSpiralWiderThanHigh", 5, 3, 9,
+     "(3,1)(2,1)(1,1)(1,0)(2,0)(3,0)(4,0)(4,1)(4,2)(3,2)(2,2)(1,2)(0,2)(0,1)(0,0)"},
+    {"AboveTenStaysOnTheFirstCell", 3, 2, 11, "(0,0)(0,0)(0,0)(0,0)(0,0)(0,0)"},
+    {"FarAboveTen", 2, 2, 255, "(0,0)(0,0)(0,0)(0,0)"},
+};
+
+class BlockOrders : public testing::TestWithParam<OrderCase> {};
+
+} // namespace
+
+TEST_P(BlockOrders, VisitTheirCellsInOrder) {
+    const OrderCase& c = GetParam();
+    EXPECT_EQ(Text(Walk(c.columns, c.rows, c.order, c.columns * c.rows)), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BlockOrders, testing::ValuesIn(orderCases),
+                         [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+// A single cell is the whole grid in every order.
+TEST(BlockOrder, EveryOrderOnOneCellVisitsIt) {
+    for (int order = 0; order <= 12; ++order)
+        EXPECT_EQ(Text(Walk(1, 1, uint8_t(order), 1)), "(0,0)") << order;
+}
+
+// The orders up to 10 visit every cell of the grid once, whatever its shape.
+TEST(BlockOrder, OrdersUpToTenVisitEachCellOnce) {
+    const std::pair<int32_t, int32_t> grids[] = {{1, 4}, {4, 1}, {2, 2}, {3, 2}, {2, 3}, {5, 3},
+                                                 {3, 5}, {4, 4}, {6, 3}, {3, 6}, {7, 4}, {10, 10}};
+    VRSRandom::Seed(11);
+    for (int order = 0; order <= 10; ++order) {
+        for (const auto& [columns, rows] : grids) {
+            const Cells cells = Walk(columns, rows, uint8_t(order), columns * rows);
+            const std::set<std::pair<int32_t, int32_t>> distinct(cells.begin(), cells.end());
+            EXPECT_EQ(int32_t(distinct.size()), columns * rows)
+                << "order " << order << " on " << columns << " x " << rows << ": " << Text(cells);
+            for (const auto& [column, row] : cells)
+                EXPECT_TRUE(column >= 0 && column < columns && row >= 0 && row < rows)
+                    << "order " << order << " on " << columns << " x " << rows << ": " << Text(cells);
+        }
+    }
+}
+
+// The random order picks among the cells not yet visited with the
+// process's generator: the first cell by Next % C N, each next one as the
+// (Next % cells left)-th unvisited cell, row by row.
+TEST(BlockOrder, RandomPicksAmongTheUnvisitedCells) {
+    VRSRandom::Seed(5);
+    const Cells cells = Walk(3, 2, VRSBlockOrder::Random, 6);
+    VRSRandom::Seed(5);
+    std::vector<bool> visited(6, false);
+    Cells expected;
+    for (int32_t left = 6; left > 0; --left) {
+        int32_t index = VRSRandom::Next() % left;
+        for (int32_t cell = 0; cell < 6; ++cell) {
+            if (visited[cell] || index-- > 0)
+                continue;
+            visited[cell] = true;
+            expected.push_back({cell % 3, cell / 3});
+            break;
+        }
+    }
+    EXPECT_EQ(Text(cells), Text(expected));
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "presentation/effects/VRSZoomFX.h"
+#include "tests/support/EffectProbe.h"
+#include "tests/support/ModalReveal.h"
+
+namespace {
+
+using Fields = VRSZoomFX::ZoomFXProperties::Fields;
+
+constexpr VRSRect Rect{0, 0, 40, 20};
+
+struct AnchorCase {
+    uint8_t flags;
+    VRSRect halfway;
+};
+
+} // namespace
+
+// Five steps a pixel of the longer side; the rectangle grows from its
+// anchor and fills the rect at the end.
+TEST(ZoomFX, TheRectangleGrowsFromItsAnchor) {
+    for (const AnchorCase& c : {AnchorCase{0x00, {0, 0, 20, 10}}, AnchorCase{0x05, {10, 5, 30, 15}},
+                                AnchorCase{0x0A, {20, 10, 40, 20}}, AnchorCase{0x09, {20, 5, 40, 15}},
+                                AnchorCase{0x06, {10, 10, 30, 20}}}) {
+        EffectProbe<VRSZoomFX> probe(Rect, Fields{500, c.flags});
+        probe.fx.Start(false);
+        EXPECT_EQ(probe.fx.GetStepCount(), 200);
+        EXPECT_EQ(probe.fx.GetStepIncrement(), 5);
+        EXPECT_EQ(probe.fx.ZoomRect(100), c.halfway) << int(c.flags);
+        EXPECT_EQ(probe.fx.ZoomRect(200), Rect) << int(c.flags);
+    }
+    EffectProbe<VRSZoomFX> topLeft(Rect, Fields{500, 0});
+    topLeft.fx.Start(false);
+    EXPECT_EQ(topLeft.fx.ZoomRect(0), VRSRect(0, 0, 0, 0));
+    EXPECT_EQ(topLeft.fx.ZoomRect(10), VRSRect(0, 0, 2, 1));
+}
+
+// Without stretch, the whole new picture shows shrunk into the rectangle:
+// the rectangle maps back onto the whole rect.
+TEST(ZoomFX, WithoutStretchTheWholePictureShrinksIntoTheRectangle) {
+    EffectProbe<VRSZoomFX> probe(Rect, Fields{500, 0x05});
+    probe.fx.Start(false);
+    probe.fx.DrawStep(100);
+    EXPECT_EQ(probe.fx.GetCurrentStep(), 100);
+    EXPECT_EQ(probe.fx.MapToNewPicture({10, 5, 30, 15}), Rect);
+    EXPECT_EQ(probe.fx.MapToNewPicture({10, 5, 20, 10}), VRSRect(0, 0, 20, 10));
+}
+
+// With stretch, anchored top-left, the picture starts enlarged around that
+// corner: its top-left pixel over the whole rect at first, its top-left
+// quarter halfway, and itself at the end.
+TEST(ZoomFX, WithStretchThePictureStartsEnlargedAroundTheAnchor) {
+    EffectProbe<VRSZoomFX> probe(Rect, Fields{500, 0x10});
+    probe.fx.Start(false);
+    probe.fx.DrawStep(0);
+    EXPECT_EQ(probe.fx.MapToNewPicture(Rect), VRSRect(0, 0, 1, 1));
+    probe.fx.DrawStep(100);
+    EXPECT_EQ(probe.fx.MapToNewPicture(Rect), VRSRect(0, 0, 20, 10));
+    probe.fx.DrawStep(200);
+    EXPECT_EQ(probe.fx.MapToNewPicture(Rect), Rect);
+}
+
+// Reversed, the rectangle starts whole and shrinks.
+TEST(ZoomFX, ReversedItShrinks) {
+    EffectProbe<VRSZoomFX> probe(Rect, Fields{500, 0x05});
+    probe.fx.Start(true);
+    EXPECT_EQ(probe.fx.GetCurrentStep(), 200);
+    probe.fx.DrawStep(150);
+    EXPECT_EQ(probe.fx.GetCurrentStep(), 50);
+}
+
+// An empty rect has no steps, and ends at once.
+TEST(ZoomFX, AnEmptyRectHasNoSteps) {
+    EffectProbe<VRSZoomFX> probe({4, 4, 4, 9}, Fields{500, 0x05});
+    probe.fx.Start(false);
+    EXPECT_EQ(probe.fx.GetStepCount(), 25);
+    EffectProbe<VRSZoomFX> none({4, 4, 4, 4}, Fields{500, 0x15});
+    none.fx.Start(false);
+    EXPECT_EQ(none.fx.GetStepCount(), 0);
+    none.fx.DrawStep(0);
+    none.fx.Draw({4, 4, 4, 4}, {4, 4, 4, 4});
+}
+
+// Modally, without a duration, the rectangle has grown to the whole rect:
+// the new picture shows over all of it, stretched or not.
+TEST(ZoomFX, ModallyTheLastStepShowsTheWholePicture) {
+    const std::string whole = "########\n########\n########\n########\n";
+    for (uint8_t flags : {uint8_t(0x05), uint8_t(0x10), uint8_t(0x1A)})
+        EXPECT_EQ(ModalReveal<VRSZoomFX>({0, 0, 8, 4}, Fields{0, flags}), whole) << int(flags);
+}
