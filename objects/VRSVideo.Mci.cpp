@@ -39,7 +39,7 @@ void VRSVideo::OpenMci() {
     if (!OutsidePath(resource, path))
         return;
     VRSResourceManager* resources = VRSGetResourceManager();
-    mciAnimation = resources && resources->GetResourceType(resource->GetResourceId()) == Flic;
+    mciAnimation = resources && resources->GetResourceType(resource->GetResourceId()) == VRSResourceManager::FlicAnimation;
     VRSRunView* view = GetRunView();
     MCI_ANIM_OPEN_PARMS open{};
     open.lpstrElementName = path.CStr();

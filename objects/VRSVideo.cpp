@@ -167,7 +167,7 @@ bool VRSVideo::OpenDecoder(int32_t type, VRSResourceObject* resource) {
         return false;
     const bool keyed = HasFlag(VRSVideoProperties::ColourKey);
     switch (type) {
-    case AviFile: {
+    case VRSResourceManager::AviVideo: {
         KTString path;
         if (!resource->GetFilePath(path) || path.IsEmpty())
             return false;
@@ -180,7 +180,7 @@ bool VRSVideo::OpenDecoder(int32_t type, VRSResourceObject* resource) {
         AdoptDecoder(std::move(avi), std::move(track), nullptr, keyed);
         return true;
     }
-    case Flic: {
+    case VRSResourceManager::FlicAnimation: {
         const uint8_t* data = nullptr;
         uint32_t size = 0;
         if (!resource->Lock())
@@ -193,8 +193,8 @@ bool VRSVideo::OpenDecoder(int32_t type, VRSResourceObject* resource) {
         AdoptDecoder(std::move(flic), nullptr, resource, keyed);
         return true;
     }
-    case InternalSequence:
-    case InternalKeyedSequence: {
+    case VRSResourceManager::ImageSequence:
+    case VRSResourceManager::ImageSequenceAlternate: {
         if (!resource->Lock())
             return false;
         const int32_t key = keyed ? int32_t(Properties().keyColour) : -1;

@@ -63,8 +63,6 @@ public:
     // whose 1 is stretched and 2 tiled.
     enum VideoLayout : uint16_t { AtOrigin = 0, Tiled = 1, Stretched = 2, Centred = 3 };
     enum SeekMode : int32_t { FromStart = 0, FromCurrent = 1, FromEnd = 2 };
-    // The decoders' resource types.
-    enum DecoderType : int32_t { AviFile = 6, Flic = 7, InternalSequence = 12, InternalKeyedSequence = 13 };
     // A play's start and end meaning the current position and the end.
     static constexpr int32_t Unset = -1;
     // What a frame lasts until a decoder says otherwise, and what a time of 0 is read as.
@@ -149,10 +147,10 @@ public:
     const KTVideoStream* GetDecoder() const { return decoder.get(); }
 
 protected:
-    // Opens the decoder of the resource type over the resource object:
-    // AviFile from an outside file, Flic over the locked resource's data,
-    // the internal sequences over the locked resource (with the key when
-    // the record asks for one). False when nothing opens.
+    // Opens the decoder of the resource type over the resource object: an
+    // AVI from an outside file, an FLI or FLC over the locked resource's
+    // data, the publication's image sequences over the locked resource
+    // (with the key when the record asks for one). False when nothing opens.
     virtual bool OpenDecoder(int32_t type, VRSResourceObject* resource);
     // An open decoder becomes the video's, with its sound track (may be
     // null) and the resource that stays locked while the decoder reads it

@@ -654,3 +654,57 @@ TEST_F(MciVideo, OnAViewThatIsNotInteractiveItNeverOpens) {
     EXPECT_FALSE(video->IsOpened());
     EXPECT_TRUE(mci.log.empty());
 }
+
+TEST_F(MciVideo, TheDeviceDrawsOverTheWholeWindowUnlessTheFrameLiesAtItsOrigin) {
+    const struct {
+        uint16_t layout;
+        int32_t puts;
+    } cases[] = {{VRSVideo::AtOrigin, 0}, {VRSVideo::Stretched, 1}, {VRSVideo::Centred, 1}};
+    Start();
+    for (const auto& c : cases) {
+        mci.log.clear();
+        video->GetVideoProperties().videoFlags = Props::ThroughMci | c.layout;
+        video->Open();
+        // The double's line of a command it has no name for.
+        const auto line = [&](UINT message) {
+            std::string text = "command ";
+            text += std::to_string(message);
+            text += ' ';
+            text += std::to_string(video->GetMciDevice());
+            return text;
+        };
+        const std::string put = line(MCI_PUT), where = line(MCI_WHERE);
+        EXPECT_EQ(mci.Count(where), 1) << "layout " << c.layout;
+        EXPECT_EQ(mci.Count(put), c.puts) << "layout " << c.layout;
+        video->SetRect(VRSRect(0, 0, 50, 50));
+        EXPECT_EQ(mci.Count(where), 2) << "placed again after a new rect";
+        video->Close();
+    }
+}
+
+namespace {
+
+// Videos with the real decoders.
+class VideoResources : public ResourceObjectTestBase {};
+
+} // namespace
+
+// The real decoders over stored resources that hold no video: nothing
+// opens, and the resource is let go of again.
+TEST_F(VideoResources, AVideoWhoseDecoderCannotOpenLetsGoOfItsResource) {
+    for (const int32_t type : {int32_t(VRSResourceManager::FlicAnimation), int32_t(VRSResourceManager::ImageSequence),
+                               int32_t(VRSResourceManager::PictureFile)}) {
+        auto* video = new VRSPlayerVideo(MakeClassCode(1, 5), 3);
+        VRSPlayerInternalResourceObject* resource = MakeStoredResource(1, type, 1);
+        video->InsertAfter(resource, nullptr);
+        Page(1).InsertAfter(video, nullptr);
+        Show(1);
+        EXPECT_FALSE(video->IsOpened()) << "type " << type;
+        EXPECT_EQ(resource->GetLockCount(), 0) << "type " << type;
+        EXPECT_TRUE(video->IsTransparent());
+        Leave(1);
+        Page(1).Remove(video, false);
+        delete video;
+    }
+}
+
