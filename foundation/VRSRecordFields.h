@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -15,7 +16,8 @@
 // that ends before them raises to its reader's caller.
 
 // One little-endian integer of the width of T (u8, i16, u16, i32, u32; a
-// bool is a u8, true when not 0), or a value with a Read(file) of its own
+// bool is a u8, true when not 0), an IEEE double as its eight little-endian
+// bytes, or a value with a Read(file) of its own
 // (VRSString, VRSObjectCode, VRSRect). A short record raises
 // VRSFileIncompleteReadException; an integer then keeps its old value. File
 // is VRSFile or VRSCompiledFile, whichever the value's Read takes.
@@ -25,6 +27,10 @@ void ReadField(File& file, T& value) {
         uint8_t stored;
         ReadField(file, stored);
         value = stored != 0;
+    } else if constexpr (std::is_same_v<T, double>) {
+        uint64_t bits = 0;
+        ReadField(file, bits);
+        value = std::bit_cast<double>(bits);
     } else if constexpr (std::is_integral_v<T>) {
         uint8_t bytes[sizeof(T)];
         file.ReadExact(bytes, sizeof(T));

@@ -227,6 +227,11 @@ public:
     bool GetRtf(KTString& out, bool omitIds) const;
 
 protected:
+    // Fonts for the runs from first up to stop, from their looks.
+    void AssignFonts(KTRichTextRun* first, const KTRichTextRun* stop);
+    // The context of the measuring in progress; null outside BeginMeasure.
+    VRSDrawContext* GetMeasureContext() const { return measureContext; }
+
     // Whether the run is being measured or drawn as the last of its line,
     // where a final space takes no room.
     bool EndsItsLine(const KTRichTextRun& run) const { return &run == lineLastRun; }
@@ -276,7 +281,6 @@ private:
     void FreeLayout();
     KTRichTextRun* CopyForLayout(const KTRichTextRun* first, const KTRichTextRun* stop);
     void AssignFont(KTRichTextRun& run, const TextStyle& look);
-    void AssignFonts(KTRichTextRun* first, const KTRichTextRun* stop);
     KTRichTextRun* LayoutParagraph(KTRichTextRun* first, int32_t& y, std::vector<KTRichTextLine>& out);
     KTRichTextRun* BreakLine(KTRichTextRun* first, int32_t x0, int32_t room, const TextStyle& paragraph);
     KTRichTextRun* TakeParagraphEnd(KTRichTextRun* last);

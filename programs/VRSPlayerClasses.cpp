@@ -16,6 +16,7 @@
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/behaviour/VRSPrinterAction.h"
+#include "core/behaviour/VRSScrollbarObjectAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/behaviour/VRSVideoObjectAction.h"
@@ -37,6 +38,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerText.h"
 #include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
 #include "presentation/effects/VRSBlindFX.h"
@@ -72,6 +74,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 1, CreateWithCode<VRSPlayerFrame>},
     {1, 2, CreateWithCode<VRSPlayerButton>},
     {1, 3, CreateWithCode<VRSPlayerImage>},
+    {1, 4, CreateWithCode<VRSPlayerText>},
     {1, 5, CreateWithCode<VRSPlayerVideo>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
@@ -91,6 +94,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},
     {3, 10, CreateFixed<VRSFadeFX::FadeFXProperties>},
     {3, 11, CreateFixed<VRSPixelFX::PixelFXProperties>},
+    {3, 13, CreateWithCode<VRSScrollbarObjectAction>},
     {3, 14, CreateFixed<VRSMouseTrigger>},
     {3, 15, CreateFixed<VRSKeyboardTrigger>},
     {3, 16, CreateFixed<VRSDropTrigger>},

@@ -316,7 +316,8 @@ TEST_F(PrintingScene, AllPrintsEveryPageInTreeOrderInOneDocument) {
     Print(VRSPrinterAction::OfferAllPages);
     ExpectIdle();
     ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
-    const COLORREF colours[] = {DemoMenuColour, DemoRedColour, DemoGradientFrom, DemoBlueColour, 0x0000C0C0, 0x00C000C0};
+    const COLORREF colours[] = {DemoMenuColour,       DemoRedColour, DemoGradientFrom, DemoBlueColour,
+                                StyledTextPageColour, 0x0000C0C0,    0x00C000C0};
     ASSERT_EQ(device.documents[0].pages.size(), std::size(colours));
     for (size_t i = 0; i < std::size(colours); ++i)
         EXPECT_EQ(device.documents[0].pages[i].images.at(0).At(600, 0), colours[i]) << "page " << i;
@@ -378,7 +379,7 @@ TEST_F(PrintingScene, AClosedPrinterViewWindowLeavesTheJobPrinting) {
     EXPECT_TRUE(closed);
     ExpectIdle();
     ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
-    EXPECT_EQ(device.documents[0].pages.size(), 6u);
+    EXPECT_EQ(device.documents[0].pages.size(), 7u);
 }
 
 TEST_F(PrintingScene, ThePrintingWindowShowsOnlyWhenAskedFor) {

@@ -115,6 +115,11 @@ TEST(Scene, TheDemosMenuGoesWhereItsControlsSay) {
         {"the hot spot's key goes to its page", "demo.vrs",
          {{500, SceneInput::Key, DemoKey}},
          DemoPageAt(700, DemoBlueColour)},
+        {"the text button goes to the page of styled text", "demo.vrs",
+         {{500, SceneInput::Click, CentreX(DemoTextButton), CentreY(DemoTextButton)}},
+         Joined(DemoPageAt(700, StyledTextPageColour),
+                {{700, SceneCheck::Buffer, StyledTextRect.left + StyledTextBorderWidth + 3,
+                  StyledTextRect.top + StyledTextBorderWidth + 3, StyledTextHighlight}})},
     };
     for (const SceneCase& scene : cases)
         PlayScene(scene);
@@ -995,4 +1000,37 @@ TEST(Scene, ObjectsFlyInWithTheirShowAnimationAndOutWithTheirHideAnimation) {
         AnimationPixel(3500, home.left, home.top, AnimationFlyerColour),
     };
     PlayScene({"a fly-in shown and activated on arrival, a fly-out hidden at its end", "animations.vrs", {}, checks});
+}
+
+// The styled-text page: the border's outline on the text's edges, its
+// inner rect less the text's gap of 3 pixels showing the page, and the
+// first line's background from the text box's corner.
+TEST(Scene, AStyledTextLiesInsideItsBorder) {
+    const DemoRect& r = StyledTextRect;
+    const int32_t inner = StyledTextBorderWidth, box = inner + 3;
+    const int32_t middleY = (r.top + r.bottom) / 2;
+    PlayScene({"styled text inside a border", "styled_text.vrs", {},
+               {EffectsPixel(0, r.left - 1, middleY, StyledTextPageColour),
+                EffectsPixel(0, r.left, middleY, StyledTextLineColour),
+                EffectsPixel(0, r.left + inner - 1, middleY, StyledTextLineColour),
+                EffectsPixel(0, r.left + inner, middleY, StyledTextPageColour),
+                EffectsPixel(0, r.left + box - 1, r.top + box, StyledTextPageColour),
+                EffectsPixel(0, r.left + box, r.top + box - 1, StyledTextPageColour),
+                EffectsPixel(0, r.left + box, r.top + box, StyledTextHighlight),
+                EffectsPixel(0, r.left + box + 1, r.top + box, StyledTextHighlight),
+                EffectsPixel(0, r.right - box - 1, r.bottom - box - 1, StyledTextPageColour)}});
+}
+
+// A text stored as its image draws its background, then the picture over it.
+TEST(Scene, ATextStoredAsItsImageShowsItOverItsBackground) {
+    const DemoRect& r = StoredTextRect;
+    const int32_t x = CentreX(r), y = CentreY(r), half = StoredTextPictureSize / 2;
+    PlayScene({"a text stored as its image", "styled_text.vrs", {},
+               {EffectsPixel(0, r.left, r.top, StoredTextBackground),
+                EffectsPixel(0, x - half - 1, y, StoredTextBackground),
+                EffectsPixel(0, x - half, y, StoredTextPicture),
+                EffectsPixel(0, x, y, StoredTextPicture),
+                EffectsPixel(0, x + half - 1, y - half, StoredTextPicture),
+                EffectsPixel(0, x + half, y, StoredTextBackground),
+                EffectsPixel(0, r.right - 1, r.bottom - 1, StoredTextBackground)}});
 }

@@ -19,6 +19,7 @@
 #include "core/behaviour/VRSObjectAction.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/behaviour/VRSPrinterAction.h"
+#include "core/behaviour/VRSScrollbarObjectAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
 #include "core/behaviour/VRSVideoObjectAction.h"
@@ -41,6 +42,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerText.h"
 #include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
 #include "presentation/effects/VRSBlindFX.h"
@@ -170,6 +172,22 @@ std::string PathAndMotion(const VRSCodedObject& made) {
            std::to_string(record.flyInMs) + "," + std::to_string(record.flyOutMs);
 }
 
+std::string ScrollbarFields(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSScrollbarObjectAction&>(made);
+    return "flags " + std::to_string(action.GetScrollFlags()) + ", position " + std::to_string(action.GetPosition()) +
+           ", page " + std::to_string(action.GetPage());
+}
+
+std::string TextDefaults(const VRSCodedObject& made) {
+    const auto& record = const_cast<VRSPlayerText&>(static_cast<const VRSPlayerText&>(made)).GetTextProperties();
+    char text[160];
+    std::snprintf(text, sizeof text, "flags %x, tab %u, shadow %d,%d, edit %x, smooth %d, modes %d,%d, highlight %06x",
+                  record.textFlags, record.defaultTabWidth, record.shadowOffsetX, record.shadowOffsetY,
+                  record.editFlags, record.smoothTextOption, record.horizontalMode, record.verticalMode,
+                  record.highlightStyle.GetTextColour().value);
+    return text;
+}
+
 std::string FillAndModes(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBackground&>(made).GetBackgroundProperties();
     char colours[32];
@@ -268,6 +286,8 @@ const Row Registrations[] = {
     {1, 1, typeid(VRSPlayerFrame), Code},
     {1, 2, typeid(VRSPlayerButton), Code},
     {1, 3, typeid(VRSPlayerImage), Code},
+    {1, 4, typeid(VRSPlayerText), Code, TextDefaults,
+     "flags 1, tab 30, shadow 3,3, edit be, smooth 1, modes 1,2, highlight 6464ff"},
     {1, 5, typeid(VRSPlayerVideo), Code, VideoRecord, "flags 0, repeat 0, key -1, no sound 0"},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
@@ -290,6 +310,7 @@ const Row Registrations[] = {
     {3, 9, typeid(VRSScrollFX::ScrollFXProperties), Fixed, ScrollFields, "dx 0, dy 0, duration 500, wipe 1"},
     {3, 10, typeid(VRSFadeFX::FadeFXProperties), Fixed, FadeFields, "duration 500, steps 8, colour -1"},
     {3, 11, typeid(VRSPixelFX::PixelFXProperties), Fixed, PixelFields, "duration 500, mode 0"},
+    {3, 13, typeid(VRSScrollbarObjectAction), Code, ScrollbarFields, "flags 0, position 0.000000, page 0.100000"},
     {3, 14, typeid(VRSMouseTrigger), Fixed, MouseCode, "mouse code -1"},
     {3, 15, typeid(VRSKeyboardTrigger), Fixed, Key, "key -1"},
     {3, 16, typeid(VRSDropTrigger), Fixed, DroppedObject, "object code {0,0,0}"},

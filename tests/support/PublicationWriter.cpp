@@ -1,6 +1,7 @@
 #include "tests/support/PublicationWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "tests/support/ByteEdits.h"
@@ -62,6 +63,14 @@ RecordWriter& RecordWriter::U32(uint32_t value) {
     std::vector<uint8_t> stored;
     Append32(stored, value);
     return Field(stored.data(), 4);
+}
+
+RecordWriter& RecordWriter::F64(double value) {
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    std::vector<uint8_t> stored;
+    Append32(stored, uint32_t(bits));
+    Append32(stored, uint32_t(bits >> 32));
+    return Field(stored.data(), 8);
 }
 
 RecordWriter& RecordWriter::String(std::string_view text) {

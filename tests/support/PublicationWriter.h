@@ -11,7 +11,7 @@
 //   page.Keyless().Data().String("a.bmp");       // keyless child (a record without a code)
 //   TempFile file(pub.Build());                  // tests/support/TempFile.h
 //
-// RecordWriter fields: U8, I16, U16, I32, U32, String (i32 length and the
+// RecordWriter fields: U8, I16, U16, I32, U32, F64, String (i32 length and the
 // characters), Code (u16 category, u16 class, i32 instance), Rect (4 x i32),
 // Bytes; IfVersionAbove(threshold, fields) writes the fields only when the
 // publication's version is above the threshold; DropLast(n) cuts the record
@@ -47,6 +47,7 @@ public:
     RecordWriter& U16(uint16_t value);
     RecordWriter& I32(int32_t value);
     RecordWriter& U32(uint32_t value);
+    RecordWriter& F64(double value);
     RecordWriter& String(std::string_view text);
     RecordWriter& Code(uint16_t category, uint16_t classIndex, int32_t instance);
     RecordWriter& Rect(int32_t left, int32_t top, int32_t right, int32_t bottom);
