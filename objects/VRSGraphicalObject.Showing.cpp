@@ -226,14 +226,19 @@ void VRSGraphicalObject::StartAnimation(const VRSObjectCode& code) {
         controller->Start();
 }
 
-bool VRSGraphicalObject::StartEffect(const VRSFXParams& transition, bool reverse) {
+void VRSGraphicalObject::DeleteEffect() {
+    effect.reset();
+}
+
+bool VRSGraphicalObject::StartEffect(const VRSFXParams& transition, bool reverse,
+                                     VRSBitmapObjectSurface* oldImage) {
     effect.reset();
     VRSApp* app = VRSGetApp();
     VRSFXManager* manager = app ? app->GetFXManager() : nullptr;
     VRSBitmapGraphicalObjectSurface* shown = HasOwnSurface() ? ShownSurface() : nullptr;
     if (transition.IsNone() || !manager || !shown)
         return false;
-    effect = manager->CreateEffect(transition, shown, nullptr, shown->GetParent());
+    effect = manager->CreateEffect(transition, shown, oldImage, shown->GetParent());
     if (!effect)
         return false;
     effect->Start(reverse);

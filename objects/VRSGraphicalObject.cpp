@@ -382,8 +382,8 @@ void VRSGraphicalObject::DeleteSurfaces() {
         set.Clear();
 }
 
-VRSBitmapGraphicalObjectSurface* VRSGraphicalObject::ShownSurface() const {
-    const SurfaceSet& set = sets[currentSet];
+VRSBitmapGraphicalObjectSurface* VRSGraphicalObject::ShownSurface(int32_t index) const {
+    const SurfaceSet& set = sets[index];
     if (set.outer)
         return set.outer.get();
     return set.own.get();

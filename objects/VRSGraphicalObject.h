@@ -298,6 +298,23 @@ protected:
     // carrying this object's view and page codes; dropped without an
     // application.
     void PostAction(std::unique_ptr<VRSObjectAction> action, const VRSObjectCode& receiver, uint32_t delay) const;
+    bool IsInteractive() const;
+    // The surface whose parent shows the object in the set: the outer one,
+    // else the own one; null when the set has neither.
+    VRSBitmapGraphicalObjectSurface* ShownSurface(int32_t set) const;
+    VRSBitmapGraphicalObjectSurface* ShownSurface() const { return ShownSurface(currentSet); }
+    int32_t GetSurfaceIndex() const { return currentSet; }
+    // The transition run to its end in the view's own loop over the drawn
+    // bounds, the object hidden first for a hide; false when it cannot
+    // block, and then runs stepped. A running effect is deleted either way.
+    bool RunBlockingEffect(const VRSFXParams& transition, bool hideFirst);
+    // The show or hide effect over the shown surface, started; false when
+    // none could be made. Without an old picture the effect starts from what
+    // the view shows.
+    bool StartEffect(const VRSFXParams& transition, bool reverse, VRSBitmapObjectSurface* oldImage = nullptr);
+    // The effect that runs on the object; null when none does.
+    const VRSFX* GetEffect() const { return effect.get(); }
+    void DeleteEffect();
 
 private:
     // One set of surfaces: the object's own (the inner one when there is an
@@ -321,12 +338,9 @@ private:
     const VRSGraphicalObjectProperties& Record() const;
     VRSGraphicalObject* GraphicalParent() const;
     VRSView* GetRunningView() const;
-    bool IsInteractive() const;
     // Where the object's own surfaces are drawn: the parent object's current
     // surface, else the view's screen buffer.
     VRSDrawingSurface* ParentSurface(VRSView& view) const;
-    // The surface whose parent shows the object: the outer one, else the own one.
-    VRSBitmapGraphicalObjectSurface* ShownSurface() const;
     // The part of the area that the object shows on the parent surface;
     // false when none.
     bool ClipToParent(const VRSRect& area, const VRSDrawingSurface* parent, VRSRect& clipped) const;
@@ -357,13 +371,6 @@ private:
     // With blocking transitions, the effect of the transition that the view
     // can run modally for an object; none otherwise.
     std::unique_ptr<VRSFX> BlockingEffect(const VRSFXParams& transition);
-    // The transition run to its end in the view's own loop over the drawn
-    // bounds, the object hidden first for a hide; false when it cannot
-    // block, and then runs stepped. A running effect is deleted either way.
-    bool RunBlockingEffect(const VRSFXParams& transition, bool hideFirst);
-    // The show or hide effect over the shown surface, started; false when
-    // none could be made.
-    bool StartEffect(const VRSFXParams& transition, bool reverse);
     // In Paint: the end of a hide or show effect is posted to the object,
     // once no animation moves it.
     void PostEndOfEffect();

@@ -9,6 +9,7 @@
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/behaviour/VRSLaunchAction.h"
@@ -38,6 +39,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerSlideshow.h"
 #include "objects/VRSPlayerText.h"
 #include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
@@ -78,6 +80,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 5, CreateWithCode<VRSPlayerVideo>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
+    {1, 8, CreateWithCode<VRSPlayerSlideshow>},
     {1, 9, CreateWithCode<VRSPlayerBorder>},
     {1, 17, CreateWithCode<VRSPlayerBrowser>},
     {2, 0, CreateWithCode<VRSPlayerWaveObject>},
@@ -107,6 +110,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 23, CreateFixed<VRSEventCondition>},
     {3, 24, CreateWithCode<VRSBookmarkAction>},
     {3, 25, CreateWithCode<VRSBrowserAction>},
+    {3, 26, CreateWithCode<VRSFrameStreamObjectAction>},
     {3, 27, CreateFixed<VRSSlideFX::SlideFXProperties>},
     {3, 28, CreateFixed<VRSZoomFX::ZoomFXProperties>},
     {3, 29, CreateFixed<VRSShapeFX::ShapeFXProperties>},

@@ -966,6 +966,27 @@ TEST(Scene, PagesLeaveThroughTheirExitTransitions) {
         PlayScene(scene);
 }
 
+// Each slideshow shows its first slide for its time and comes to its
+// second: the stepped one through the steps of its fade through black, the
+// blocking one within the pass that enters the slide; both then go back to
+// their first slide at once.
+TEST(Scene, SlideshowsShowTheirSlidesInTurnThroughTheirEffects) {
+    auto centre = [](uint32_t time, const DemoRect& r, COLORREF colour) {
+        return SceneCheck{time, SceneCheck::Window, (r.left + r.right) / 2, (r.top + r.bottom) / 2, colour};
+    };
+    const DemoRect& stepped = SlideshowStepped;
+    const DemoRect& blocking = SlideshowBlocking;
+    const uint32_t second = SlideshowTime;
+    PlayScene({"two slideshows", "slideshows.vrs", {},
+               {centre(100, stepped, SlideshowFirst), centre(100, blocking, SlideshowThird),
+                centre(second - 100, stepped, SlideshowFirst), centre(second - 100, blocking, SlideshowThird),
+                centre(second + 100, blocking, SlideshowFourth),
+                centre(second + 200, stepped, RGB(0, 0, 0)), centre(second + 500, stepped, RGB(0, 0x7F, 0)),
+                centre(second + 1000, stepped, SlideshowSecond),
+                centre(2 * second + 100, stepped, SlideshowFirst), centre(2 * second + 100, blocking, SlideshowThird),
+                {100, SceneCheck::Window, stepped.left - 1, stepped.top, SlideshowPageColour}}});
+}
+
 // The animation page fills its client area: page and client coordinates agree.
 SceneCheck AnimationPixel(uint32_t time, int32_t x, int32_t y, COLORREF colour) {
     return {time, SceneCheck::Window, x, y, colour};

@@ -12,6 +12,7 @@
 #include "core/behaviour/VRSDropTrigger.h"
 #include "core/behaviour/VRSEvent.h"
 #include "core/behaviour/VRSEventCondition.h"
+#include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "core/behaviour/VRSKeyboardTrigger.h"
 #include "core/behaviour/VRSLaunchAction.h"
@@ -42,6 +43,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerSlideshow.h"
 #include "objects/VRSPlayerText.h"
 #include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
@@ -164,6 +166,16 @@ std::string SoundFields(const VRSCodedObject& made) {
            std::to_string(action.IsRelative()) + ", volume " + std::to_string(action.GetVolume());
 }
 
+std::string SlideIndex(const VRSCodedObject& made) {
+    return "slide " + std::to_string(static_cast<const VRSFrameStreamObjectAction&>(made).GetSlideIndex());
+}
+
+std::string ShowFlagsLoopsAndSlides(const VRSCodedObject& made) {
+    const auto& record = static_cast<const VRSPlayerSlideshow&>(made).GetSlideshowProperties();
+    return "flags " + std::to_string(record.showFlags) + ", loops " + std::to_string(record.loops) + ", slides " +
+           std::to_string(record.slideCountStored);
+}
+
 std::string PathAndMotion(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerAnimationController&>(made).GetAnimationProperties();
     return "points " + std::to_string(record.path.GetPoints().size()) + ", kind " + std::to_string(record.kind) +
@@ -197,14 +209,6 @@ std::string FillAndModes(const VRSCodedObject& made) {
            std::to_string(record.verticalMode);
 }
 
-std::string SoundRecord(const VRSCodedObject& made) {
-    const auto& record = dynamic_cast<const VRSSoundObject&>(made).GetSoundProperties();
-    return "flags " + std::to_string(record.flags) + ", loops " + std::to_string(record.loops) + ", from " +
-           std::to_string(record.from) + ", to " + std::to_string(int32_t(record.to)) + ", volume " +
-           std::to_string(record.volume) + ", fades " + std::to_string(record.fadeIn) + "," +
-           std::to_string(record.fadeOut);
-}
-
 std::string VideoRecord(const VRSCodedObject& made) {
     const auto& record = const_cast<VRSPlayerVideo&>(static_cast<const VRSPlayerVideo&>(made)).GetVideoProperties();
     return "flags " + std::to_string(record.videoFlags) + ", repeat " + std::to_string(record.repeat) + ", key " +
@@ -216,8 +220,6 @@ std::string VideoValues(const VRSCodedObject& made) {
     return "values " + std::to_string(action.GetFirst()) + "," + std::to_string(action.GetSecond());
 }
 
-constexpr const char* NewSoundRecord = "flags 0, loops 0, from 0, to -1, volume 100, fades 0,0";
-
 std::string BorderFields(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBorder&>(made).GetBorderProperties();
     char colours[32];
@@ -227,6 +229,16 @@ std::string BorderFields(const VRSCodedObject& made) {
            std::to_string(record.edgeOpacity) + ", picture " + CodeText(record.picture) + ", modes " +
            std::to_string(record.horizontalMode) + "," + std::to_string(record.verticalMode);
 }
+
+std::string SoundRecord(const VRSCodedObject& made) {
+    const auto& record = dynamic_cast<const VRSSoundObject&>(made).GetSoundProperties();
+    return "flags " + std::to_string(record.flags) + ", loops " + std::to_string(record.loops) + ", from " +
+           std::to_string(record.from) + ", to " + std::to_string(int32_t(record.to)) + ", volume " +
+           std::to_string(record.volume) + ", fades " + std::to_string(record.fadeIn) + "," +
+           std::to_string(record.fadeOut);
+}
+
+constexpr const char* NewSoundRecord = "flags 0, loops 0, from 0, to -1, volume 100, fades 0,0";
 
 std::string BlindFields(const VRSCodedObject& made) {
     const auto& f = static_cast<const VRSBlindFX::BlindFXProperties&>(made).fields;
@@ -291,6 +303,7 @@ const Row Registrations[] = {
     {1, 5, typeid(VRSPlayerVideo), Code, VideoRecord, "flags 0, repeat 0, key -1, no sound 0"},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
+    {1, 8, typeid(VRSPlayerSlideshow), Code, ShowFlagsLoopsAndSlides, "flags 1, loops 0, slides 0"},
     {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
      "style 0, width 1, radius 0, colours ffffff 000000, opacity 256, picture {0,0,0}, modes 1,1"},
     {1, 17, typeid(VRSPlayerBrowser), Code, BrowserFields, "navigate 1, url \"\", ask 0, frame 1, status 1, mode 0, fallback 0"},
@@ -323,6 +336,7 @@ const Row Registrations[] = {
     {3, 23, typeid(VRSEventCondition), Fixed},
     {3, 24, typeid(VRSBookmarkAction), Code, StoredPage, "page -1,-1,-1"},
     {3, 25, typeid(VRSBrowserAction), Code, CommandAddressAndMode, "command 0, address \"\", mode 0"},
+    {3, 26, typeid(VRSFrameStreamObjectAction), Code, SlideIndex, "slide 0"},
     {3, 27, typeid(VRSSlideFX::SlideFXProperties), Fixed, SlideFields, "dx 0, dy 0, duration 500"},
     {3, 28, typeid(VRSZoomFX::ZoomFXProperties), Fixed, ZoomFields, "duration 500, flags 5"},
     {3, 29, typeid(VRSShapeFX::ShapeFXProperties), Fixed, ShapeFields,

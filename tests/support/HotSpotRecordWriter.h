@@ -3,14 +3,20 @@
 // folder: the hot-spot record is a keyless entry holding the graphical
 // record with the input fields after it; the button record a keyless entry
 // holding the hot-spot record as its first entry, with the button's fields
-// in its data.
+// in its data; the slideshow record a keyless entry holding the hot-spot
+// record as its first entry and the slides' transitions after it, with the
+// slideshow's fields in its data; the video record a keyless entry holding
+// the hot-spot record as its first entry, with the video's fields in its
+// data.
 //
 //   HotSpotFields f;
 //   f.graphical.triggers = {{StoredTrigger::Mouse, 1, 1}};
 //   f.autoRepeat = 1;
 //   WriteHotSpotRecord(writer.Slot(0).Object(1, 7, 1), f);
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/GraphicalRecordWriter.h"
 
@@ -34,8 +40,20 @@ struct ButtonFields {
     int16_t bevelWidth = 2;
 };
 
-// The video record: a keyless entry holding the hot-spot record as its
-// first entry, with the video's fields in its data.
+struct SlideFields {
+    uint32_t time = 1000;
+    StoredCode resource{4, 1, 1};
+    TransitionFields effect; // effect name empty: none
+};
+
+struct SlideshowFields {
+    HotSpotFields hotSpot;
+    int16_t showFlags = 1;
+    int16_t loops = 0;
+    std::optional<int16_t> count; // none: the number of slides
+    std::vector<SlideFields> slides;
+};
+
 struct VideoFields {
     HotSpotFields hotSpot;
     uint16_t videoFlags = 0;
@@ -46,4 +64,5 @@ struct VideoFields {
 
 void WriteHotSpotRecord(FolderWriter& folder, const HotSpotFields& fields);
 void WriteButtonRecord(FolderWriter& folder, const ButtonFields& fields);
+void WriteSlideshowRecord(FolderWriter& folder, const SlideshowFields& fields);
 void WriteVideoRecord(FolderWriter& folder, const VideoFields& fields);
