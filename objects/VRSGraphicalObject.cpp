@@ -207,6 +207,18 @@ bool VRSGraphicalObject::CanDrawAtDepth(int32_t bits) {
     return fits;
 }
 
+bool VRSGraphicalObject::GetImageSize(int32_t& width, int32_t& height) {
+    const bool madeNow = !image;
+    if (madeNow)
+        MakeImage();
+    if (!image)
+        return false;
+    int32_t bits = 0;
+    image->GetSize(width, height, bits);
+    FreeImageUnlessShown(madeNow);
+    return true;
+}
+
 bool VRSGraphicalObject::FitsEightBits(VRSGfxImage& image) {
     int32_t width = 0;
     int32_t height = 0;

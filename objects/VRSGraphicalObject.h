@@ -235,6 +235,9 @@ public:
     // earlier one; none when there is no such child or no picture.
     void MakeImage();
     void FreeImage();
+    // The picture's size, the image made for the question when there is
+    // none (and freed after it as after a drawing); false without a picture.
+    bool GetImageSize(int32_t& width, int32_t& height);
 
     // Copies a rect of one of the object's surfaces into the target: first
     // the shadow of its mask (none while an effect runs), then the object,

@@ -106,7 +106,8 @@ protected:
     virtual void FireKeyUp(uint16_t key) {}
     virtual void FireChar(uint16_t key) {}
 
-    // The view the object is shown in when it is a run view, else null.
+    // The press that repeats now; -1 when none does.
+    int32_t GetRepeatId() const { return repeatId; }
 
 private:
     bool ReceiveMouse(const VRSGraphicalObjectAction& action);

@@ -39,6 +39,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerScrollbar.h"
 #include "objects/VRSPlayerSlideshow.h"
 #include "objects/VRSPlayerText.h"
 #include "objects/VRSPlayerVideo.h"
@@ -82,6 +83,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {1, 8, CreateWithCode<VRSPlayerSlideshow>},
     {1, 9, CreateWithCode<VRSPlayerBorder>},
+    {1, 16, CreateWithCode<VRSPlayerScrollbar>},
     {1, 17, CreateWithCode<VRSPlayerBrowser>},
     {2, 0, CreateWithCode<VRSPlayerWaveObject>},
     {2, 1, CreateWithCode<VRSPlayerMidiObject>},

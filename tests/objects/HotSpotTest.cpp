@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app/VRSTimer.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
@@ -193,20 +192,7 @@ protected:
         return hotSpot;
     }
 
-    // Ticks every timer period up to the time.
-    void RunUntil(uint32_t end) {
-        while (clock.Now() < end) {
-            clock.Advance(VRSTimer::Period);
-            Tick();
-        }
-    }
-
-    struct Fire {
-        int32_t code;
-        int32_t time;
-        bool operator==(const Fire&) const = default;
-    };
-    std::vector<Fire> times;
+    std::vector<Timed> times;
 };
 
 } // namespace
@@ -218,7 +204,7 @@ TEST_F(HotSpotRepeat, FirstAfter400MillisecondsThenEvery100UntilTheUp) {
     RunUntil(800);
     Send({H::LeftUp, 15, 15});
     RunUntil(1500);
-    EXPECT_EQ(times, (std::vector<Fire>{{1, 0}, {1, 400}, {1, 500}, {1, 600}, {1, 700}, {1, 800}, {2, 900}}));
+    EXPECT_EQ(times, (std::vector<Timed>{{1, 0}, {1, 400}, {1, 500}, {1, 600}, {1, 700}, {1, 800}, {2, 900}}));
 }
 
 TEST_F(HotSpotRepeat, TheRightButtonRepeatsItsDownAndALeaveEndsIt) {
@@ -228,7 +214,7 @@ TEST_F(HotSpotRepeat, TheRightButtonRepeatsItsDownAndALeaveEndsIt) {
     RunUntil(500);
     Send({H::Move, 35, 15});
     RunUntil(1000);
-    EXPECT_EQ(times, (std::vector<Fire>{{0x14, 0}, {0x14, 400}, {0x14, 500}, {8, 600}}));
+    EXPECT_EQ(times, (std::vector<Timed>{{0x14, 0}, {0x14, 400}, {0x14, 500}, {8, 600}}));
 }
 
 TEST_F(HotSpotRepeat, StopsWhenTheHotSpotIsHidden) {
@@ -238,7 +224,7 @@ TEST_F(HotSpotRepeat, StopsWhenTheHotSpotIsHidden) {
     RunUntil(500);
     hotSpot->Hide(0);
     RunUntil(1500);
-    EXPECT_EQ(times, (std::vector<Fire>{{1, 0}, {1, 400}, {1, 500}}));
+    EXPECT_EQ(times, (std::vector<Timed>{{1, 0}, {1, 400}, {1, 500}}));
     EXPECT_EQ(hotSpot->GetPointerState(), VRSHotSpot::Outside);
 }
 
@@ -249,7 +235,7 @@ TEST_F(HotSpotRepeat, AStepOfAnEarlierPressIsIgnored) {
     Send({H::LeftDown, 15, 15});
     Tick();
     RunUntil(400);
-    EXPECT_EQ(times, (std::vector<Fire>{{1, 0}, {2, 0}, {1, 0}, {1, 400}}));
+    EXPECT_EQ(times, (std::vector<Timed>{{1, 0}, {2, 0}, {1, 0}, {1, 400}}));
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include "core/app/VRSTimer.h"
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSGraphicalObjectAction.h"
 #include "objects/VRSPlayerButton.h"
@@ -126,6 +127,21 @@ protected:
 
     // Delivers what is due now; the events' actions reach the receiver.
     void Tick() { player.OnTimerTick(clock.Now()); }
+
+    // Ticks every timer period up to the time.
+    void RunUntil(uint32_t end) {
+        while (clock.Now() < end) {
+            clock.Advance(VRSTimer::Period);
+            Tick();
+        }
+    }
+
+    // An action code and the test clock's time when it arrived.
+    struct Timed {
+        int32_t code;
+        int32_t time;
+        bool operator==(const Timed&) const = default;
+    };
 
     // The action codes the events sent since the last call.
     std::vector<int32_t> Fired() {

@@ -1024,8 +1024,8 @@ TEST(Scene, ObjectsFlyInWithTheirShowAnimationAndOutWithTheirHideAnimation) {
 }
 
 // The styled-text page: the border's outline on the text's edges, its
-// inner rect less the text's gap of 3 pixels showing the page, and the
-// first line's background from the text box's corner.
+// inner rect less the text's gap of 3 pixels showing the page, the first
+// line's background from the text box's corner, and the text's scroll bar.
 TEST(Scene, AStyledTextLiesInsideItsBorder) {
     const DemoRect& r = StyledTextRect;
     const int32_t inner = StyledTextBorderWidth, box = inner + 3;
@@ -1039,7 +1039,11 @@ TEST(Scene, AStyledTextLiesInsideItsBorder) {
                 EffectsPixel(0, r.left + box, r.top + box - 1, StyledTextPageColour),
                 EffectsPixel(0, r.left + box, r.top + box, StyledTextHighlight),
                 EffectsPixel(0, r.left + box + 1, r.top + box, StyledTextHighlight),
-                EffectsPixel(0, r.right - box - 1, r.bottom - box - 1, StyledTextPageColour)}});
+                EffectsPixel(0, r.right - box - 1, r.bottom - box - 1, StyledTextPageColour),
+                // The whole text is seen: its scroll bar's thumb fills the track.
+                EffectsPixel(0, CentreX(StyledTextBarRect), StyledTextBarRect.top, ScrolledThumbColour),
+                EffectsPixel(0, CentreX(StyledTextBarRect), StyledTextBarRect.bottom - 1, ScrolledThumbColour),
+                EffectsPixel(0, StyledTextBarRect.right, CentreY(StyledTextBarRect), StyledTextPageColour)}});
 }
 
 // A text stored as its image draws its background, then the picture over it.
@@ -1054,4 +1058,56 @@ TEST(Scene, ATextStoredAsItsImageShowsItOverItsBackground) {
                 EffectsPixel(0, x + half - 1, y - half, StoredTextPicture),
                 EffectsPixel(0, x + half, y, StoredTextBackground),
                 EffectsPixel(0, r.right - 1, r.bottom - 1, StoredTextBackground)}});
+}
+
+namespace {
+
+// The scrolled-text page's thumb, 29 pixels long at the text's page ratio,
+// seen with its top at the given y: the track above and below it.
+std::vector<SceneCheck> ThumbAt(uint32_t time, int32_t top) {
+    const int32_t x = CentreX(ScrolledBarRect), length = 29;
+    std::vector<SceneCheck> checks;
+    if (top > ScrolledBarRect.top)
+        checks.push_back(EffectsPixel(time, x, top - 1, ScrolledTrackColour));
+    checks.push_back(EffectsPixel(time, x, top, ScrolledThumbColour));
+    checks.push_back(EffectsPixel(time, x, top + length - 1, ScrolledThumbColour));
+    checks.push_back(EffectsPixel(time, x, top + length, ScrolledTrackColour));
+    return checks;
+}
+
+std::vector<SceneCheck> AllChecks(const std::vector<std::vector<SceneCheck>>& parts) {
+    std::vector<SceneCheck> all;
+    for (const std::vector<SceneCheck>& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+} // namespace
+
+// Held below the thumb from 500 ms, the track steps the text a page down at
+// once (the thumb, at its report, 20 pixels further), again at the first
+// repeat 400 ms later, then at each repeat (due 55 ms on, seen at the next
+// tick), until the release.
+TEST(Scene, AHeldClickOnTheTrackScrollsTheTextPageByPage) {
+    const int32_t x = CentreX(ScrolledBarRect), top = ScrolledBarRect.top;
+    PlayScene({"a held click on the track scrolls its text page by page", "scrolled_text.vrs",
+               {{500, SceneInput::Press, x, ScrolledBarRect.bottom - 4},
+                {1250, SceneInput::Release, x, ScrolledBarRect.bottom - 4}},
+               AllChecks({{EffectsPixel(300, ScrolledTextRect.left, ScrolledTextRect.top, ScrolledFirstLineColour)},
+                       ThumbAt(300, top), ThumbAt(600, top + 20), ThumbAt(800, top + 20), ThumbAt(1000, top + 60),
+                       ThumbAt(1100, top + 80), ThumbAt(1200, top + 100), ThumbAt(1300, top + 120),
+                       ThumbAt(1800, top + 120)})});
+}
+
+// The thumb dragged 100 pixels down stays where it was let go; the text
+// went there with it, as the page step that a click below the thumb then
+// asks of it shows.
+TEST(Scene, ADraggedThumbScrollsTheText) {
+    const int32_t x = CentreX(ScrolledBarRect), top = ScrolledBarRect.top;
+    PlayScene({"a dragged thumb scrolls the text", "scrolled_text.vrs",
+               {{500, SceneInput::Press, x, top + 10},
+                {600, SceneInput::Drag, x, top + 110},
+                {700, SceneInput::Release, x, top + 110},
+                {1000, SceneInput::Click, x, ScrolledBarRect.bottom - 4}},
+               AllChecks({ThumbAt(800, top + 100), ThumbAt(1200, top + 120)})});
 }

@@ -43,6 +43,7 @@
 #include "objects/VRSPlayerInternalResourceObject.h"
 #include "objects/VRSPlayerMidiObject.h"
 #include "objects/VRSPlayerSimpleHotSpot.h"
+#include "objects/VRSPlayerScrollbar.h"
 #include "objects/VRSPlayerSlideshow.h"
 #include "objects/VRSPlayerText.h"
 #include "objects/VRSPlayerVideo.h"
@@ -190,6 +191,16 @@ std::string ScrollbarFields(const VRSCodedObject& made) {
            ", page " + std::to_string(action.GetPage());
 }
 
+std::string ScrollbarRecord(const VRSCodedObject& made) {
+    const auto& record =
+        const_cast<VRSPlayerScrollbar&>(static_cast<const VRSPlayerScrollbar&>(made)).GetScrollbarProperties();
+    char text[120];
+    std::snprintf(text, sizeof text, "target %s, vertical %u, ratios %.2f,%.2f, frame %d, proportional %d",
+                  CodeText(record.target).c_str(), record.vertical, record.pageRatio, record.positionRatio,
+                  record.frame, record.proportionalThumb);
+    return text;
+}
+
 std::string TextDefaults(const VRSCodedObject& made) {
     const auto& record = const_cast<VRSPlayerText&>(static_cast<const VRSPlayerText&>(made)).GetTextProperties();
     char text[160];
@@ -306,6 +317,8 @@ const Row Registrations[] = {
     {1, 8, typeid(VRSPlayerSlideshow), Code, ShowFlagsLoopsAndSlides, "flags 1, loops 0, slides 0"},
     {1, 9, typeid(VRSPlayerBorder), Code, BorderFields,
      "style 0, width 1, radius 0, colours ffffff 000000, opacity 256, picture {0,0,0}, modes 1,1"},
+    {1, 16, typeid(VRSPlayerScrollbar), Code, ScrollbarRecord,
+     "target {0,0,0}, vertical 1, ratios 0.10,0.00, frame 0, proportional 1"},
     {1, 17, typeid(VRSPlayerBrowser), Code, BrowserFields, "navigate 1, url \"\", ask 0, frame 1, status 1, mode 0, fallback 0"},
     {2, 0, typeid(VRSPlayerWaveObject), Code, SoundRecord, NewSoundRecord},
     {2, 1, typeid(VRSPlayerMidiObject), Code, SoundRecord, NewSoundRecord},

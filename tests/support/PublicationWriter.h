@@ -55,6 +55,7 @@ public:
     RecordWriter& IfVersionAbove(uint32_t threshold, const std::function<void(RecordWriter&)>& fields);
     RecordWriter& DropLast(size_t count);
 
+    uint32_t GetVersion() const { return version; }
     const std::vector<uint8_t>& GetBytes() const { return bytes; }
     // Offsets inside the record at which a field ends.
     const std::vector<size_t>& GetFieldEnds() const { return fieldEnds; }

@@ -1,0 +1,5 @@
+#include "objects/VRSPlayerScrollbar.h"
+
+VRSPlayerScrollbar::VRSPlayerScrollbar(const VRSPlayerScrollbar& other) : VRSScrollbar(other) {
+    record.CopyFrom(other.record);
+}
