@@ -20,6 +20,7 @@
 #include "core/behaviour/VRSScrollbarObjectAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
+#include "core/behaviour/VRSVideoObjectAction.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
@@ -41,6 +42,7 @@
 #include "objects/VRSPlayerScrollbar.h"
 #include "objects/VRSPlayerSlideshow.h"
 #include "objects/VRSPlayerText.h"
+#include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
@@ -76,6 +78,7 @@ const std::initializer_list<Registration> playerClasses = {
     {1, 2, CreateWithCode<VRSPlayerButton>},
     {1, 3, CreateWithCode<VRSPlayerImage>},
     {1, 4, CreateWithCode<VRSPlayerText>},
+    {1, 5, CreateWithCode<VRSPlayerVideo>},
     {1, 6, CreateWithCode<VRSPlayerImage>},
     {1, 7, CreateWithCode<VRSPlayerSimpleHotSpot>},
     {1, 8, CreateWithCode<VRSPlayerSlideshow>},
@@ -90,6 +93,7 @@ const std::initializer_list<Registration> playerClasses = {
     {3, 2, CreateWithCode<VRSGraphicalObjectAction>},
     {3, 3, CreateWithCode<VRSPlayerGotoPageAction>},
     {3, 4, CreateWithCode<VRSSoundObjectAction>},
+    {3, 5, CreateWithCode<VRSVideoObjectAction>},
     {3, 7, CreateFixed<VRSBlockFX::BlockFXProperties>},
     {3, 8, CreateFixed<VRSBlindFX::BlindFXProperties>},
     {3, 9, CreateFixed<VRSScrollFX::ScrollFXProperties>},

@@ -839,6 +839,42 @@ TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
     PlayScene({"a PCX, a Targa, a JPEG and a PNG picture, each shown by an image", "filtered_pictures.vrs", {}, checks});
 }
 
+// The video page's videos play when the page shows, one frame a pass once
+// its time has gone by, and the last frame stays when the video ends. The
+// keyed video shows the page through its key colour; the stretched one keeps
+// its aspect, centred, the page above and below it. The AVI lies beside the
+// publication, which the scene plays from the temporary folder.
+TEST(Scene, VideosPlayTheirFramesInTheirLayoutsAndThroughTheirKeys) {
+    const TempFile avi =
+        TempFile::At((std::filesystem::temp_directory_path() / VideoAviFile).string(), VideoAviBytes());
+    const DemoRect& flic = VideoFlicRect;
+    const DemoRect& keyed = VideoKeyedRect;
+    const DemoRect& fitted = VideoFittedRect;
+    const DemoRect& movie = VideoAviRect;
+    const int32_t fittedX = (fitted.left + fitted.right) / 2;
+    const int32_t fittedTop = fitted.top + (fitted.bottom - fitted.top) / 4;
+    const int32_t keyedY = (keyed.top + keyed.bottom) / 2;
+    const auto grey = [](uint8_t level) { return COLORREF(RGB(level, level, level)); };
+    std::vector<SceneCheck> checks = {
+        EffectsPixel(300, flic.left, flic.top, VideoFlicFrames[0]),
+        EffectsPixel(300, flic.right - 1, flic.bottom - 1, VideoFlicFrames[0]),
+        EffectsPixel(300, flic.right, flic.top, VideoPageColour),
+        EffectsPixel(900, flic.left + 5, flic.top + 5, VideoFlicFrames[1]),
+        EffectsPixel(1800, flic.left + 5, flic.top + 5, VideoFlicFrames[2]),
+        EffectsPixel(3000, flic.left + 5, flic.top + 5, VideoFlicFrames[2]),
+        EffectsPixel(300, keyed.left + 2, keyedY, VideoPageColour),
+        EffectsPixel(300, keyed.right - 2, keyedY, VideoKeyedColour),
+        EffectsPixel(300, fittedX, fitted.top + 2, VideoPageColour),
+        EffectsPixel(300, fittedX, fittedTop + 2, VideoWideColour),
+        EffectsPixel(300, fitted.left + 1, (fitted.top + fitted.bottom) / 2, VideoWideColour),
+        EffectsPixel(300, fittedX, fitted.bottom - 2, VideoPageColour),
+        EffectsPixel(300, movie.left + 2, movie.top + 2, grey(VideoAviLevels[0])),
+        EffectsPixel(900, movie.left + 2, movie.top + 2, grey(VideoAviLevels[1])),
+        EffectsPixel(900, movie.right, movie.top + 2, VideoPageColour),
+    };
+    PlayScene({"FLC and AVI videos at their size, keyed and stretched to their aspect", "video_page.vrs", {}, checks});
+}
+
 } // namespace
 
 namespace {

@@ -23,6 +23,7 @@
 #include "core/behaviour/VRSScrollbarObjectAction.h"
 #include "core/behaviour/VRSSoundObjectAction.h"
 #include "core/behaviour/VRSSynchronizationTrigger.h"
+#include "core/behaviour/VRSVideoObjectAction.h"
 #include "core/publication/VRSPlayerChapter.h"
 #include "core/publication/VRSPlayerPage.h"
 #include "core/publication/VRSPlayerPublication.h"
@@ -45,6 +46,7 @@
 #include "objects/VRSPlayerScrollbar.h"
 #include "objects/VRSPlayerSlideshow.h"
 #include "objects/VRSPlayerText.h"
+#include "objects/VRSPlayerVideo.h"
 #include "objects/VRSPlayerWaveObject.h"
 #include "presentation/effects/VRSBlindFX.h"
 #include "presentation/effects/VRSBlockFX.h"
@@ -218,6 +220,17 @@ std::string FillAndModes(const VRSCodedObject& made) {
            std::to_string(record.verticalMode);
 }
 
+std::string VideoRecord(const VRSCodedObject& made) {
+    const auto& record = const_cast<VRSPlayerVideo&>(static_cast<const VRSPlayerVideo&>(made)).GetVideoProperties();
+    return "flags " + std::to_string(record.videoFlags) + ", repeat " + std::to_string(record.repeat) + ", key " +
+           std::to_string(int32_t(record.keyColour)) + ", no sound " + std::to_string(record.noSound);
+}
+
+std::string VideoValues(const VRSCodedObject& made) {
+    const auto& action = static_cast<const VRSVideoObjectAction&>(made);
+    return "values " + std::to_string(action.GetFirst()) + "," + std::to_string(action.GetSecond());
+}
+
 std::string BorderFields(const VRSCodedObject& made) {
     const auto& record = static_cast<const VRSPlayerBorder&>(made).GetBorderProperties();
     char colours[32];
@@ -298,6 +311,7 @@ const Row Registrations[] = {
     {1, 3, typeid(VRSPlayerImage), Code},
     {1, 4, typeid(VRSPlayerText), Code, TextDefaults,
      "flags 1, tab 30, shadow 3,3, edit be, smooth 1, modes 1,2, highlight 6464ff"},
+    {1, 5, typeid(VRSPlayerVideo), Code, VideoRecord, "flags 0, repeat 0, key -1, no sound 0"},
     {1, 6, typeid(VRSPlayerImage), Code},
     {1, 7, typeid(VRSPlayerSimpleHotSpot), Code},
     {1, 8, typeid(VRSPlayerSlideshow), Code, ShowFlagsLoopsAndSlides, "flags 1, loops 0, slides 0"},
@@ -315,6 +329,7 @@ const Row Registrations[] = {
     {3, 3, typeid(VRSPlayerGotoPageAction), Code},
     {3, 4, typeid(VRSSoundObjectAction), Code, SoundFields,
      "from 0, to -1, loops 0, fade 0, channels 7, relative 0, volume 100"},
+    {3, 5, typeid(VRSVideoObjectAction), Code, VideoValues, "values -1,-1"},
     {3, 7, typeid(VRSBlockFX::BlockFXProperties), Fixed, BlockFields, "columns 10, rows 10, duration 500, order 10"},
     {3, 8, typeid(VRSBlindFX::BlindFXProperties), Fixed, BlindFields,
      "count 4, mode 0, duration 500, keep 1, vertical 1"},

@@ -33,3 +33,12 @@ void WriteSlideshowRecord(FolderWriter& folder, const SlideshowFields& f) {
     for (const SlideFields& slide : f.slides)
         WriteTransition(record, slide.effect);
 }
+
+void WriteVideoRecord(FolderWriter& folder, const VideoFields& f) {
+    FolderWriter& record = folder.Keyless();
+    WriteHotSpotRecord(record, f.hotSpot);
+    RecordWriter& data = record.Data();
+    data.U16(f.videoFlags).I16(f.repeat).U32(f.keyColour);
+    if (f.noSound)
+        data.U8(*f.noSound);
+}

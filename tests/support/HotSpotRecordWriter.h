@@ -5,7 +5,9 @@
 // holding the hot-spot record as its first entry, with the button's fields
 // in its data; the slideshow record a keyless entry holding the hot-spot
 // record as its first entry and the slides' transitions after it, with the
-// slideshow's fields in its data.
+// slideshow's fields in its data; the video record a keyless entry holding
+// the hot-spot record as its first entry, with the video's fields in its
+// data.
 //
 //   HotSpotFields f;
 //   f.graphical.triggers = {{StoredTrigger::Mouse, 1, 1}};
@@ -52,6 +54,15 @@ struct SlideshowFields {
     std::vector<SlideFields> slides;
 };
 
+struct VideoFields {
+    HotSpotFields hotSpot;
+    uint16_t videoFlags = 0;
+    int16_t repeat = 0;
+    uint32_t keyColour = 0xFFFFFFFF;
+    std::optional<uint8_t> noSound; // none: the record ends before it
+};
+
 void WriteHotSpotRecord(FolderWriter& folder, const HotSpotFields& fields);
 void WriteButtonRecord(FolderWriter& folder, const ButtonFields& fields);
 void WriteSlideshowRecord(FolderWriter& folder, const SlideshowFields& fields);
+void WriteVideoRecord(FolderWriter& folder, const VideoFields& fields);

@@ -44,6 +44,9 @@ MCIERROR TestMci::SendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags,
     case MCI_CLOSE:
         line = "close " + name + Wait(flags);
         break;
+    case MCI_SEEK:
+        line = "seek " + name + " to " + Number(static_cast<MCI_SEEK_PARMS*>(parameters)->dwTo);
+        break;
     default:
         line = "command " + Number(message) + " " + name;
         break;
@@ -53,7 +56,7 @@ MCIERROR TestMci::SendCommand(MCIDEVICEID device, UINT message, DWORD_PTR flags,
         return MCIERR_INVALID_DEVICE_ID;
     if (Fails(line))
         return MCIERR_HARDWARE;
-    if (message == MCI_STOP || message == MCI_CLOSE)
+    if (message == MCI_STOP || message == MCI_CLOSE || message == MCI_SEEK)
         Interrupt(device, MCI_NOTIFY_ABORTED);
     if (message == MCI_CLOSE)
         open.erase(std::find_if(open.begin(), open.end(), [&](const Device& d) { return d.id == device; }));
@@ -156,11 +159,13 @@ void TestMci::EndPlay() {
         return;
     const WaitingPlay play = waiting.back();
     waiting.pop_back();
+    notices.push_back({MCI_NOTIFY_SUCCESSFUL, play.device});
     if (play.window)
         PostMessageA(play.window, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, LPARAM(play.device));
 }
 
 void TestMci::SendNotice(WPARAM status, MCIDEVICEID device) {
+    notices.push_back({status, device});
     if (lastWindow)
         PostMessageA(lastWindow, MM_MCINOTIFY, status, LPARAM(device));
 }
@@ -169,6 +174,7 @@ void TestMci::Interrupt(MCIDEVICEID device, WPARAM status) {
     for (auto play = waiting.begin(); play != waiting.end(); ++play) {
         if (play->device != device)
             continue;
+        notices.push_back({status, device});
         if (play->window)
             PostMessageA(play->window, MM_MCINOTIFY, status, LPARAM(device));
         waiting.erase(play);

@@ -9,7 +9,7 @@
 // play is sent when the test asks (EndPlay), with the status and the device
 // it names, as MM_MCINOTIFY to the window the play named; a play stopped or
 // replaced while it waits for its end gets MCI's "aborted" or "superseded"
-// notice, as the system's does.
+// notice, as the system's does, and a seek cuts it short as a stop does.
 //
 //   TestMci mci;
 //   mci.tracks = {Msf(0, 2, 0), Msf(4, 0, 0)};
@@ -56,6 +56,13 @@ public:
     std::vector<std::string> log;
     MCIDEVICEID lastDevice = 0;
     HWND lastWindow = nullptr;
+    // Every notice sent, with its status and device, also those of plays
+    // that named no window: a test without windows hands them on itself.
+    struct Notice {
+        WPARAM status;
+        MCIDEVICEID device;
+    };
+    std::vector<Notice> notices;
 
 private:
     struct Device {

@@ -25,8 +25,9 @@ void TestResourcePlayer::ReportResourceError(int32_t code) {
         onResourceError();
 }
 
-int32_t TestResourcePlayer::ReportMediaError(const char* path, int32_t, int32_t) {
+int32_t TestResourcePlayer::ReportMediaError(const char* path, int32_t errorCode, int32_t) {
     mediaErrors.push_back(path);
+    mediaErrorCodes.push_back(errorCode);
     if (mediaAnswers.empty())
         return 1;
     const int32_t answer = mediaAnswers.front();

@@ -50,7 +50,7 @@ public:
     // Records the code, then runs onResourceError (as an error box's own
     // message loop would run the idle work).
     void ReportResourceError(int32_t code) override;
-    // Records the path; answers `mediaAnswers` in turn, then 1 (give up).
+    // Records the path and the code; answers `mediaAnswers` in turn, then 1 (give up).
     int32_t ReportMediaError(const char* path, int32_t errorCode, int32_t extra) override;
 
     VRSFileManager fileManager;
@@ -58,6 +58,7 @@ public:
     std::vector<int32_t> resourceErrors;
     std::function<void()> onResourceError;
     std::vector<std::string> mediaErrors;
+    std::vector<int32_t> mediaErrorCodes;
     std::vector<int32_t> mediaAnswers;
 };
 
