@@ -354,11 +354,12 @@ int32_t VRSBrowser::UpdateStatus() {
     return height;
 }
 
-VRSRect VRSBrowser::ClientRectOf(const VRSRect& pageRect) const {
-    VRSRect client = pageRect;
+// The host window over the object's rect, in the view's client coordinates.
+void VRSBrowser::PlaceHostWindow() {
+    VRSRect client = GetRect();
     if (VRSRunView* view = GetRunView())
         view->RectPageToClient(client);
-    return client;
+    MoveWindow(hostWindow, client.left, client.top, client.GetWidth(), client.GetHeight(), TRUE);
 }
 
 void VRSBrowser::ClearHostWindow(HBRUSH brush, bool grownWithoutFrame) {
@@ -381,8 +382,7 @@ void VRSBrowser::PageShown() {
         return;
     if (IsVisible()) {
         ShowWindow(hostWindow, SW_SHOW);
-        const VRSRect client = ClientRectOf(GetRect());
-        MoveWindow(hostWindow, client.left, client.top, client.GetWidth(), client.GetHeight(), TRUE);
+        PlaceHostWindow();
     }
     ClearHostWindow(static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)), true);
     busy = 1;
@@ -431,8 +431,7 @@ void VRSBrowser::SetRect(const VRSRect& newRect) {
     VRSGraphicalObject::SetRect(newRect);
     if (!GetRunView() || !hostWindow)
         return;
-    const VRSRect client = ClientRectOf(GetRect());
-    MoveWindow(hostWindow, client.left, client.top, client.GetWidth(), client.GetHeight(), TRUE);
+    PlaceHostWindow();
     PlaceControlWindow();
     statusShown = ForceRedraw;
     UpdateStatus();

@@ -125,7 +125,7 @@ private:
     int32_t StripHeight();
     void PlaceControlWindow();
     void ClearHostWindow(HBRUSH brush, bool grownWithoutFrame);
-    VRSRect ClientRectOf(const VRSRect& pageRect) const;
+    void PlaceHostWindow();
 
     HWND hostWindow = nullptr;
     HWND controlWindow = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/KTLibraryEntry.h"
 #include "vrsfile/KTPhotoCdLibrary.h"
 
 namespace {
@@ -23,7 +24,7 @@ public:
     }
     template <typename Function>
     Function Find(const char* name) const {
-        return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+        return KTLibraryEntry<Function>(module, name);
     }
 
 private:

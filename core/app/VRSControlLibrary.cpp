@@ -2,6 +2,7 @@
 
 #include <ole2.h>
 
+#include "foundation/KTLibraryEntry.h"
 #include "foundation/KTString.h"
 
 VRSControlLibrary::~VRSControlLibrary() {
@@ -22,8 +23,7 @@ void VRSControlLibrary::Load(const char* playerFolder) {
     if (!module)
         return;
     using RegisterEntry = HRESULT(__stdcall*)();
-    auto registerServer =
-        reinterpret_cast<RegisterEntry>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    auto registerServer = KTLibraryEntry<RegisterEntry>(module, "DllRegisterServer");
     if (!registerServer)
         return;
     registerServer();

@@ -3,6 +3,7 @@
 #include "core/app/VRSApp.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSPlayerGotoPageAction.h"
+#include "foundation/KTLibraryEntry.h"
 #include "foundation/KTString.h"
 
 namespace {
@@ -12,11 +13,6 @@ using LaunchEntry = void(__stdcall*)(HWND window, VRSSearchCallback callback, vo
 
 // The callback names no library: the one whose window is open.
 VRSSearchLibrary* searching = nullptr;
-
-template <class Entry>
-Entry Find(HMODULE module, const char* name) {
-    return reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 } // namespace
 
@@ -47,17 +43,17 @@ void VRSSearchLibrary::Load(const char* playerFolder, std::vector<uint8_t> dicti
     }
     if (!module)
         return;
-    if (auto loadDictionary = Find<DictionaryEntry>(module, "loadDictionary")) {
+    if (auto loadDictionary = KTLibraryEntry<DictionaryEntry>(module, "loadDictionary")) {
         loadDictionary(dictionary.data(), uint32_t(dictionary.size()));
         available = true;
     }
-    isSearcherMessage = Find<MessageEntry>(module, "isSearcherMessage");
+    isSearcherMessage = KTLibraryEntry<MessageEntry>(module, "isSearcherMessage");
 }
 
 void VRSSearchLibrary::Launch(HWND window, void* player) {
     if (!available || open)
         return;
-    auto launchSearcher = Find<LaunchEntry>(module, "launchSearcher");
+    auto launchSearcher = KTLibraryEntry<LaunchEntry>(module, "launchSearcher");
     if (!launchSearcher)
         return;
     searching = this;
