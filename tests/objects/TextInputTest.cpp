@@ -28,6 +28,22 @@ constexpr uint32_t Letters = Flags::InputField | Flags::TypeLetters | Flags::Typ
 constexpr int32_t TriggerThirteen = 1300;
 
 // Fields of 40 x 10, one under the other, each bound to its variable.
+// The clipboard is the display's, one for every test program: ctest runs
+// tests side by side, so those that use it take turns.
+class ClipboardTurn {
+public:
+    ClipboardTurn() : mutex(CreateMutexA(nullptr, FALSE, "VRSTestClipboard")) { WaitForSingleObject(mutex, INFINITE); }
+    ~ClipboardTurn() {
+        ReleaseMutex(mutex);
+        CloseHandle(mutex);
+    }
+    ClipboardTurn(const ClipboardTurn&) = delete;
+    ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+
+private:
+    HANDLE mutex;
+};
+
 class TextInputTest : public HotSpotTestBase {
 protected:
     VRSPlayerText* AddField(int32_t instance, uint32_t editFlags, const std::string& variable = {},
@@ -157,6 +173,7 @@ TEST_F(TextInputTest, AnObjectThatIsNoFieldTakesNoFocusNorText) {
 }
 
 TEST_F(TextInputTest, TheLengthLimitRefusesTypingButNotPasting) {
+    const ClipboardTurn turn;
     VRSPlayerText* field = AddField(1, Letters, "Short", 5);
     Show();
     Click(*field);
@@ -172,6 +189,7 @@ TEST_F(TextInputTest, TheLengthLimitRefusesTypingButNotPasting) {
 }
 
 TEST_F(TextInputTest, CutCopyAndPasteGoThroughTheClipboard) {
+    const ClipboardTurn turn;
     VRSPlayerText* field = AddField(1, Letters);
     Show();
     Click(*field);
@@ -200,6 +218,7 @@ TEST_F(TextInputTest, CutCopyAndPasteGoThroughTheClipboard) {
 
 // A clipboard text without its terminator ends with its block.
 TEST_F(TextInputTest, PastingStaysInsideTheClipboardBlock) {
+    const ClipboardTurn turn;
     VRSPlayerText* field = AddField(1, Letters);
     Show();
     Click(*field);
