@@ -145,6 +145,8 @@ void DrawCgmMarker(HDC dc, const VRSCgmState& state, int x, int y) {
 }
 
 void DrawCgmText(HDC dc, const VRSCgmState& state) {
+    // Text is left out when it starts outside the drawing bounds, as its
+    // own extent is not known before it is drawn.
     const POINT position = state.textPosition;
     const POINT held = CgmHeldPoint(state, position);
     if (held.x != position.x || held.y != position.y)

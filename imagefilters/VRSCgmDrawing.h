@@ -17,10 +17,10 @@ POINT CgmPoint(const VRSCgmState& state, int x, int y);
 // What is drawn is held to the picture: coordinates to the VDC extent and a
 // margin of four times its longer side all round (within the 16-bit
 // coordinates that a metafile records), pens and characters to the
-// extent's diagonal. Nothing beyond the margin, nor wider, can reach the
-// picture, so a picture looks as it would without the bounds; and no
-// element, whatever its file holds, costs the platform more than the pixels
-// near the picture.
+// extent's diagonal. The elements of a picture lie well inside and are
+// drawn as they are; an element reaching past the margin is cut or moved
+// to it and one wholly outside is not drawn, so that no element, whatever
+// its file holds, costs the platform more than the pixels near the picture.
 RECT CgmDrawingBounds(const VRSCgmState& state);
 LONG CgmLargestSize(const VRSCgmState& state);
 // The point moved inside the bounds.
