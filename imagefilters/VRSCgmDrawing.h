@@ -14,26 +14,36 @@
 // within the VDC extent so that the picture keeps its upward y.
 POINT CgmPoint(const VRSCgmState& state, int x, int y);
 
-// What is drawn is held to the picture: coordinates to the VDC extent and a
-// margin of four times its longer side all round (within the 16-bit
-// coordinates that a metafile records), pens and characters to the
-// extent's diagonal. The elements of a picture lie well inside and are
-// drawn as they are; an element reaching past the margin is cut or moved
-// to it and one wholly outside is not drawn, so that no element, whatever
-// its file holds, costs the platform more than the pixels near the picture.
+// What is drawn is held to the picture, in the pixels of the raster it is
+// played into: coordinates to the VDC extent and a margin of four times the
+// raster's longer side all round (within the 16-bit coordinates that a
+// metafile records), pens to the raster's diagonal along x, which is the way
+// the platform measures a pen's width, and characters to it along either
+// axis. Each axis has its own pixels a unit, as an extent much longer than
+// wide makes a raster of a side it widens. The elements of a picture lie
+// well inside and are drawn as they are; an element reaching past the
+// margin is cut at it, each line and edge along its own course, and one
+// wholly outside is not drawn, so that no element, whatever its file holds,
+// costs the platform more than the pixels near the picture.
 RECT CgmDrawingBounds(const VRSCgmState& state);
-LONG CgmLargestSize(const VRSCgmState& state);
-// The point moved inside the bounds.
-POINT CgmHeldPoint(const VRSCgmState& state, POINT point);
-// The points moved inside the bounds; where any had to be moved, runs of
-// one point left that way become one point. False, for nothing to draw,
-// when they lie wholly outside.
-bool CgmHoldPoints(const VRSCgmState& state, std::vector<POINT>& points);
+LONG CgmWidestPen(const VRSCgmState& state);
+LONG CgmTallestCharacters(const VRSCgmState& state);
+bool CgmInsideBounds(const VRSCgmState& state, POINT point);
+// The parts of an open line inside the bounds, each a line of its own;
+// none when it lies wholly outside.
+std::vector<std::vector<POINT>> CgmLinesInside(const VRSCgmState& state, const std::vector<POINT>& points);
+// A closed figure cut to the bounds, its edges running along them where it
+// passes them; false, for nothing to draw, when it has no points or fewer
+// than three are left of it.
+bool CgmHoldFigure(const VRSCgmState& state, std::vector<POINT>& points);
 // A box (its corners in either order) cut to the bounds; false when it lies
 // wholly outside them.
 bool CgmHoldBox(const VRSCgmState& state, RECT& box);
+// A point giving the direction of a ray from the centre, moved along the
+// ray to inside the bounds.
+POINT CgmHeldRayPoint(const VRSCgmState& state, POINT centre, POINT point);
 // Draws with the line pen and no brush change: open lines and arcs. Both
-// these draw with their pen's width held to CgmLargestSize.
+// these draw with their pen's width held to CgmWidestPen.
 void DrawWithLinePen(HDC dc, const VRSCgmState& state, const std::function<void()>& draw);
 // Draws with the fill's brush and the pen of filled primitives: the edge pen
 // when edges are visible, else for a hollow fill the edge pen in the fill

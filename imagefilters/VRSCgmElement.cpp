@@ -302,7 +302,7 @@ void PlayText(HDC dc, VRSCgmState& state, const Parameters& parameters, bool app
         DrawCgmText(dc, state);
 }
 
-// A group held to the drawing bounds that keeps fewer than three points
+// A group cut to the drawing bounds that keeps fewer than three points
 // lies on their edge, out of sight, and is left out.
 void DrawPolygonSet(HDC dc, const VRSCgmState& state, const Parameters& parameters) {
     std::vector<POINT> points;
@@ -313,7 +313,7 @@ void DrawPolygonSet(HDC dc, const VRSCgmState& state, const Parameters& paramete
         for (int vertex = 0; vertex < 4; ++vertex)
             figure.push_back(parameters.Point(state, first + 3 * vertex));
         figure.push_back(figure.front());
-        if (!CgmHoldPoints(state, figure) || figure.size() < 3)
+        if (!CgmHoldFigure(state, figure))
             continue;
         points.insert(points.end(), figure.begin(), figure.end());
         counts.push_back(INT(figure.size()));
@@ -327,10 +327,11 @@ void DrawPolygonSet(HDC dc, const VRSCgmState& state, const Parameters& paramete
 enum class ArcShape { Open, Pie, Chord };
 
 void DrawArc(HDC dc, const VRSCgmState& state, RECT box, POINT start, POINT end, ArcShape shape) {
+    const POINT centre = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     if (!CgmHoldBox(state, box))
         return;
-    start = CgmHeldPoint(state, start);
-    end = CgmHeldPoint(state, end);
+    start = CgmHeldRayPoint(state, centre, start);
+    end = CgmHeldRayPoint(state, centre, end);
     if (shape == ArcShape::Open) {
         DrawWithLinePen(dc, state, [&] { Arc(dc, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y); });
         return;
@@ -368,6 +369,18 @@ void DrawCentreArc(HDC dc, const VRSCgmState& state, const Parameters& parameter
                      c.y - int(float(parameters.Int(k + 1)) * state.scale)};
     };
     DrawArc(dc, state, {c.x - r, c.y - r, c.x + r, c.y + r}, edge(2), edge(4), shape);
+}
+
+// Lines of that many points each.
+void DrawLines(HDC dc, const VRSCgmState& state, const std::vector<POINT>& points, size_t perLine) {
+    DrawWithLinePen(dc, state, [&] {
+        for (size_t first = 0; first + perLine <= points.size(); first += perLine) {
+            const std::vector<POINT> line(points.begin() + ptrdiff_t(first),
+                                          points.begin() + ptrdiff_t(first + perLine));
+            for (const std::vector<POINT>& inside : CgmLinesInside(state, line))
+                Polyline(dc, inside.data(), int(inside.size()));
+        }
+    });
 }
 
 // Where a direction from the centre meets the box of an axis-aligned
@@ -411,23 +424,12 @@ void DrawEllipse(HDC dc, const VRSCgmState& state, const Parameters& parameters,
         return;
     }
     std::vector<POINT> points;
-    if (CgmEllipsePoints(c, d1, d2, start, end, points, mode) != FilterSuccess || !CgmHoldPoints(state, points))
+    if (CgmEllipsePoints(c, d1, d2, start, end, points, mode) != FilterSuccess)
         return;
     if (mode == CgmOpenArc)
-        DrawWithLinePen(dc, state, [&] { Polyline(dc, points.data(), int(points.size())); });
-    else
+        DrawLines(dc, state, points, points.size());
+    else if (CgmHoldFigure(state, points))
         DrawFilled(dc, state, [&] { Polygon(dc, points.data(), int(points.size())); });
-}
-
-// Lines of that many points each.
-void DrawLines(HDC dc, const VRSCgmState& state, const std::vector<POINT>& points, size_t perLine) {
-    DrawWithLinePen(dc, state, [&] {
-        for (size_t first = 0; first + perLine <= points.size(); first += perLine) {
-            std::vector<POINT> line(points.begin() + ptrdiff_t(first), points.begin() + ptrdiff_t(first + perLine));
-            if (CgmHoldPoints(state, line))
-                Polyline(dc, line.data(), int(line.size()));
-        }
-    });
 }
 
 void PlayPrimitive(HDC dc, VRSCgmState& state, int id, const Parameters& parameters) {
@@ -451,7 +453,7 @@ void PlayPrimitive(HDC dc, VRSCgmState& state, int id, const Parameters& paramet
         break;
     case 7: { // POLYGON
         std::vector<POINT> points = Points(state, parameters);
-        if (CgmHoldPoints(state, points))
+        if (CgmHoldFigure(state, points))
             DrawFilled(dc, state, [&] { Polygon(dc, points.data(), int(points.size())); });
         break;
     }

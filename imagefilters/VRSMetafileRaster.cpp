@@ -101,14 +101,50 @@ bool ReadRows(HDC screen, HBITMAP bitmap, HPALETTE palette, const BITMAPINFOHEAD
     return read;
 }
 
+// The conversion on the screen's context, whose palette holds that many
+// entries.
+VRSImageFilterError PackBitmap(HDC screen, HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture,
+                               int screenPaletteSize) {
+    if (!picture)
+        return FilterBadArgument;
+    *picture = nullptr;
+    BITMAP shape = {};
+    if (!bitmap || !GetObjectA(bitmap, sizeof(shape), &shape))
+        return FilterBadArgument;
+    VRSGdiObject<HPALETTE> own;
+    if (!palette && screenPaletteSize == PaletteEntries) {
+        if (VRSImageFilterError status = CopySystemPalette(screen, own))
+            return status;
+    }
+    if (!palette)
+        palette = own ? own.Get() : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
+    const int depth = DibDepth(shape.bmPlanes * shape.bmBitsPixel);
+    const BITMAPINFOHEADER header = FilterDibHeader(shape.bmWidth, shape.bmHeight, depth, depth == 24 ? 0 : 1u << depth);
+    const int64_t imageBytes = KTPackedDib::Stride(shape.bmWidth, depth) * shape.bmHeight;
+    HGLOBAL block = nullptr;
+    if (VRSImageFilterError status =
+            VRSFilterMemory::Allocate(int64_t(sizeof(header)) + 4 * int64_t(header.biClrUsed) + imageBytes, block))
+        return status;
+    if (!ReadRows(screen, bitmap, palette, header, block)) {
+        GlobalFree(block);
+        return FilterDibFailed;
+    }
+    *picture = block;
+    return FilterSuccess;
+}
+
 } // namespace
+
+int MetafileRasterSide(int side) {
+    return side > 0 ? side : DefaultSide;
+}
 
 VRSImageFilterError RasterizeMetafile(HMETAFILE metafile, RECT window, int width, int height, HGLOBAL* picture) {
     if (!picture)
         return FilterBadArgument;
     *picture = nullptr;
-    width = width > 0 ? width : DefaultSide;
-    height = height > 0 ? height : DefaultSide;
+    width = MetafileRasterSide(width);
+    height = MetafileRasterSide(height);
     if (IsRectEmpty(&window))
         window = {0, 0, width, height};
     VRSScreenDC screen;
@@ -122,7 +158,7 @@ VRSImageFilterError RasterizeMetafile(HMETAFILE metafile, RECT window, int width
     DrawInto(memory.Get(), metafile, window, width, height, paletteDevice, capture);
     SelectObject(memory.Get(), previous);
     const VRSGdiObject<HPALETTE> captured(capture.captured);
-    return BitmapToPackedDib(bitmap.Get(), captured.Get(), picture);
+    return PackBitmap(screen.Get(), bitmap.Get(), captured.Get(), picture, GetDeviceCaps(screen.Get(), SIZEPALETTE));
 }
 
 int CALLBACK MetafilePaletteProc(HDC dc, HANDLETABLE* objects, METARECORD* record, int objectCount,
@@ -151,35 +187,10 @@ int CALLBACK MetafilePaletteProc(HDC dc, HANDLETABLE* objects, METARECORD* recor
 
 VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture) {
     const VRSScreenDC screen;
-    return BitmapToPackedDib(bitmap, palette, picture, GetDeviceCaps(screen.Get(), SIZEPALETTE));
+    return PackBitmap(screen.Get(), bitmap, palette, picture, GetDeviceCaps(screen.Get(), SIZEPALETTE));
 }
 
 VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture, int screenPaletteSize) {
-    if (!picture)
-        return FilterBadArgument;
-    *picture = nullptr;
-    BITMAP shape = {};
-    if (!bitmap || !GetObjectA(bitmap, sizeof(shape), &shape))
-        return FilterBadArgument;
-    VRSScreenDC screen;
-    VRSGdiObject<HPALETTE> own;
-    if (!palette && screenPaletteSize == PaletteEntries) {
-        if (VRSImageFilterError status = CopySystemPalette(screen.Get(), own))
-            return status;
-    }
-    if (!palette)
-        palette = own ? own.Get() : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));
-    const int depth = DibDepth(shape.bmPlanes * shape.bmBitsPixel);
-    const BITMAPINFOHEADER header = FilterDibHeader(shape.bmWidth, shape.bmHeight, depth, depth == 24 ? 0 : 1u << depth);
-    const int64_t imageBytes = KTPackedDib::Stride(shape.bmWidth, depth) * shape.bmHeight;
-    HGLOBAL block = nullptr;
-    if (VRSImageFilterError status =
-            VRSFilterMemory::Allocate(int64_t(sizeof(header)) + 4 * int64_t(header.biClrUsed) + imageBytes, block))
-        return status;
-    if (!ReadRows(screen.Get(), bitmap, palette, header, block)) {
-        GlobalFree(block);
-        return FilterDibFailed;
-    }
-    *picture = block;
-    return FilterSuccess;
+    const VRSScreenDC screen;
+    return PackBitmap(screen.Get(), bitmap, palette, picture, screenPaletteSize);
 }

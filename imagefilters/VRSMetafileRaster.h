@@ -14,11 +14,13 @@ struct VRSPaletteCapture {
     HPALETTE selected = nullptr;
 };
 
-// Plays the metafile into a bitmap of the raster size (100 for a side of 0
-// or less), its window rectangle mapped onto the whole bitmap (an empty
-// rectangle is taken as the raster) unless the metafile's records set their
-// own mapping, and converts it. 101 without a place for the result, 102 when
-// no bitmap can be had, else what BitmapToPackedDib gives.
+// The pixels of a raster side as given: 100 for a side of 0 or less.
+int MetafileRasterSide(int side);
+// Plays the metafile into a bitmap of the raster size (each side through
+// MetafileRasterSide), its window rectangle mapped onto the whole bitmap (an
+// empty rectangle is taken as the raster) unless the metafile's records set
+// their own mapping, and converts it. 101 without a place for the result,
+// 102 when no bitmap can be had, else what BitmapToPackedDib gives.
 VRSImageFilterError RasterizeMetafile(HMETAFILE metafile, RECT window, int width, int height, HGLOBAL* picture);
 // The record callback of EnumMetaFile on a palette device: plays the record
 // and keeps the capture (a VRSPaletteCapture) up to date.
@@ -29,7 +31,7 @@ int CALLBACK MetafilePaletteProc(HDC dc, HANDLETABLE* objects, METARECORD* recor
 // one). 101 without a bitmap or a place for the result, 102 without memory,
 // 801 when the bitmap cannot be read.
 VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture);
-// As above, on a screen whose palette holds that many entries: the system
-// palette is copied on one of 256 (which the test display, of 24 bits, is
-// not), and without memory for the copy the conversion is out of memory.
+// As above, as on a screen whose palette holds that many entries: the
+// system palette is copied on one of 256 entries, and without memory for
+// the copy the conversion is out of memory.
 VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture, int screenPaletteSize);

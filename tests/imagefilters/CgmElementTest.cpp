@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tests/imagefilters/CgmPlayback.h"
@@ -241,7 +243,7 @@ TEST_F(CgmElementTest, WhatIsDrawnIsHeldToThePictureAndAMarginOfFourTimesItsSize
     const std::vector<SelectedRecord> lines = Drawn(META_POLYLINE);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Words(lines[0]), (std::vector<int>{2, -3000, 250, 4500, 4000}));
-    EXPECT_EQ(Words(lines[1]), (std::vector<int>{2, 0, 500, 5000, 500})) << "the points held, then made one";
+    EXPECT_EQ(Words(lines[1]), (std::vector<int>{2, 0, 500, 5000, 500})) << "cut where it leaves the margin";
     EXPECT_EQ(lines[0].PenWidth(), 1119);
     ASSERT_EQ(Drawn(META_ELLIPSE).size(), 1u);
     EXPECT_EQ(CallOrder(Drawn(META_ELLIPSE)[0].record), (std::vector<int>{-4000, -4000, 5000, 4500}));
@@ -249,6 +251,72 @@ TEST_F(CgmElementTest, WhatIsDrawnIsHeldToThePictureAndAMarginOfFourTimesItsSize
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(TextOf(texts[0]), "near");
     EXPECT_EQ(texts[0].font->Int(0), -1119);
+}
+
+TEST_F(CgmElementTest, NothingDrawnLandsMoreThanAFewRastersFromThePictureWhateverItsShape) {
+    // An extent much longer than wide gives its short side more pixels a
+    // unit than its long one: 100 for a side that would be narrower.
+    const struct {
+        const char* name;
+        int width, height;           // of the extent
+        int rasterWidth, rasterHeight; // of the picture
+    } cases[] = {{"one unit each way", 1, 1, 600, 600}, {"turned", 1, 32767, 100, 600},
+                 {"flat", 32767, 1, 600, 100}, {"twice as wide", 1000, 500, 600, 300}};
+    constexpr double Reach = 5 * 600; // pixels past the picture on each side
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CgmWriter cgm;
+        cgm.Element(2, 6, CgmInts({0, 0, c.width, c.height}));
+        cgm.Element(5, 3, CgmInts({32767})).Element(5, 28, CgmInts({32767})).Element(5, 30, CgmInts({1}));
+        cgm.Element(5, 7, CgmInts({32767})).Element(5, 15, CgmInts({32767}));
+        cgm.Element(4, 17, CgmInts({0, 0, 32767, 32767, -32767, 32767}));    // a rotated ellipse
+        cgm.Element(4, 18, CgmInts({0, 0, 30000, 30000, -1, 1, 1, 0, 0, 1})); // a thin elliptical arc
+        cgm.Element(4, 1, CgmInts({-32768, -32768, 32767, 32767}));
+        cgm.Element(4, 7, CgmInts({-32768, -32768, 32767, -32768, 0, 32767}));
+        cgm.Element(4, 11, CgmInts({-32768, -32768, 32767, 32767}));
+        cgm.Element(4, 12, CgmInts({0, 0, 32767}));
+        cgm.Element(4, 16, CgmInts({0, 0, 1, 0, 0, 1, 32767, 0}));
+        cgm.Element(4, 14, CgmInts({32767, 0, 0, 32767, -32767, 0, 1}));
+        cgm.Element(4, 19, CgmInts({0, 0, 32767, 0, 0, -32767, 1, 0, 0, 1, 0}));
+        cgm.Element(4, 3, CgmInts({0, 0}));
+        cgm.Element(4, 4, CgmInts({0, 0, 1}) + CgmString("W"));
+        ASSERT_EQ(PlayPicture(cgm), CgmEndOfMetafile);
+        const double xPixels = double(c.rasterWidth) / c.width;
+        const double yPixels = double(c.rasterHeight) / c.height;
+        const double diagonal = std::hypot(c.rasterWidth, c.rasterHeight);
+        const auto expectNear = [&](int x, int y, const char* what) {
+            EXPECT_GE(x * xPixels, -Reach) << what << " x " << x;
+            EXPECT_LE(x * xPixels, c.rasterWidth + Reach) << what << " x " << x;
+            EXPECT_GE(y * yPixels, -Reach) << what << " y " << y;
+            EXPECT_LE(y * yPixels, c.rasterHeight + Reach) << what << " y " << y;
+        };
+        size_t drawn = 0;
+        for (uint16_t function : {META_POLYLINE, META_POLYGON, META_POLYPOLYGON}) {
+            for (const SelectedRecord& record : Drawn(function)) {
+                const std::vector<int> words = Words(record);
+                const size_t first = function == META_POLYPOLYGON ? 1 + size_t(words[0]) : 1;
+                for (size_t k = first; k + 1 < words.size(); k += 2)
+                    expectNear(words[k], words[k + 1], "a point");
+                EXPECT_LE(record.PenWidth() * xPixels, 2 * diagonal) << "pen width " << record.PenWidth();
+                ++drawn;
+            }
+        }
+        for (uint16_t function : {META_RECTANGLE, META_ELLIPSE, META_ARC, META_PIE, META_CHORD}) {
+            for (const SelectedRecord& record : Drawn(function)) {
+                const std::vector<int> values = CallOrder(record.record);
+                for (size_t k = 0; k + 1 < values.size(); k += 2)
+                    expectNear(values[k], values[k + 1], "a box or ray point");
+                EXPECT_LE(record.PenWidth() * xPixels, 2 * diagonal) << "pen width " << record.PenWidth();
+                ++drawn;
+            }
+        }
+        EXPECT_GE(drawn, 8u);
+        const std::vector<SelectedRecord> texts = Drawn(META_EXTTEXTOUT);
+        ASSERT_EQ(texts.size(), 1u);
+        expectNear(texts[0].record.Int(1), texts[0].record.Int(0), "the text");
+        EXPECT_LE(std::abs(texts[0].font->Int(0)) * std::max(xPixels, yPixels), 2 * diagonal)
+            << "character height " << texts[0].font->Int(0);
+    }
 }
 
 TEST_F(CgmElementTest, MarkersOfEachType) {

@@ -5,10 +5,12 @@
 
 #include "imagefilters/VRSCgmReader.h"
 #include "imagefilters/VRSFilterMemory.h"
+#include "imagefilters/VRSMetafileRaster.h"
 #include "tests/imagefilters/FilterRequest.h"
 #include "tests/support/ByteEdits.h"
 #include "tests/support/CgmWriter.h"
 #include "tests/support/LockedDib.h"
+#include "tests/support/MetafileRecorder.h"
 #include "tests/support/TempFile.h"
 
 // Whole CGM files read into pictures on the test display (24 bits): the
@@ -214,40 +216,120 @@ TEST(CgmReader, TextIsUprightAlongItsBaseAndReadsUpwardsWhenTurned) {
 }
 
 // Files of a few bytes whose elements reach millions of pixels past a
-// picture of one unit each way: the platform's drawing would spend minutes
-// on them, or fault, were they not held to the picture.
+// picture of one unit each way, or one unit across: the platform's drawing
+// would spend minutes on them, or fault, were they not held to the picture.
 TEST(CgmReader, ElementsFarPastATinyPictureAreDrawnQuickly) {
-    const auto tiny = [](const CgmWriter& elements) {
-        CgmWriter cgm;
-        cgm.Begin().Element(2, 6, CgmInts({0, 0, 1, 1})).Raw(elements.Bytes()).End();
-        return cgm.Bytes();
+    const struct {
+        const char* name;
+        CgmParameters extent;
+        int width, height;
+    } extents[] = {{"one unit each way", CgmInts({0, 0, 1, 1}), 600, 600},
+                   {"one unit wide", CgmInts({0, 0, 1, 32767}), 100, 600},
+                   {"one unit high", CgmInts({0, 0, 32767, 1}), 600, 100}};
+    for (const auto& extent : extents) {
+        SCOPED_TRACE(extent.name);
+        const auto tiny = [&](const CgmWriter& elements) {
+            CgmWriter cgm;
+            cgm.Begin().Element(2, 6, extent.extent).Raw(elements.Bytes()).End();
+            return cgm.Bytes();
+        };
+        const struct {
+            const char* name;
+            std::vector<uint8_t> bytes;
+        } cases[] = {
+            {"an edge of 32767 round a rotated ellipse",
+             tiny(CgmWriter().Element(5, 28, CgmInts({32767})).Element(5, 30, CgmInts({1}))
+                      .Element(4, 17, CgmInts({0, 0, 32767, 32767, -32767, 32767})))},
+            {"a line of 32767 along a thin elliptical arc",
+             tiny(CgmWriter().Element(5, 3, CgmInts({32767}))
+                      .Element(4, 18, CgmInts({0, 0, 30000, 30000, -1, 1, 1, 0, 0, 1})))},
+            {"a line of 32767 along a circular arc",
+             tiny(CgmWriter().Element(5, 3, CgmInts({32767})).Element(4, 15, CgmInts({0, 0, 1, 0, 0, 1, 30000})))},
+            {"a pie of a huge box", tiny(CgmWriter().Element(4, 16, CgmInts({0, 0, 1, 0, 0, 1, 32767, 0})))},
+            {"a three-point chord of a huge box",
+             tiny(CgmWriter().Element(4, 14, CgmInts({32767, 0, 0, 32767, -32767, 0, 1})))},
+            {"an axis-aligned elliptical pie of a huge box",
+             tiny(CgmWriter().Element(4, 19, CgmInts({0, 0, 32767, 0, 0, -32767, 1, 0, 0, 1, 0})))},
+            {"a huge polygon", tiny(CgmWriter().Element(4, 7, CgmInts({-32768, -32768, 32767, -32768, 0, 32767})))},
+            {"huge markers", tiny(CgmWriter().Element(5, 7, CgmInts({32767})).Element(4, 3, CgmInts({0, 0, 1, 1})))},
+            {"huge text",
+             tiny(CgmWriter().Element(5, 15, CgmInts({32767})).Element(4, 4, CgmInts({0, 0, 1}) + CgmString("W")))},
+        };
+        for (const auto& c : cases) {
+            const Read read = ReadCgm(c.bytes);
+            ASSERT_EQ(read.status, FilterSuccess) << c.name;
+            EXPECT_EQ(read.dib->Header().biWidth, extent.width) << c.name;
+            EXPECT_EQ(read.dib->Header().biHeight, extent.height) << c.name;
+        }
+    }
+}
+
+// Lines and edges reaching far past the margin are cut where they leave
+// it, each along its own course: what shows of them in the picture is what
+// the platform draws of the whole element.
+TEST(CgmReader, ElementsReachingFarPastThePictureShowInItAsTheyAre) {
+    // The extent (0, 0)-(1000, 1000), 600 pixels each way, recorded with y
+    // turned to 1000 - y; the margin ends at x = 5000 and y = -4000.
+    const auto whole = [](const Recording& draw) {
+        const HDC dc = CreateMetaFileA(nullptr);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetWindowExtEx(dc, 1000, 1000, nullptr);
+        draw(dc);
+        const HMETAFILE metafile = CloseMetaFile(dc);
+        HGLOBAL picture = nullptr;
+        EXPECT_EQ(RasterizeMetafile(metafile, {0, 0, 600, 600}, 600, 600, &picture), FilterSuccess);
+        DeleteMetaFile(metafile);
+        return std::make_unique<LockedDib>(picture);
+    };
+    const auto withPen = [](HDC dc, HGDIOBJ pen, HGDIOBJ brush, const Recording& draw) {
+        const HGDIOBJ previousPen = SelectObject(dc, pen);
+        const HGDIOBJ previousBrush = SelectObject(dc, brush);
+        draw(dc);
+        SelectObject(dc, previousBrush);
+        DeleteObject(SelectObject(dc, previousPen));
     };
     const struct {
         const char* name;
-        std::vector<uint8_t> bytes;
+        CgmWriter element;
+        Recording draw;
     } cases[] = {
-        {"an edge of 32767 round a rotated ellipse",
-         tiny(CgmWriter().Element(5, 28, CgmInts({32767})).Element(5, 30, CgmInts({1}))
-                  .Element(4, 17, CgmInts({0, 0, 32767, 32767, -32767, 32767})))},
-        {"a line of 32767 along a thin elliptical arc",
-         tiny(CgmWriter().Element(5, 3, CgmInts({32767}))
-                  .Element(4, 18, CgmInts({0, 0, 30000, 30000, -1, 1, 1, 0, 0, 1})))},
-        {"a line of 32767 along a circular arc",
-         tiny(CgmWriter().Element(5, 3, CgmInts({32767})).Element(4, 15, CgmInts({0, 0, 1, 0, 0, 1, 30000})))},
-        {"a pie of a huge box", tiny(CgmWriter().Element(4, 16, CgmInts({0, 0, 1, 0, 0, 1, 32767, 0})))},
-        {"a three-point chord of a huge box",
-         tiny(CgmWriter().Element(4, 14, CgmInts({32767, 0, 0, 32767, -32767, 0, 1})))},
-        {"an axis-aligned elliptical pie of a huge box",
-         tiny(CgmWriter().Element(4, 19, CgmInts({0, 0, 32767, 0, 0, -32767, 1, 0, 0, 1, 0})))},
-        {"a huge polygon", tiny(CgmWriter().Element(4, 7, CgmInts({-32768, -32768, 32767, -32768, 0, 32767})))},
-        {"huge markers", tiny(CgmWriter().Element(5, 7, CgmInts({32767})).Element(4, 3, CgmInts({0, 0, 1, 1})))},
-        {"huge text",
-         tiny(CgmWriter().Element(5, 15, CgmInts({32767})).Element(4, 4, CgmInts({0, 0, 1}) + CgmString("W")))},
+        {"a line of slope 0.1", CgmWriter().Element(4, 1, CgmInts({500, 500, 30000, 3450})),
+         [&](HDC dc) {
+             withPen(dc, CreatePen(PS_SOLID, 1, 0), GetStockObject(NULL_BRUSH), [](HDC dc) {
+                 const POINT line[] = {{500, 500}, {30000, -2450}};
+                 Polyline(dc, line, 2);
+             });
+         }},
+        {"a triangle with one far vertex", CgmWriter().Element(4, 7, CgmInts({0, 100, 1000, 100, 25000, 3100})),
+         [&](HDC dc) {
+             withPen(dc, CreatePen(PS_NULL, 1, 0), GetStockObject(BLACK_BRUSH), [](HDC dc) {
+                 const POINT triangle[] = {{0, 900}, {1000, 900}, {25000, -2100}};
+                 Polygon(dc, triangle, 3);
+             });
+         }},
+        {"an arc from a far ray point", CgmWriter().Element(4, 15, CgmInts({500, 500, 27000, 9000, 0, 1, 200})),
+         [&](HDC dc) {
+             withPen(dc, CreatePen(PS_SOLID, 1, 0), GetStockObject(NULL_BRUSH),
+                     [](HDC dc) { Arc(dc, 300, 300, 700, 700, 27500, -8500, 500, 499); });
+         }},
     };
     for (const auto& c : cases) {
-        const Read read = ReadCgm(c.bytes);
+        CgmWriter cgm;
+        cgm.Begin().Element(2, 6, CgmInts({0, 0, 1000, 1000})).Raw(c.element.Bytes()).End();
+        const Read read = ReadCgm(cgm.Bytes());
         ASSERT_EQ(read.status, FilterSuccess) << c.name;
-        EXPECT_EQ(read.dib->Header().biWidth, 600) << c.name;
+        const std::unique_ptr<LockedDib> expected = whole(c.draw);
+        int inked = 0;
+        int differing = 0;
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                inked += expected->Pixel(x, y) != White;
+                differing += read.dib->Pixel(x, y) != expected->Pixel(x, y);
+            }
+        }
+        EXPECT_GT(inked, 100) << c.name;
+        EXPECT_EQ(differing, 0) << c.name << " of " << inked << " inked pixels";
     }
 }
 

@@ -301,23 +301,33 @@ TEST(JpegReader, AFewBytesDeclaringAHugePictureTakeNoMemoryForIt) {
 }
 
 TEST(JpegReader, EveryAllocationOfTheLibraryRefusedInTurnEndsTheRead) {
-    const std::vector<uint8_t> bytes = PictWithBands(16, {JpegBytes(JpegOfColour(16, 8, {1, 2, 3})),
-                                                          JpegBytes(JpegOfColour(16, 8, {4, 5, 6}))});
+    const std::vector<uint8_t> bytes = PictWithBands(16, {JpegBytes(JpegOfColour(16, 8, {250, 0, 0})),
+                                                          JpegBytes(JpegOfColour(16, 8, {0, 0, 250}))});
     TempFile file(bytes, ".jpg");
+    // Until a read makes no more allocations than were granted, so that
+    // none was refused: a refusal the read can do without also succeeds.
     for (size_t granted = 0;; ++granted) {
         FilterRequest request(file.Path());
         // The progress callback's own notes take no allocation.
         request.reports.reserve(100);
         VRSImageFilterError status = FilterSuccess;
+        size_t made = 0;
         {
             AllocationWatch watch;
             watch.RefuseOneAfter(granted);
             status = ReadJpegFile(&request.context);
+            made = watch.Count();
         }
-        if (status == FilterSuccess)
+        if (status == FilterSuccess) {
+            const LockedDib dib(request.TakeFirst().picture);
+            EXPECT_TRUE(Near(dib.Pixel(3, 2), 250, 0, 0)) << "refused after " << granted;
+            EXPECT_TRUE(Near(dib.Pixel(3, 12), 0, 0, 250)) << "refused after " << granted;
+        } else {
+            EXPECT_EQ(status, FilterJpegError) << "refused after " << granted;
+            EXPECT_EQ(request.context.resultList, nullptr) << granted;
+        }
+        if (made <= granted)
             break;
-        EXPECT_EQ(status, FilterJpegError) << "refused after " << granted;
-        EXPECT_EQ(request.context.resultList, nullptr) << granted;
         ASSERT_LT(granted, 500u);
     }
 }
