@@ -258,7 +258,7 @@ TEST_F(CgmElementTest, NothingDrawnLandsMoreThanAFewRastersFromThePictureWhateve
     // unit than its long one: 100 for a side that would be narrower.
     const struct {
         const char* name;
-        int width, height;           // of the extent
+        int width, height; // of the extent
         int rasterWidth, rasterHeight; // of the picture
     } cases[] = {{"one unit each way", 1, 1, 600, 600}, {"turned", 1, 32767, 100, 600},
                  {"flat", 32767, 1, 600, 100}, {"twice as wide", 1000, 500, 600, 300}};
@@ -284,28 +284,27 @@ TEST_F(CgmElementTest, NothingDrawnLandsMoreThanAFewRastersFromThePictureWhateve
         const double xPixels = double(c.rasterWidth) / c.width;
         const double yPixels = double(c.rasterHeight) / c.height;
         const double diagonal = std::hypot(c.rasterWidth, c.rasterHeight);
-        const auto expectNear = [&](int x, int y, const char* what) {
-            EXPECT_GE(x * xPixels, -Reach) << what << " x " << x;
-            EXPECT_LE(x * xPixels, c.rasterWidth + Reach) << what << " x " << x;
-            EXPECT_GE(y * yPixels, -Reach) << what << " y " << y;
-            EXPECT_LE(y * yPixels, c.rasterHeight + Reach) << what << " y " << y;
+        // The pixels that points of the record land past the picture's sides.
+        const auto farthest = [&](const std::vector<int>& values) {
+            double past = 0;
+            for (size_t k = 0; k + 1 < values.size(); k += 2) {
+                const double x = values[k] * xPixels;
+                const double y = values[k + 1] * yPixels;
+                past = std::max({past, -x, x - c.rasterWidth, -y, y - c.rasterHeight});
+            }
+            return past;
         };
         size_t drawn = 0;
-        for (uint16_t function : {META_POLYLINE, META_POLYGON, META_POLYPOLYGON}) {
+        for (uint16_t function : {META_POLYLINE, META_POLYGON, META_POLYPOLYGON, META_RECTANGLE, META_ELLIPSE,
+                                  META_ARC, META_PIE, META_CHORD}) {
             for (const SelectedRecord& record : Drawn(function)) {
+                // Point lists after their counts; boxes and ray points.
                 const std::vector<int> words = Words(record);
-                const size_t first = function == META_POLYPOLYGON ? 1 + size_t(words[0]) : 1;
-                for (size_t k = first; k + 1 < words.size(); k += 2)
-                    expectNear(words[k], words[k + 1], "a point");
-                EXPECT_LE(record.PenWidth() * xPixels, 2 * diagonal) << "pen width " << record.PenWidth();
-                ++drawn;
-            }
-        }
-        for (uint16_t function : {META_RECTANGLE, META_ELLIPSE, META_ARC, META_PIE, META_CHORD}) {
-            for (const SelectedRecord& record : Drawn(function)) {
-                const std::vector<int> values = CallOrder(record.record);
-                for (size_t k = 0; k + 1 < values.size(); k += 2)
-                    expectNear(values[k], values[k + 1], "a box or ray point");
+                const size_t counts = function == META_POLYPOLYGON ? 1 + size_t(words[0]) : 1;
+                const bool list = function == META_POLYLINE || function == META_POLYGON || function == META_POLYPOLYGON;
+                const std::vector<int> values =
+                    list ? std::vector<int>(words.begin() + ptrdiff_t(counts), words.end()) : CallOrder(record.record);
+                EXPECT_LE(farthest(values), Reach) << "function " << std::hex << function;
                 EXPECT_LE(record.PenWidth() * xPixels, 2 * diagonal) << "pen width " << record.PenWidth();
                 ++drawn;
             }
@@ -313,7 +312,7 @@ TEST_F(CgmElementTest, NothingDrawnLandsMoreThanAFewRastersFromThePictureWhateve
         EXPECT_GE(drawn, 8u);
         const std::vector<SelectedRecord> texts = Drawn(META_EXTTEXTOUT);
         ASSERT_EQ(texts.size(), 1u);
-        expectNear(texts[0].record.Int(1), texts[0].record.Int(0), "the text");
+        EXPECT_LE(farthest({texts[0].record.Int(1), texts[0].record.Int(0)}), Reach);
         EXPECT_LE(std::abs(texts[0].font->Int(0)) * std::max(xPixels, yPixels), 2 * diagonal)
             << "character height " << texts[0].font->Int(0);
     }
