@@ -100,6 +100,8 @@ void KTRichText::RestoreSelection(const SavedSelection& saved) {
         hasSelection = true;
         selectionStart = first;
         selectionEnd = clamp(saved.second);
+        // The caret stands at the moving end, the one away from the anchor.
+        caretPosition = anchor <= selectionStart ? selectionEnd : selectionStart;
         return;
     }
     MoveCaret(saved.second >= 0 ? std::min(first, clamp(saved.second)) : first);

@@ -285,6 +285,8 @@ private:
     bool MovePosition(uint16_t key, bool control, int32_t& position);
     void DeleteByKey(bool backward);
     void InsertTyped(char character);
+    // Inserted text that replaces a selection leaves the caret after it.
+    void InsertReplacing(const char* text, int32_t count);
     bool CopySelection();
     // The caret's place in client coordinates; false when it lies outside.
     bool CaretClientRect(VRSRect& rect);
