@@ -217,11 +217,33 @@ const KTRichTextRun* KTRichText::LaidOutRunAt(int32_t character, size_t& line, i
     return nullptr;
 }
 
-// The line is the first whose bottom lies below the point, the run the last
-// of it that starts left of the point; in the run, before the first
-// character whose middle lies right of the point, else after its last
-// character (a run of only a paragraph end: before it).
+// In the run under the point, before the first character whose middle lies
+// right of the point, else after its last character (a run of only a
+// paragraph end: before it).
 int32_t KTRichText::PositionFromPoint(int32_t x, int32_t y, bool* insideRun) {
+    int32_t chosenStart = 0;
+    bool inside = false;
+    const KTRichTextRun* chosen = LaidOutRunAtPoint(x, y, chosenStart, inside);
+    x += scrollX;
+    if (insideRun)
+        *insideRun = inside;
+    const int32_t characters = chosen->GetLength() - (chosen->EndsParagraph() ? 1 : 0);
+    for (int32_t k = 0; k < characters && size_t(k) < chosen->extents.size(); ++k) {
+        const int32_t before = k > 0 ? chosen->extents[size_t(k - 1)] : 0;
+        if (chosen->x + (before + chosen->extents[size_t(k)]) / 2 > x)
+            return 2 * (chosenStart + k);
+    }
+    return characters > 0 ? 2 * (chosenStart + characters - 1) + 1 : 2 * chosenStart;
+}
+
+const KTRichTextRun* KTRichText::RunFromPoint(int32_t x, int32_t y, bool& insideRun) {
+    int32_t runStart = 0;
+    return LaidOutRunAtPoint(x, y, runStart, insideRun);
+}
+
+// The line is the first whose bottom lies below the point, the run the last
+// of it that starts left of the point.
+const KTRichTextRun* KTRichText::LaidOutRunAtPoint(int32_t x, int32_t y, int32_t& runStart, bool& insideRun) {
     LayOutIfStale();
     x += scrollX;
     y += scrollY;
@@ -232,24 +254,16 @@ int32_t KTRichText::PositionFromPoint(int32_t x, int32_t y, bool* insideRun) {
     for (const KTRichTextRun* run = layoutRuns; run != lines[line].firstRun; run = run->next)
         character += run->GetLength();
     const KTRichTextRun* chosen = lines[line].firstRun;
-    int32_t chosenStart = character;
+    runStart = character;
     for (const KTRichTextRun* run = chosen; run != GetLineEnd(int32_t(line)); run = run->next) {
         if (run->x <= x) {
             chosen = run;
-            chosenStart = character;
+            runStart = character;
         }
         character += run->GetLength();
     }
-    if (insideRun)
-        *insideRun = x >= chosen->x && x < chosen->x + chosen->width && y >= chosen->y &&
-                     y < chosen->y + chosen->height;
-    const int32_t characters = chosen->GetLength() - (chosen->EndsParagraph() ? 1 : 0);
-    for (int32_t k = 0; k < characters && size_t(k) < chosen->extents.size(); ++k) {
-        const int32_t before = k > 0 ? chosen->extents[size_t(k - 1)] : 0;
-        if (chosen->x + (before + chosen->extents[size_t(k)]) / 2 > x)
-            return 2 * (chosenStart + k);
-    }
-    return characters > 0 ? 2 * (chosenStart + characters - 1) + 1 : 2 * chosenStart;
+    insideRun = x >= chosen->x && x < chosen->x + chosen->width && y >= chosen->y && y < chosen->y + chosen->height;
+    return chosen;
 }
 
 int32_t KTRichText::TabStartX(size_t line, const KTRichTextRun& run) const {

@@ -194,6 +194,10 @@ public:
     // The position nearest the point (box coordinates, before the scroll
     // offset), and whether the point lies inside the run's box.
     int32_t PositionFromPoint(int32_t x, int32_t y, bool* insideRun = nullptr);
+    // The laid-out run under the point, as PositionFromPoint chooses it, and
+    // whether the point lies inside its box. Its text is what is shown there
+    // (a variable field's value), which positions do not count.
+    const KTRichTextRun* RunFromPoint(int32_t x, int32_t y, bool& insideRun);
     // A zero-width rect where the caret at the position stands; the whole
     // box past the text.
     VRSRect CaretRect(int32_t position);
@@ -254,6 +258,8 @@ private:
     // The laid-out run holding the character, with its line and first
     // character; null past the text.
     const KTRichTextRun* LaidOutRunAt(int32_t character, size_t& line, int32_t& runStart);
+    // The run PositionFromPoint takes the point into, with its first character.
+    const KTRichTextRun* LaidOutRunAtPoint(int32_t x, int32_t y, int32_t& runStart, bool& insideRun);
     // Where a tab that starts the run begins: the line's indent, or the end
     // of the run before.
     int32_t TabStartX(size_t line, const KTRichTextRun& run) const;
