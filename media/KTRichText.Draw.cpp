@@ -71,14 +71,18 @@ void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass
         for (const KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next) {
             const VRSRect box(run->x - scrollX, run->y - scrollY, run->x - scrollX + run->width,
                               run->y - scrollY + run->height);
-            VRSRect common;
-            if (run->width > 0 && !common.Intersect(box, clip))
+            // Runs follow one another rightward: those left of the clip are
+            // passed over, the first right of it ends the line.
+            if (run->width > 0 && box.left >= clip.right)
                 break;
             if (!drawPartialLines && (box.bottom > clip.bottom || box.top < clip.top))
                 break;
-            DrawRun(context, *run, LookOf(*this, *run), pass);
-            if (pass == TextPass && hasSelection)
-                InvertSelected(context, index, *run, lineStart);
+            VRSRect common;
+            if (run->width == 0 || common.Intersect(box, clip)) {
+                DrawRun(context, *run, LookOf(*this, *run), pass);
+                if (pass == TextPass && hasSelection)
+                    InvertSelected(context, index, *run, lineStart);
+            }
             lineStart += run->GetLength();
         }
     }

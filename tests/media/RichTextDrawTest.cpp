@@ -148,6 +148,28 @@ TEST_F(RichTextDraw, TheScrollOffsetMovesTheTextAndTheClipHolds) {
     EXPECT_EQ(Count(Red, VRSRect(box.left + 20 + box.GetWidth() / 2, 0, Width, Height)), 0);
 }
 
+// A clip over the right part of a line, as when another object redraws over
+// it, gets back the text of the runs there, the selection's inversion
+// included; the runs left of it stay undrawn.
+TEST_F(RichTextDraw, AClipRightOfTheLinesFirstRunStillGetsItsText) {
+    Make("H");
+    const Style* bold = SharedLook(text, [](Style& s) { s.SetBold(true); });
+    text.ReplaceRuns(Chain({{"HH"}, {"HH", bold}}));
+    text.Layout();
+    const KTRichTextRun& second = *FirstRun().next;
+    const VRSRect right(second.x, 0, Width, Height);
+    text.SetCaret(0);
+    text.ExtendSelection(3); // the first H
+    Draw(right);
+    EXPECT_GT(Count(Red, Box(second)), 20);
+    EXPECT_EQ(Count(Red, right, false), 0);
+    EXPECT_EQ(Count(Black, right, false), 0);
+    text.SetCaret(6);
+    text.ExtendSelection(7); // the last H
+    Draw(right);
+    EXPECT_GT(Count(Black, Box(second)), 20);
+}
+
 // A tagged run is drawn in the look of its effect, over its own style.
 TEST_F(RichTextDraw, ATaggedRunIsDrawnInItsEffectsLook) {
     Make("H");
