@@ -84,6 +84,12 @@ void KTRichText::SetSize(int32_t width, int32_t height) {
     layoutStale = true;
 }
 
+void KTRichText::SetAlignmentWidth(int32_t width) {
+    if (width != alignmentWidth)
+        layoutStale = true;
+    alignmentWidth = width;
+}
+
 void KTRichText::SuspendRelayout(bool suspended) {
     relayoutSuspended = suspended;
 }
@@ -251,9 +257,14 @@ KTRichTextRun* KTRichText::LayoutParagraph(KTRichTextRun* first, int32_t& y, std
         line.firstRun = start;
         KTRichTextRun* last = BreakLine(start, x0, room, paragraph);
         start = last->next;
-        PlaceLine(line, last, x0, room, start == stop, paragraph);
+        const int32_t alignmentRoom =
+            alignmentWidth > 0 ? alignmentWidth - paragraph.GetRightIndent().value - x0 : room;
+        PlaceLine(line, last, x0, alignmentRoom, start == stop, paragraph);
         out.push_back(line);
-        y += spacing > 0 ? int32_t(int64_t(spacing) * line.GetHeight() / 1024) : -spacing;
+        // Spacing 0 is automatic, as word processors write it: the line's height.
+        y += spacing > 0 ? int32_t(int64_t(spacing) * line.GetHeight() / 1024)
+             : spacing < 0 ? -spacing
+                           : line.GetHeight();
     }
     return stop;
 }

@@ -93,6 +93,10 @@ public:
     // act at the next layout or drawing.
     void SetSize(int32_t width, int32_t height);
     void GetSize(int32_t& width, int32_t& height) const { width = layoutWidth; height = layoutHeight; }
+    // Lines align (right, centred) within this width when it is above 0,
+    // and within the layout width otherwise: a box made wide so that lines
+    // never break still aligns its text in the part that is seen.
+    void SetAlignmentWidth(int32_t width);
     void SetScrollOffset(int32_t x, int32_t y) { scrollX = x; scrollY = y; }
     void GetScrollOffset(int32_t& x, int32_t& y) const { x = scrollX; y = scrollY; }
     void SetDrawPartialLines(bool on) { drawPartialLines = on; }
@@ -324,6 +328,7 @@ private:
     // Layout settings.
     int32_t layoutWidth = 0;
     int32_t layoutHeight = 0;
+    int32_t alignmentWidth = 0;
     int32_t scrollX = 0;
     int32_t scrollY = 0;
     bool drawPartialLines = true;

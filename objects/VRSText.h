@@ -37,7 +37,8 @@ public:
         VRSHypertextLink& operator=(const VRSHypertextLink&) = delete;
         virtual ~VRSHypertextLink() = default;
 
-        // A new link with the id, the state and copies of the events and map.
+        // A new link with the id and copies of the events and map; its
+        // state is its own, from normal.
         virtual VRSHypertextLink* Clone() const;
         // A mouse action of the text, with whether its point lies on one of
         // the link's characters: its triggers fire and its state follows.
