@@ -185,6 +185,12 @@ void KTRichText::FreeLayout() {
 KTRichTextRun* KTRichText::CopyForLayout(const KTRichTextRun* first, const KTRichTextRun* stop) {
     KTRichTextRun* copy = nullptr;
     CopyRuns(first, copy, stop);
+    // A copy that shows other text than its model (a variable field's value)
+    // still stands for the model's characters, which positions count.
+    const KTRichTextRun* model = first;
+    for (KTRichTextRun* run = copy; run && model && model != stop; run = run->next, model = model->next)
+        if (run->GetLength() != model->GetLength())
+            run->modelLength = model->GetLength();
     SplitRuns(copy, true);
     for (KTRichTextRun* run = copy; run; run = run->next)
         run->extraSpace = 0;
@@ -553,9 +559,9 @@ int32_t KTRichText::GetLineOfPosition(int32_t position) {
     int32_t characters = position / 2;
     for (size_t line = 0; line < lines.size(); ++line) {
         for (const KTRichTextRun* run = lines[line].firstRun; run != GetLineEnd(int32_t(line)); run = run->next) {
-            if (characters < run->GetLength())
+            if (characters < run->GetModelLength())
                 return int32_t(line);
-            characters -= run->GetLength();
+            characters -= run->GetModelLength();
         }
     }
     return -1;

@@ -23,6 +23,19 @@ constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr int32_t Width = 200;
 constexpr int32_t Height = 120;
 
+// An engine whose laid-out runs of the text "[v]" show another text, as a
+// text object's variable fields show their variables' values.
+class ShowingText : public KTRichText {
+public:
+    void CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop) override {
+        KTRichText::CopyRuns(first, copy, stop);
+        for (KTRichTextRun* run = copy; run; run = run->next)
+            if (shown && std::string(run->GetText()) == "[v]")
+                run->text = KTString(shown);
+    }
+    const char* shown = nullptr;
+};
+
 // Text drawn in red at 28 points into a white 24-bit canvas.
 class RichTextDraw : public testing::Test {
 protected:
@@ -62,7 +75,7 @@ protected:
 
     TestGraphicsHost host;
     VRSDIBSectionCanvas canvas{Width, Height, 24, true, nullptr};
-    KTRichText text;
+    ShowingText text;
 };
 
 TEST_F(RichTextDraw, TextIsDrawnInItsColourInsideItsCell) {
@@ -226,6 +239,36 @@ TEST_F(RichTextDraw, TheSelectionIsInvertedOverTheLinesHeight) {
     text.SetCaret(2);
     Draw();
     EXPECT_EQ(Count(Black, VRSRect(0, 0, Width, Height)), 0);
+}
+
+// The selection counts the model's characters: after a run that shows a
+// longer or shorter text than its own, the selected character is the one
+// inverted, and a selected run of its own text is inverted whole.
+TEST_F(RichTextDraw, ASelectionAfterARunShowingOtherTextInvertsWhatIsShown) {
+    for (const char* shown : {"longer", "w"}) {
+        SCOPED_TRACE(shown);
+        Make("x");
+        const Style* bold = SharedLook(text, [](Style& s) { s.SetBold(true); });
+        text.shown = shown;
+        text.ReplaceRuns(Chain({{"a"}, {"[v]", bold}, {"bcd"}}));
+        text.Layout();
+        const KTRichTextLine& line = text.GetLines()[0];
+        const KTRichTextRun& value = *line.firstRun->next;
+        const KTRichTextRun& after = *value.next;
+        ASSERT_STREQ(after.GetText(), "bcd");
+        text.SetCaret(10);
+        text.ExtendSelection(11); // the c, character 5 of the model
+        Draw();
+        const VRSRect c(after.x + after.extents[0], line.top, after.x + after.extents[1], line.GetBottom());
+        EXPECT_EQ(Count(White, c), 0);
+        EXPECT_EQ(Count(Black, c, false), 0);
+        text.SetCaret(2);
+        text.ExtendSelection(7); // the run of its own text
+        Draw();
+        const VRSRect whole(value.x, line.top, value.x + value.width, line.GetBottom());
+        EXPECT_EQ(Count(White, whole), 0);
+        EXPECT_EQ(Count(Black, whole, false), 0);
+    }
 }
 
 // A selection that starts at a tab is inverted from where the tab starts.

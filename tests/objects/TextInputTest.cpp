@@ -625,3 +625,25 @@ TEST_F(TextVariableFieldTest, ArrowsStepOverAVariableField) {
     ASSERT_TRUE(field->GetSelection(start, end));
     EXPECT_EQ(end, 13) << "the selection takes the field whole";
 }
+
+// Positions count the field's name, the line shows its value: the caret
+// and a click after the field stand where the text after it is drawn,
+// whether the value is longer or shorter than the name.
+TEST_F(TextVariableFieldTest, TheCaretAndClicksAfterAFieldMeetTheTextShownThere) {
+    VRSPlayerText* field = AddVariableText(Letters);
+    field->SetRect(VRSRect(0, 0, 200, 20));
+    Show();
+    for (const char* value : {"a longer value", "w", ""}) {
+        SCOPED_TRACE(value);
+        Variables().FindOrCreate(KTString("WHO")).SetString(KTString(value));
+        Broadcast("WHO");
+        const std::vector<KTRichTextLine>& lines = field->GetLines();
+        ASSERT_EQ(lines.size(), 1u);
+        const KTRichTextRun* after = lines[0].firstRun->next->next;
+        ASSERT_STREQ(after->GetText(), "cd");
+        EXPECT_EQ(field->GetCaretRect(14).left, after->x) << "before the c";
+        EXPECT_EQ(field->GetCaretRect(16).left, after->x + after->extents[0]) << "after the c";
+        EXPECT_EQ(field->PositionFromPoint(after->x + 1, 3), 14);
+        EXPECT_EQ(field->PositionFromPoint(after->x + after->width - 1, 3), 17);
+    }
+}
