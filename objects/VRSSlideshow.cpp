@@ -71,7 +71,6 @@ bool VRSSlideshow::ReceiveAction(VRSObjectAction& action, VRSActionContext& cont
 
 void VRSSlideshow::BeginPageInstance(VRSPageInstance& instance, bool active) {
     VRSHotSpot::BeginPageInstance(instance, active);
-    currentSlide = 0;
     passesDone = 0;
     VoidPendingStep();
     shownSlide = -1;
@@ -82,6 +81,8 @@ void VRSSlideshow::BeginPageInstance(VRSPageInstance& instance, bool active) {
     // the order's position past its end.
     if (order.GetCount() > 0 && order.GetPosition() >= order.GetCount())
         order.Previous();
+    // A shuffled show is drawn from the start with the slide it plays first.
+    currentSlide = IsRandom() && slideCount > 0 ? order.Current() : 0;
     running = false;
     SetSurfaceIndex(0);
 }
@@ -140,8 +141,6 @@ void VRSSlideshow::StartByItself() {
     const bool byItself = GetSlideshowProperties().showFlags & VRSSlideshowProperties::RunsByItself;
     if (!byItself || running || slideCount == 0 || !IsInteractive() || !IsVisible())
         return;
-    if (IsRandom())
-        currentSlide = order.Current();
     Start();
 }
 

@@ -198,7 +198,7 @@ bool VRSVideo::OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void VRSVideo::OnPlayEnded() {
-    if (repeatsLeft == 0 || !opened) {
+    if (!HasRepeatLeft() || !opened) {
         Stop(false);
         return;
     }

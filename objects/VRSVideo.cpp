@@ -32,7 +32,9 @@ VRSSoundReceiver* Sound() {
     return app ? app->GetSoundManager() : nullptr;
 }
 
-int64_t Clamp(int64_t value, int64_t low, int64_t high) { return std::max(low, std::min(value, high)); }
+// A play's frame is held to the last one as an unsigned number: a negative
+// one lies past every other.
+int64_t HeldToLast(int64_t frame, int64_t last) { return frame < 0 ? last : std::min(frame, last); }
 
 } // namespace
 
@@ -299,8 +301,8 @@ void VRSVideo::PlayDecoder(int32_t from, int32_t to) {
     repeatsLeft = GetVideoProperties().repeat;
     const int64_t last = LastFrame();
     if (from != Unset)
-        fromPos = int32_t(Clamp(FrameAtMs(from), 0, last));
-    toPos = to == Unset ? int32_t(last) : int32_t(Clamp(FrameAtMs(to), 0, last));
+        fromPos = int32_t(HeldToLast(FrameAtMs(from), last));
+    toPos = to == Unset ? int32_t(last) : int32_t(HeldToLast(FrameAtMs(to), last));
     if (from != Unset)
         currentFrame = fromPos;
     fromPos = std::min(fromPos, currentFrame);
@@ -400,7 +402,7 @@ int64_t VRSVideo::PlayTime() {
 }
 
 bool VRSVideo::TakeRepeat() {
-    if (repeatsLeft == 0)
+    if (!HasRepeatLeft())
         return false;
     if (repeatsLeft > 0)
         --repeatsLeft;

@@ -186,6 +186,10 @@ private:
     int64_t PlayTime();
     // Back to fromPos for the next repeat; false when none is left.
     bool TakeRepeat();
+    // Whether another play is to come: without end, or a count above 0.
+    bool HasRepeatLeft() const { return repeatsLeft == Endless || repeatsLeft > 0; }
+    // The repeats of a video that plays without end.
+    static constexpr int32_t Endless = -1;
     void RebuildMask();
     void DeleteDecoder();
 

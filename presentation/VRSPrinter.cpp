@@ -9,6 +9,7 @@
 #include "core/app/VRSPrintJobHost.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSPrinterAction.h"
+#include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
 #include "core/publication/VRSPageInstance.h"
 #include "core/publication/VRSPublication.h"
@@ -60,15 +61,19 @@ void CentreOnScreen(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Every page of the publication, in tree order.
+// Every page of the publication that the reader may see now, in tree order:
+// a chapter whose password this run has not accepted keeps its pages.
 std::vector<VRSPage*> PagesOf(VRSPublication& publication) {
     std::vector<VRSPage*> pages;
     VRSContainerCursor walk(&publication);
     if (!walk.Begin())
         return pages;
-    for (auto* node = walk.First(true); node; node = walk.Next(true))
-        if (auto* page = dynamic_cast<VRSPage*>(node))
+    for (auto* node = walk.First(true); node; node = walk.Next(true)) {
+        auto* page = dynamic_cast<VRSPage*>(node);
+        const VRSChapter* chapter = page ? page->GetChapter() : nullptr;
+        if (page && (!chapter || publication.IsChapterOpen(chapter->GetCode())))
             pages.push_back(page);
+    }
     return pages;
 }
 

@@ -151,9 +151,10 @@ int32_t VRSSoundManager::PlayMidi(VRSObject& object, int32_t loops, uint32_t fro
     Record(MidiChannel, &object);
     midiObject.Reset(object.Clone());
     const int32_t duration = midiPlayer->PlayFor(*midiObject, loops, from, to);
-    if (duration == 0) {
+    if (duration == VRSTrackPlayer::NotStarted) {
         midiObject.Reset();
         Forget(MidiChannel);
+        return 0;
     }
     return duration;
 }
@@ -179,9 +180,10 @@ int32_t VRSSoundManager::PlayCDAudio(VRSObject& object, int32_t loops, uint32_t 
     cdObject = &object;
     Record(CDChannel, &object);
     const int32_t duration = cdPlayer->PlayFor(object, loops, from, to);
-    if (duration == 0) {
+    if (duration == VRSTrackPlayer::NotStarted) {
         cdObject = nullptr;
         Forget(CDChannel);
+        return 0;
     }
     return duration;
 }

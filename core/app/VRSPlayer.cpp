@@ -392,7 +392,7 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
     if (!source)
         source = LastView();
 
-    bool push = true;
+    bool push = action.GetPushesHistory();
     VRSObjectCode target = action.GetTarget();
     VRSPage* page = nullptr;
     if (source && IsSystemCode(target)) {
@@ -432,8 +432,12 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
     if (view) {
         ReleaseViewPage(*view);
         if (!view->IsTransitionDone()) {
-            PostAction(RetryWhileTransitionRuns,
-                       NewPlayerAction(VRSActionCode::GotoPage, page->GetCode(), action.GetViewSelector()), nullptr);
+            // The retry keeps what the request was: a step back or forward,
+            // which has moved through the history, does not push.
+            VRSPlayerGotoPageAction* retry =
+                NewPlayerAction(VRSActionCode::GotoPage, page->GetCode(), action.GetViewSelector());
+            retry->SetPushesHistory(push);
+            PostAction(RetryWhileTransitionRuns, retry, nullptr);
             return true;
         }
     } else {

@@ -12,12 +12,17 @@
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSPrinterAction.h"
 #include "core/publication/VRSPage.h"
+#include "core/publication/VRSPublication.h"
+#include "core/state/VRSPasswordList.h"
+#include "core/state/VRSVariable.h"
+#include "core/state/VRSVariableList.h"
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSPrintRichText.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSPrinterView.h"
 #include "presentation/VRSRunView.h"
 #include "tests/support/DialogAnswerer.h"
+#include "tests/support/PublicationReading.h"
 #include "tests/support/ScenePlayer.h"
 #include "tests/support/TestBitmapDC.h"
 #include "tests/support/TempFile.h"
@@ -322,6 +327,24 @@ TEST_F(PrintingScene, AllPrintsEveryPageInTreeOrderInOneDocument) {
     for (size_t i = 0; i < std::size(colours); ++i)
         EXPECT_EQ(device.documents[0].pages[i].images.at(0).At(600, 0), colours[i]) << "page " << i;
     EXPECT_EQ(scene.BufferPixel(0, 0), DemoMenuColour) << "the view still shows its page";
+}
+
+// The demo's second chapter is locked behind a password the run has not
+// been given; the one it accepted opens the first chapter only.
+TEST_F(PrintingScene, AllLeavesOutThePagesOfChaptersTheRunHasNotOpened) {
+    VRSPublication::VRSPublicationProperties& properties = *scene.GetApp().GetPublication()->GetProperties();
+    properties.hasChapterPasswords = true;
+    LoadPasswords(properties.chapterPasswords, {{"menu", {{0, 2, 1}}}, {"colours", {{0, 2, 2}}}});
+    scene.GetApp().GetVariables()->FindOrCreate(VRSPasswordList::VariableName).SetString("menu");
+    device.answer = TestPrintDevice::Answer::All;
+    Print(VRSPrinterAction::OfferAllPages);
+    ExpectIdle();
+    ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
+    const COLORREF colours[] = {DemoMenuColour, DemoRedColour, DemoGradientFrom, DemoBlueColour,
+                                StyledTextPageColour};
+    ASSERT_EQ(device.documents[0].pages.size(), std::size(colours));
+    for (size_t i = 0; i < std::size(colours); ++i)
+        EXPECT_EQ(device.documents[0].pages[i].images.at(0).At(600, 0), colours[i]) << "page " << i;
 }
 
 // The printer view shows a page without its entry transition: the clock,

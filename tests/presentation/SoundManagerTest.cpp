@@ -69,17 +69,18 @@ private:
 };
 
 // Logs "play MIDI 2.1.5" and "stop MIDI" (or "play CD audio 2.2.4" and
-// "stop CD audio"), answers `duration`, and reports its starts and stops as
-// the channel's player does.
+// "stop CD audio"), answers `duration` (NotStarted unless `starts`), and
+// reports its starts and stops as the channel's player does.
 class TestTrackPlayer : public VRSTrackPlayer {
 public:
     TestTrackPlayer(TestLog& log, VRSChannelNotices& notices, std::string kind, int32_t started)
         : log(log), notices(notices), kind(std::move(kind)), started(started) {}
     int32_t PlayFor(VRSObject& object, int32_t, uint32_t, uint32_t) override {
         log.push_back("play " + kind + " " + CodeText(object.GetCode()));
-        playing = duration != 0;
-        if (playing)
-            notices.NotifyChannel(started);
+        playing = starts;
+        if (!playing)
+            return NotStarted;
+        notices.NotifyChannel(started);
         return duration;
     }
     void StopAndClose() override {
@@ -90,6 +91,7 @@ public:
     }
 
     int32_t duration = 5000;
+    bool starts = true;
 
 private:
     TestLog& log;
@@ -441,11 +443,32 @@ TEST_F(SoundManagerTest, AMidiStopOfAnotherObjectLeavesTheCurrentPlay) {
     EXPECT_TRUE(player.log.empty());
     manager->StopMidi(&midiObject);
     EXPECT_EQ(player.log, TestLog{"stop MIDI"});
-    midiPlayer->duration = 0;
+    midiPlayer->starts = false;
     EXPECT_EQ(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     player.log.clear();
     manager->StopMidi(nullptr);
     EXPECT_TRUE(player.log.empty()) << "a play that did not start is not current";
+}
+
+// An empty range plays for 0 ms: its object hears it start and end, and a
+// stop reaches it.
+TEST_F(SoundManagerTest, AMidiOrCdPlayOfNoLengthIsStillCurrent) {
+    ASSERT_NE(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+    ASSERT_NE(manager->PlayCDAudio(cdObject, 0, 1, 3), 0);
+    midiObject.received.clear();
+    cdObject.received.clear();
+    midiPlayer->duration = 0;
+    cdPlayer->duration = 0;
+    EXPECT_EQ(manager->PlayMidi(midiObject, 0, 100, 100), 0);
+    EXPECT_EQ(manager->PlayCDAudio(cdObject, 0, 2, 2), 0);
+    player.log.clear();
+    manager->StopMidi(&midiObject);
+    manager->StopCDAudio(&cdObject);
+    EXPECT_EQ(player.log, (TestLog{"stop MIDI", "stop CD audio"}));
+    EXPECT_EQ(midiObject.received, (std::vector<int32_t>{VRSActionCode::MidiEnded, VRSActionCode::MidiStarted,
+                                                         VRSActionCode::MidiEnded}));
+    EXPECT_EQ(cdObject.received, (std::vector<int32_t>{VRSActionCode::CDAudioEnded, VRSActionCode::CDAudioStarted,
+                                                       VRSActionCode::CDAudioEnded}));
 }
 
 TEST_F(SoundManagerTest, WithoutTheirPlayersMidiAndCdAudioPlaysAnswerNothing) {

@@ -508,6 +508,49 @@ TEST_F(PlayerTest, AGotoPageDuringATransitionIsPostedAgain) {
     EXPECT_EQ(ShownIn(mainViewCode), Page(2));
 }
 
+// A step back or forward retried once the transition has ended moves
+// through the history once and records nothing.
+TEST_F(PlayerTest, BackOrForwardDuringATransitionKeepsTheHistory) {
+    const struct {
+        const char* name;
+        std::vector<int32_t> steps; // history steps before the one during the transition
+        int32_t duringTransition;
+        VRSObjectCode shown;
+        int32_t then;
+        VRSObjectCode shownThen;
+    } cases[] = {
+        {"back", {}, VRSPlayerGotoPageAction::HistoryBack, Page(2), VRSPlayerGotoPageAction::HistoryBack, Page(1)},
+        {"forward",
+         {VRSPlayerGotoPageAction::HistoryBack, VRSPlayerGotoPageAction::HistoryBack},
+         VRSPlayerGotoPageAction::HistoryForward,
+         Page(2),
+         VRSPlayerGotoPageAction::HistoryForward,
+         Page(3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.CloseAllViews();
+        TestView* view = ShowInMainView(1);
+        ShowInMainView(2);
+        ShowInMainView(3);
+        for (int32_t step : c.steps) {
+            VRSPlayerGotoPageAction action = Goto(Relative(step), mainViewCode);
+            ASSERT_TRUE(player.GotoPage(action));
+        }
+        view->transitionDone = false;
+        VRSPlayerGotoPageAction during = Goto(Relative(c.duringTransition), mainViewCode);
+        EXPECT_TRUE(player.GotoPage(during));
+        view->transitionDone = true;
+        clock.Advance(100);
+        player.OnTimerTick(clock.Now());
+        EXPECT_EQ(ShownIn(mainViewCode), c.shown);
+        EXPECT_EQ(view->history, (std::vector<VRSObjectCode>{Page(1), Page(2), Page(3)}));
+        VRSPlayerGotoPageAction then = Goto(Relative(c.then), mainViewCode);
+        EXPECT_TRUE(player.GotoPage(then));
+        EXPECT_EQ(ShownIn(mainViewCode), c.shownThen);
+    }
+}
+
 TEST_F(PlayerTest, TheBusyFlagIsRestoredWhenShowingThePageThrows) {
     TestView* view = ShowInMainView(1);
     view->throwsIn = "update";
