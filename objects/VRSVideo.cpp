@@ -514,8 +514,9 @@ void VRSVideo::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
         const auto* info = reinterpret_cast<const BITMAPINFO*>(frame->GetHeader());
         const int32_t width = frame->GetWidth();
         const int32_t height = frame->GetHeight();
-        for (const VRSRect& destination :
-             FrameDestinations(Properties().videoFlags, GetRect(), frameRect.GetWidth(), frameRect.GetHeight(), visible)) {
+        const std::vector<VRSRect> destinations = FrameDestinations(
+            Properties().videoFlags, GetRect(), frameRect.GetWidth(), frameRect.GetHeight(), visible);
+        for (const VRSRect& destination : destinations) {
             if (mask && mask->GetBits())
                 canvas.DrawTransparentDIB(destination, 0, 0, width, height, frame->GetBits(), mask->GetBits(), info,
                                           reinterpret_cast<const BITMAPINFO*>(mask->GetHeader()));

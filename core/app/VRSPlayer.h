@@ -138,14 +138,6 @@ protected:
     void DeleteView(VRSPageView* view);
 
     uint32_t lastTickTime = 0;
-    // The drains running (a delivery's modal loop drains again), the
-    // actions posted without delay while they run, and whether the
-    // delivery running is of one of those: an action that posts itself
-    // again without delay then waits for the next grid point, and cannot
-    // hold the drain for ever.
-    int32_t drains = 0;
-    std::vector<const VRSObjectAction*> postedInDrain;
-    bool deliveringPostedInDrain = false;
     // Armed by the application's start-up when the publication asks for it.
     VRSIdleTimer idleTimer{*this};
 
@@ -189,6 +181,14 @@ private:
     KTAutoPtr<VRSResourceManager> resourceManager;
     KTAutoPtr<VRSEventQ> eventQueue;
     KTAutoPtr<VRSTimer> timer;
+    // The drains running (a delivery's modal loop drains again), the
+    // actions posted without delay while they run, and whether the
+    // delivery running is of one of those: an action that posts itself
+    // again without delay then waits for the next grid point, and cannot
+    // hold the drain for ever.
+    int32_t drains = 0;
+    std::vector<const VRSObjectAction*> postedInDrain;
+    bool deliveringPostedInDrain = false;
     ViewList views;
     VRSReceiverTable receiverTable;
     // Holds the publication's variables.

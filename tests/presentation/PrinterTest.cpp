@@ -538,14 +538,17 @@ TEST_F(PrintingPopUpScene, AViewClosedWhileItsWindowPrintsEndsTheJob) {
     std::unique_ptr<VRSPlayerGotoPageAction> show(
         VRSPlayer::NewPlayerAction(VRSActionCode::GotoPage, DemoPage(2), VRSObjectCode::None()));
     scene.GetApp().SendAction(*show);
-    auto* popUp = dynamic_cast<VRSView*>(scene.GetApp().FindReceiver(PopUpView, VRSObjectCode::None(), VRSObjectCode::None()));
+    const auto findPopUp = [&] {
+        return dynamic_cast<VRSView*>(
+            scene.GetApp().FindReceiver(PopUpView, VRSObjectCode::None(), VRSObjectCode::None()));
+    };
+    VRSView* popUp = findPopUp();
     ASSERT_NE(popUp, nullptr);
     PostMessageA(popUp->GetWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
     VRSPrinterAction action = PrintAction(VRSPrinterAction::PrintViewWindow);
     action.SetViewCode(PopUpView);
     scene.GetApp().SendAction(action);
-    EXPECT_EQ(scene.GetApp().FindReceiver(PopUpView, VRSObjectCode::None(), VRSObjectCode::None()), nullptr)
-        << "the close reached the view while the job ran";
+    EXPECT_EQ(findPopUp(), nullptr) << "the close reached the view while the job ran";
     ExpectIdle();
     EXPECT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa page (not ended) (aborted)"}));
     EXPECT_TRUE(scene.IsRunning());
