@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/VRSApp.h"
+#include "core/app/VRSPlayer.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/resources/VRSResourceManager.h"
@@ -291,9 +292,12 @@ void VRSSlideshow::PostStep(uint32_t delay) {
     PostAction(std::move(step), GetCode(), delay);
 }
 
-// In pattern mode every slide takes the first entry's time and effect.
+// In pattern mode every slide takes the first entry's time and effect. A
+// slide stays at least one grid point: a step due within the drain that
+// posts it would run the whole show in that drain, and a show without end
+// would never let the drain finish.
 uint32_t VRSSlideshow::SlideTime() const {
-    return GetSlideshowProperties().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)];
+    return std::max(GetSlideshowProperties().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)], VRSPlayer::Grid);
 }
 
 const VRSFXParams& VRSSlideshow::SlideEffect() const {

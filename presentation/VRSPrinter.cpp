@@ -128,13 +128,14 @@ void VRSPrinter::Print(const VRSPrinterAction& request) {
         player->FindReceiver(request.GetViewCode(), VRSObjectCode::None(), VRSObjectCode::None()));
     const uint32_t flags = request.GetFlags();
     VRSPage* page = nullptr;
-    sourceView = nullptr;
+    printsViewWindow = false;
     if (!(flags & VRSPrinterAction::PrintTextFile)) {
         if (flags & VRSPrinterAction::PrintViewWindow) {
             auto* runView = dynamic_cast<VRSRunView*>(view);
             if (!runView)
                 return;
-            sourceView = runView;
+            printsViewWindow = true;
+            sourceViewCode = request.GetViewCode();
             TakeImage(*runView, runView->GetPageRect());
         } else if (!(page = FindPrintedPage(request, view))) {
             return;
@@ -330,7 +331,8 @@ void VRSPrinter::PrintAllPages() {
 bool VRSPrinter::PrintImage() {
     if (device->StartPage(printerContext) <= 0 || !PumpAndAsk())
         return false;
-    HWND shownIn = sourceView ? sourceView->GetWindow() : printerView ? printerView->GetWindow() : nullptr;
+    VRSView* source = printsViewWindow ? SourceView() : nullptr;
+    HWND shownIn = source ? source->GetWindow() : printerView ? printerView->GetWindow() : nullptr;
     const SIZE screen = ScreenResolution(shownIn);
     const SIZE printer = {device->GetCaps(printerContext, LOGPIXELSX), device->GetCaps(printerContext, LOGPIXELSY)};
     const SIZE page = {device->GetCaps(printerContext, HORZRES), device->GetCaps(printerContext, VERTRES)};
@@ -420,7 +422,11 @@ bool VRSPrinter::PumpAndAsk() {
         DispatchMessageA(&message);
         VRSCallbackGuard::RethrowPending();
     }
-    return jobs->IsPrinting();
+    return jobs->IsPrinting() && (!printsViewWindow || SourceView());
+}
+
+VRSView* VRSPrinter::SourceView() const {
+    return dynamic_cast<VRSView*>(player->FindReceiver(sourceViewCode, VRSObjectCode::None(), VRSObjectCode::None()));
 }
 
 void VRSPrinter::AbortDocument() {

@@ -48,8 +48,7 @@ VRSSoundManager::~VRSSoundManager() {
     midiObject.Reset();
     for (const Channel& channel : channels)
         if (channel.startupRead)
-            VRSMixerVolume::Write(channel.mixerLine, VRSMixerVolume::Left(channel.startupVolume),
-                                  VRSMixerVolume::Right(channel.startupVolume));
+            VRSMixerVolume::Write(channel.mixerLine, channel.startupVolume);
     Unregister();
 }
 
@@ -289,8 +288,7 @@ void VRSSoundManager::ApplyPercent(ChannelIndex index, int32_t percent) {
     Channel& channel = channels[index];
     channel.percent = percent;
     if (channel.startupRead)
-        VRSMixerVolume::Write(channel.mixerLine, percent * VRSMixerVolume::Left(channel.startupVolume) / 100,
-                              percent * VRSMixerVolume::Right(channel.startupVolume) / 100);
+        VRSMixerVolume::Write(channel.mixerLine, channel.startupVolume.Scaled(percent));
 }
 
 void VRSSoundManager::PostToSelf(uint32_t delay, VRSObjectAction* action) {

@@ -512,6 +512,15 @@ TEST_F(Video, OnAViewThatIsNotInteractiveADecoderVideoAlwaysOpens) {
     EXPECT_FALSE(video->HasTransitionOrAnimation());
 }
 
+// An AVI decodes nothing as it opens: the video shows, prints and keys its
+// first frame before any play.
+TEST_F(Video, AnOpenedVideoShowsItsFirstFrameBeforeItPlays) {
+    Start(Props::ColourKey);
+    ASSERT_NE(video->fake, nullptr);
+    EXPECT_EQ(video->fake->decoded, std::vector<int32_t>{0});
+    EXPECT_FALSE(video->IsPlaying());
+}
+
 TEST_F(Video, AVideoThatPlaysWhenShownPostsItselfItsPlayAsThePageShows) {
     Start(Props::PlaysWhenShown);
     ASSERT_TRUE(video->IsVisible());
@@ -541,7 +550,30 @@ TEST(VideoLayout, TheFrameIsDrawnWhereItsLayoutPutsIt) {
         {VRSVideo::Tiled, 0, 30, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VRSVideo::FrameDestinations(c.flags, rect, c.width, c.height), c.expected) << "flags " << c.flags;
+        EXPECT_EQ(VRSVideo::FrameDestinations(c.flags, rect, c.width, c.height, rect), c.expected)
+            << "flags " << c.flags;
+}
+
+// An 8 x 8 frame tiled over 1024 x 768 is 12288 tiles: a paint of a small
+// area draws only those that meet it.
+TEST(VideoLayout, OnlyTheTilesThatMeetTheAreaAreDrawn) {
+    const VRSRect rect(10, 20, 1034, 788);
+    const struct {
+        VRSRect area;
+        int32_t width;
+        std::vector<VRSRect> expected;
+    } cases[] = {
+        {{10, 20, 18, 28}, 8, {{10, 20, 18, 28}}},
+        {{15, 25, 20, 29}, 8, {{10, 20, 18, 28}, {18, 20, 26, 28}, {10, 28, 18, 36}, {18, 28, 26, 36}}},
+        {{1030, 780, 2000, 2000}, 8, {{1026, 780, 1034, 788}}},
+        {{0, 0, 10, 20}, 8, {}},
+        {{500, 400, 503, 402}, 1, {{500, 400, 501, 401}, {501, 400, 502, 401}, {502, 400, 503, 401},
+                                   {500, 401, 501, 402}, {501, 401, 502, 402}, {502, 401, 503, 402}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VRSVideo::FrameDestinations(VRSVideo::Tiled, rect, c.width, c.width, c.area), c.expected)
+            << c.area.left << "," << c.area.top;
+    EXPECT_EQ(VRSVideo::FrameDestinations(VRSVideo::Tiled, rect, 8, 8, rect).size(), 12288u);
 }
 
 TEST(VideoLayout, TheMciWindowFollowsTheLayoutCutToTheRect) {

@@ -849,7 +849,8 @@ TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
 // its time has gone by, and the last frame stays when the video ends. The
 // keyed video shows the page through its key colour; the stretched one keeps
 // its aspect, centred, the page above and below it. The AVI lies beside the
-// publication, which the scene plays from the temporary folder.
+// publication, which the scene plays from the temporary folder; the video
+// of it that does not play shows its first frame.
 TEST(Scene, VideosPlayTheirFramesInTheirLayoutsAndThroughTheirKeys) {
     const TempFile avi =
         TempFile::At((std::filesystem::temp_directory_path() / VideoAviFile).string(), VideoAviBytes());
@@ -877,6 +878,7 @@ TEST(Scene, VideosPlayTheirFramesInTheirLayoutsAndThroughTheirKeys) {
         EffectsPixel(300, movie.left + 2, movie.top + 2, grey(VideoAviLevels[0])),
         EffectsPixel(900, movie.left + 2, movie.top + 2, grey(VideoAviLevels[1])),
         EffectsPixel(900, movie.right, movie.top + 2, VideoPageColour),
+        EffectsPixel(900, VideoStillAviRect.left + 2, VideoStillAviRect.top + 2, grey(VideoAviLevels[0])),
     };
     PlayScene({"FLC and AVI videos at their size, keyed and stretched to their aspect", "video_page.vrs", {}, checks});
 }

@@ -101,9 +101,9 @@ private:
     bool playing = false;
 };
 
-// Start-up levels (multiples of 20 %, which read back exactly): wave 80 %
-// both sides, synthesizer 40 % left and 100 % right, compact disc a line
-// that cannot be read.
+// Start-up levels that are no whole percent: wave 50000 and 49000,
+// synthesizer 76 % left (49806) and full right, compact disc a line that
+// cannot be read.
 struct SoundManagerTest : testing::Test {
     SoundManagerTest() {
         cdLine.readable = false;
@@ -144,9 +144,9 @@ struct SoundManagerTest : testing::Test {
     TestWaveDevice device;
     TestMixer mixer;
     TestMixer::Line& waveLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT,
-                                              {TestMixer::Value(80), TestMixer::Value(80)});
+                                              {50000, 49000});
     TestMixer::Line& midiLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER,
-                                              {TestMixer::Value(40), TestMixer::Value(100)});
+                                              {TestMixer::Value(76), 0xFFFF});
     TestMixer::Line& cdLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, {1234, 4321});
     TestReceiver waveObject{VRSObjectCode(2, 0, 5), VRSObjectCode(0, 3, 1), VRSObjectCode(0, 4, 7)};
     TestSoundObject midiObject{TestSoundObject::Midi, 6};
@@ -273,12 +273,12 @@ TEST_F(SoundManagerTest, ASourceThatGoesAwayIsLetGoWithoutBeingDeleted) {
 
 TEST_F(SoundManagerTest, VolumesArePercentOfTheStartUpLevelOfEachSide) {
     manager->SetWaveVolume(50);
-    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{TestMixer::Value(40), TestMixer::Value(40)}));
+    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{25000, 24500}));
     manager->SetMidiVolume(150);
     EXPECT_EQ(manager->GetMidiVolume(), 100);
-    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{TestMixer::Value(40), TestMixer::Value(100)}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{49806, 0xFFFF}));
     manager->SetMidiVolume(20);
-    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{TestMixer::Value(8), TestMixer::Value(20)}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{9961, 13107}));
 }
 
 // A line whose level could not be read at the start is neither scaled nor
@@ -291,10 +291,20 @@ TEST_F(SoundManagerTest, AtShutdownTheLinesReadAreBackAtTheirStartUpLevelsAndThe
     manager->SetCDVolume(70);
     delete manager;
     manager = nullptr;
-    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{TestMixer::Value(80), TestMixer::Value(80)}));
-    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{TestMixer::Value(40), TestMixer::Value(100)}));
+    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{50000, 49000}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{49806, 0xFFFF}));
     EXPECT_EQ(cdLine.sets, 0);
     EXPECT_EQ(cdLine.values, (std::vector<uint32_t>{1234, 4321}));
+}
+
+// Each run of the player makes and ends one manager.
+TEST_F(SoundManagerTest, RunsThatNeverTouchTheVolumesLeaveTheLinesAsFound) {
+    for (int run = 0; run < 16; ++run) {
+        delete manager;
+        manager = new VRSSoundManager(nullptr, nullptr);
+    }
+    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{50000, 49000}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{49806, 0xFFFF}));
 }
 
 TEST_F(SoundManagerTest, ARelativeVolumeChangeStartsFromTheChannelsPercentAndStaysWithin0And100) {

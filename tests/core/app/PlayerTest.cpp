@@ -203,6 +203,25 @@ TEST_F(PlayerTest, AnActionPostedWithADelayDuringADrainWaitsForALaterTick) {
     EXPECT_EQ(receiver.received, (std::vector<int32_t>{12, 13, 14, 12}));
 }
 
+// An action that posts itself again without delay on each delivery runs
+// twice a drain: once as posted before it, once as posted in it; the
+// third waits for the next grid point. The cap keeps a drain that never
+// ends from hanging the test.
+TEST_F(PlayerTest, AnActionThatPostsItselfWithoutDelayCannotHoldTheDrain) {
+    TestReceiver receiver(VRSObjectCode(1, 2, 1), noCode, noCode);
+    receiver.onReceive = [&](VRSObjectAction&, VRSActionContext&) {
+        if (receiver.received.size() < 100)
+            player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), nullptr);
+    };
+    clock.Set(1100);
+    player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), nullptr);
+    player.OnTimerTick(1100);
+    EXPECT_EQ(receiver.received.size(), 2u);
+    clock.Set(1155);
+    player.OnTimerTick(1155);
+    EXPECT_EQ(receiver.received.size(), 4u);
+}
+
 TEST_F(PlayerTest, AnActionWhoseConditionFailsIsDeletedWithoutDelivery) {
     TestReceiver receiver(VRSObjectCode(1, 2, 1), noCode, noCode);
     player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), new TestCondition(false));
