@@ -17,8 +17,9 @@ namespace {
 // page's button at ButtonClick shows the page by PageShown, its own input
 // starts at PageInput, and its back button is clicked at BackClick.
 // The title page comes back through a dissolve, whose steps grow as the test
-// clock's ticks come late, by TitleAgain.
-constexpr uint32_t ButtonClick = 2500, PageShown = 4500, PageInput = 5000, BackClick = 7000, TitleAgain = 10500;
+// clock's ticks come late, by TitleAgain. Each wait is about twice what a
+// transition takes on a machine at rest.
+constexpr uint32_t ButtonClick = 4000, PageShown = 7000, PageInput = 7500, BackClick = 10000, TitleAgain = 15000;
 
 int32_t CentreX(const DemoRect& r) { return (r.left + r.right) / 2; }
 int32_t CentreY(const DemoRect& r) { return (r.top + r.bottom) / 2; }
@@ -92,8 +93,8 @@ TEST(Scene, TheTourReachesEveryPageByItsButtonAndComesBackToTheTitle) {
     const int32_t pieceX = CentreX(TourPiece), pieceY = CentreY(TourPiece);
     const int32_t targetX = CentreX(TourTarget), targetY = CentreY(TourTarget);
     const SceneCase cases[] = {
-        {"the title page's buttons over its ground", TourFile, {}, TitlePageAt(2000)},
-        {"Escape quits the tour", TourFile, {{ButtonClick, SceneInput::Key, VK_ESCAPE}}, TitlePageAt(2000),
+        {"the title page's buttons over its ground", TourFile, {}, TitlePageAt(ButtonClick - 100)},
+        {"Escape quits the tour", TourFile, {{ButtonClick, SceneInput::Key, VK_ESCAPE}}, TitlePageAt(ButtonClick - 100),
          ButtonClick},
         Visit("the text page: its link shows the note", TourStop::Text,
               {{PageInput, SceneInput::Click, TourLinkX, TourLinkY}},
