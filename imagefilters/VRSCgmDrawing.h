@@ -19,8 +19,8 @@ POINT CgmPoint(const VRSCgmState& state, int x, int y);
 // raster's longer side all round (within the 16-bit coordinates that a
 // metafile records), pens to the raster's diagonal along x, which is the way
 // the platform measures a pen's width, and characters to it along either
-// axis. Each axis has its own pixels a unit, as an extent much longer than
-// wide makes a raster of a side it widens. The elements of a picture lie
+// axis. Each axis has its own pixels a unit: the raster of an extent much
+// longer than wide has its short side widened. The elements of a picture lie
 // well inside and are drawn as they are; an element reaching past the
 // margin is cut at it, each line and edge along its own course, and one
 // wholly outside is not drawn, so that no element, whatever its file holds,
