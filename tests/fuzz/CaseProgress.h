@@ -13,6 +13,13 @@ struct CaseProgress {
     volatile LONG fault = 0;        // the exception code of a crash, 0 without one
     volatile LONG largest = 0;      // kilobytes of the largest block a case asked for
     volatile LONG peak = 0;         // kilobytes of the process's peak working set
+    volatile LONG faultAddress = 0; // where the crash was
+    // The code the player's code runs in: the reading program's image and
+    // the C run time it calls (its copies and fills act for the player).
+    volatile LONG imageStart = 0;
+    volatile LONG imageEnd = 0;
+    volatile LONG runTimeStart = 0;
+    volatile LONG runTimeEnd = 0;
 };
 
 // How a reading process ends when a case is over its memory bound.

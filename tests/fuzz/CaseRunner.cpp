@@ -22,6 +22,17 @@ size_t PeakWorkingSet() {
     return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakWorkingSetSize : 0;
 }
 
+// The addresses a loaded module takes.
+void Span(HMODULE module, volatile LONG& start, volatile LONG& end) {
+    if (!module)
+        return;
+    const auto* image = reinterpret_cast<const uint8_t*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew);
+    start = LONG(uintptr_t(image));
+    end = LONG(uintptr_t(image) + nt->OptionalHeader.SizeOfImage);
+}
+
 LONG Kilobytes(size_t bytes) { return LONG(std::min<size_t>(bytes >> 10, 0x7FFFFFFF)); }
 
 } // namespace
@@ -29,6 +40,8 @@ LONG Kilobytes(size_t bytes) { return LONG(std::min<size_t>(bytes >> 10, 0x7FFFF
 CaseRunner::CaseRunner(const FuzzFormat& format, uint32_t seed, CaseProgress& progress)
     : format(format), seed(seed), progress(progress) {
     watched = &progress;
+    Span(GetModuleHandleA(nullptr), progress.imageStart, progress.imageEnd);
+    Span(GetModuleHandleA("msvcrt.dll"), progress.runTimeStart, progress.runTimeEnd);
     // No crash box nor debugger: the driver is told and goes on.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(OnFault);
@@ -61,11 +74,13 @@ void CaseRunner::Run(int32_t first, int32_t last) {
 
 LONG WINAPI CaseRunner::OnFault(EXCEPTION_POINTERS* pointers) {
     watched->fault = LONG(pointers->ExceptionRecord->ExceptionCode);
+    watched->faultAddress = LONG(uintptr_t(pointers->ExceptionRecord->ExceptionAddress));
     TerminateProcess(GetCurrentProcess(), FaultExit);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
 void CaseRunner::OnAbort(int) {
     watched->fault = AbortCode;
+    watched->faultAddress = watched->imageStart;
     TerminateProcess(GetCurrentProcess(), FaultExit);
 }

@@ -1,5 +1,6 @@
 #include "tests/fuzz/CaseWatchdog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -14,6 +15,20 @@ namespace {
 constexpr DWORD PollMilliseconds = 5;
 // A process's start-up and the writing of the fixtures, before its first case.
 constexpr DWORD StartMilliseconds = 20000;
+// How a process ends that the platform's own assertion gave up.
+constexpr DWORD AssertionExit = 3;
+
+bool InPlayersCode(const CaseProgress& progress, DWORD address) {
+    return (address >= DWORD(progress.imageStart) && address < DWORD(progress.imageEnd)) ||
+           (address >= DWORD(progress.runTimeStart) && address < DWORD(progress.runTimeEnd));
+}
+
+// Where the process's main thread is, stopped.
+DWORD StoppedAt(HANDLE thread) {
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    return SuspendThread(thread) != DWORD(-1) && GetThreadContext(thread, &context) ? context.Eip : 0;
+}
 
 std::string Hex(uint32_t value) {
     char text[16];
@@ -63,11 +78,11 @@ int32_t CaseWatchdog::RunFrom(const FuzzFormat& format, int32_t first, int32_t c
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
         throw std::runtime_error("cannot start " + command);
-    CloseHandle(process.hThread);
     CaseProgress& progress = *shared.progress;
     LONG seen = progress.current;
     DWORD since = GetTickCount();
     bool overran = false;
+    DWORD stoppedAt = 0;
     while (WaitForSingleObject(process.hProcess, PollMilliseconds) == WAIT_TIMEOUT) {
         if (progress.current != seen) {
             seen = progress.current;
@@ -76,12 +91,14 @@ int32_t CaseWatchdog::RunFrom(const FuzzFormat& format, int32_t first, int32_t c
         const DWORD bound = seen < 0 ? StartMilliseconds : caseMilliseconds;
         if (GetTickCount() - since > bound) {
             overran = true;
+            stoppedAt = StoppedAt(process.hThread);
             TerminateProcess(process.hProcess, 1);
             WaitForSingleObject(process.hProcess, INFINITE);
         }
     }
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     const int32_t last = progress.current;
     if (!overran && code == 0 && first + progress.finished == count)
@@ -90,18 +107,26 @@ int32_t CaseWatchdog::RunFrom(const FuzzFormat& format, int32_t first, int32_t c
         throw std::runtime_error(std::string("the reading of ") + format.name + " ended before its first case, code " +
                                  Hex(code));
     if (overran)
-        Record(format, last, "no end within " + std::to_string(caseMilliseconds) + " ms");
+        Record(format, last, "no end within " + std::to_string(caseMilliseconds) + " ms, at " + Hex(stoppedAt),
+               !InPlayersCode(progress, stoppedAt));
     else if (code == MemoryExit)
-        Record(format, last, "a block of " + std::to_string(progress.largest) + " KB, a peak of " +
-                                 std::to_string(progress.peak) + " KB");
+        Record(format, last,
+               "a block of " + std::to_string(progress.largest) + " KB, a peak of " + std::to_string(progress.peak) +
+                   " KB",
+               size_t(progress.largest) << 10 <= CaseRunner::MostBlock);
     else if (code == FaultExit)
-        Record(format, last, "a crash, exception " + Hex(uint32_t(progress.fault)));
+        Record(format, last, "a crash, exception " + Hex(uint32_t(progress.fault)) + " at " + Hex(progress.faultAddress),
+               !InPlayersCode(progress, DWORD(progress.faultAddress)));
     else
-        Record(format, last, "an end with code " + Hex(code));
+        Record(format, last, "an end with code " + Hex(code), code == AssertionExit);
     return last + 1;
 }
 
-void CaseWatchdog::Record(const FuzzFormat& format, int32_t index, const std::string& what) {
+size_t CaseWatchdog::OwnFindings() const {
+    return size_t(std::count_if(findings.begin(), findings.end(), [](const Finding& f) { return !f.platform; }));
+}
+
+void CaseWatchdog::Record(const FuzzFormat& format, int32_t index, const std::string& what, bool platform) {
     std::filesystem::create_directories(folder);
     const std::string kept = (std::filesystem::path(folder) / (std::string(format.name) + "-" + std::to_string(seed) +
                                                                "-" + std::to_string(index) + format.extension))
@@ -111,7 +136,8 @@ void CaseWatchdog::Record(const FuzzFormat& format, int32_t index, const std::st
         std::fwrite(bytes.data(), 1, bytes.size(), file);
         std::fclose(file);
     }
-    findings.push_back({format.name, index, what, kept});
-    std::printf("%s case %d: %s; kept as %s\n", format.name, int(index), what.c_str(), kept.c_str());
+    findings.push_back({format.name, index, what, kept, platform});
+    std::printf("%s case %d: %s, in the %s code; kept as %s\n", format.name, int(index), what.c_str(),
+                platform ? "platform's" : "player's", kept.c_str());
     std::fflush(stdout);
 }

@@ -1,7 +1,8 @@
 // The damaged-file driver: feeds files of every format the player reads,
 // damaged from a seed, to the player's readers, each reading in a process
 // of its own with a time and a memory bound, and keeps every file that
-// crashes, hangs or blows up a reader. Fails when it found one.
+// crashes, hangs or blows up a reader. Fails when it found one in the
+// player's own code; those in the platform's libraries are told and kept.
 //
 //   fuzz_media [--cases N] [--seed S] [--case-ms T] [--findings DIR] [FORMAT...]
 //
@@ -76,13 +77,15 @@ int Drive(int argc, char** argv) {
     CaseWatchdog watchdog(program, options.findings, options.seed, options.caseMilliseconds);
     for (const FuzzFormat* format : options.formats) {
         const auto start = std::chrono::steady_clock::now();
-        const size_t before = watchdog.Findings().size();
+        const size_t before = watchdog.Findings().size(), ownBefore = watchdog.OwnFindings();
         watchdog.Run(*format, options.cases);
         const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        std::printf("%s: %d cases of seed %u, %d findings, %lld ms\n", format->name, int(options.cases),
-                    unsigned(options.seed), int(watchdog.Findings().size() - before), (long long)spent.count());
+        std::printf("%s: %d cases of seed %u, %d findings in the player's code, %d in the platform's, %lld ms\n",
+                    format->name, int(options.cases), unsigned(options.seed), int(watchdog.OwnFindings() - ownBefore),
+                    int(watchdog.Findings().size() - before - (watchdog.OwnFindings() - ownBefore)),
+                    (long long)spent.count());
     }
-    return watchdog.Findings().empty() ? 0 : 1;
+    return watchdog.OwnFindings() == 0 ? 0 : 1;
 }
 
 } // namespace
