@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 // The program's allocation functions are the product's own (they all end in
@@ -21,6 +22,8 @@ using GlobalAllocFunction = HGLOBAL(WINAPI*)(UINT, SIZE_T);
 std::atomic<size_t> largest{0};
 std::atomic<size_t> largestGlobal{0};
 std::atomic<size_t> count{0};
+// The count at which an allocation is refused; none at the largest.
+std::atomic<size_t> refusedAt{SIZE_MAX};
 MallocFunction original = nullptr;
 GlobalAllocFunction originalGlobalAlloc = nullptr;
 
@@ -31,7 +34,8 @@ void NoteLargest(std::atomic<size_t>& record, size_t size) {
 }
 
 void* WatchedMalloc(size_t size) {
-    count.fetch_add(1, std::memory_order_relaxed);
+    if (count.fetch_add(1, std::memory_order_relaxed) == refusedAt.load(std::memory_order_relaxed))
+        return nullptr;
     NoteLargest(largest, size);
     return original(size);
 }
@@ -69,6 +73,7 @@ AllocationWatch::AllocationWatch() {
     largest = 0;
     largestGlobal = 0;
     count = 0;
+    refusedAt = SIZE_MAX;
     original = __MINGW_IMP_SYMBOL(malloc);
     originalGlobalAlloc = importedGlobalAlloc;
     SetImport(__MINGW_IMP_SYMBOL(malloc), MallocFunction(WatchedMalloc));
@@ -85,3 +90,5 @@ size_t AllocationWatch::Largest() const { return largest; }
 size_t AllocationWatch::Count() const { return count; }
 
 size_t AllocationWatch::LargestGlobal() const { return largestGlobal; }
+
+void AllocationWatch::RefuseOneAfter(size_t granted) { refusedAt = count + granted; }
