@@ -169,6 +169,9 @@ bool KTAVI::FitsTheFile(const BITMAPINFOHEADER& stored) const {
     // frames of pixels are.
     if (videoInfo.dwSampleSize != 0 && (!pixels || videoInfo.dwSampleSize != bytes))
         return false;
+    // A decompressor copies the stored colours the format claims.
+    if (!pixels && stored.biBitCount <= 8 && stored.biClrUsed > (1u << stored.biBitCount))
+        return false;
     return !pixels || (stored.biWidth > 0 && bytes <= fileSize);
 }
 

@@ -79,7 +79,8 @@ private:
     bool OpenAudio();
     bool OpenVideo();
     // Whether the stored frame, when it is pixels, is no larger than the
-    // file, and frames of a fixed size are whole frames of pixels.
+    // file, frames of a fixed size are whole frames of pixels, and a coded
+    // frame claims no more colours than its depth has.
     bool FitsTheFile(const BITMAPINFOHEADER& stored) const;
     // Where the rows of a frame the platform handed back start, behind its
     // header and the colours it holds.

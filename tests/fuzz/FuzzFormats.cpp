@@ -92,9 +92,15 @@ Files Avis() {
     AviWriter sixteen;
     sixteen.Video(AviVideoFormat(2, 2, 16), {AviFrame(2, 2, 16, 4)}, 5, 1)
         .Audio(ImaAdpcmFormat(8000, 256), {ImaAdpcmBlock(256, 100), ImaAdpcmBlock(256, -100)});
+    // Run-length frames, which the platform's own decompressor unpacks: a
+    // run, a literal and the ends of lines and of the picture.
+    std::vector<uint8_t> coded = AviVideoFormat(6, 3, 8, {{0, 0, 0, 0}, {200, 0, 0, 0}, {0, 200, 0, 0}});
+    coded[16] = BI_RLE8;
+    AviWriter runs;
+    runs.Video(coded, {{6, 1, 0, 0, 0, 3, 2, 1, 2, 0, 3, 0, 0, 0, 2, 2, 0, 1}, {4, 2, 0, 2, 1, 1, 0, 1}}, 10, 1);
     AviWriter sound;
     sound.Audio(PcmFormat(2, 11025, 16), {std::vector<uint8_t>(2000, 3), std::vector<uint8_t>(1000, 5)});
-    return {indexed.Build(), direct.Build(), sixteen.Build(), sound.Build()};
+    return {indexed.Build(), direct.Build(), sixteen.Build(), runs.Build(), sound.Build()};
 }
 
 Files Waves() {

@@ -203,3 +203,26 @@ TEST_F(AviDamage, AStreamStartPastEveryFramePositionShowsNoFrame) {
     ASSERT_TRUE(outcome.opened);
     EXPECT_EQ(outcome.framesShown, 0);
 }
+
+// The platform's run-length decompressor copies as many stored colours as
+// the format claims: a coded stream that claims more than its depth has is
+// refused, and one that claims none past it plays.
+TEST_F(AviDamage, ACodedStreamClaimingMoreColoursThanItsDepthDoesNotOpen) {
+    const struct {
+        const char* name;
+        uint32_t colours;
+        bool opens;
+    } cases[] = {{"3 colours", 3, true}, {"256 colours", 256, true}, {"0xFFFF0003 colours", 0xFFFF0003, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> format = AviVideoFormat(4, 2, 8, {{0, 0, 0, 0}, {200, 0, 0, 0}, {0, 200, 0, 0}});
+        format = With32(With32(format, 16, BI_RLE8), FormatColoursUsed, c.colours);
+        AviWriter writer;
+        writer.Video(format, {{4, 1, 0, 0, 4, 2, 0, 1}}, 10, 1);
+        const TempFile file(writer.Build(), ".avi");
+        KTAVI avi;
+        ASSERT_EQ(avi.Open(file.Path().c_str(), 24), c.opens);
+        int32_t ms = 0;
+        EXPECT_EQ(avi.GetFrame(0, ms), c.opens);
+    }
+}
