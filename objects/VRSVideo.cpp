@@ -32,10 +32,6 @@ VRSSoundReceiver* Sound() {
     return app ? app->GetSoundManager() : nullptr;
 }
 
-// A play's frame is held to the last one as an unsigned number: a negative
-// one lies past every other.
-int64_t HeldToLast(int64_t frame, int64_t last) { return frame < 0 ? last : std::min(frame, last); }
-
 } // namespace
 
 VRSVideo::VRSVideo(VRSClassCode classCode, int32_t instance) : VRSHotSpot(classCode, instance) {}
@@ -281,6 +277,14 @@ int64_t VRSVideo::MsOfFrames(int64_t frames) const { return frames * frameMicros
 
 int32_t VRSVideo::LastFrame() const { return frameCount > 0 ? frameCount - 1 : OpenEnd; }
 
+// Held as an unsigned number of ms: a negative time lies past every other.
+// Its sign is read before the frame, which rounds toward 0 and would take
+// less than a frame below 0 for frame 0.
+int32_t VRSVideo::FrameHeldToLast(int32_t milliseconds) const {
+    const int64_t last = LastFrame();
+    return int32_t(milliseconds < 0 ? last : std::min(FrameAtMs(milliseconds), last));
+}
+
 // Playing
 
 void VRSVideo::Play(int32_t from, int32_t to) {
@@ -301,10 +305,9 @@ void VRSVideo::Play(int32_t from, int32_t to) {
 
 void VRSVideo::PlayDecoder(int32_t from, int32_t to) {
     repeatsLeft = GetVideoProperties().repeat;
-    const int64_t last = LastFrame();
     if (from != Unset)
-        fromPos = int32_t(HeldToLast(FrameAtMs(from), last));
-    toPos = to == Unset ? int32_t(last) : int32_t(HeldToLast(FrameAtMs(to), last));
+        fromPos = FrameHeldToLast(from);
+    toPos = to == Unset ? LastFrame() : FrameHeldToLast(to);
     if (from != Unset)
         currentFrame = fromPos;
     fromPos = std::min(fromPos, currentFrame);

@@ -178,6 +178,8 @@ private:
     int64_t MsOfFrames(int64_t frames) const;
     // The last frame, or OpenEnd without a count.
     int32_t LastFrame() const;
+    // The frame of a play's from or to, held to the last one.
+    int32_t FrameHeldToLast(int32_t milliseconds) const;
     // Takes a frame time in microseconds; 0 keeps the one before.
     void SetFrameMicros(int64_t micros);
     // The sound track from that frame to its end.

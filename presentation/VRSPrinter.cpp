@@ -307,13 +307,19 @@ void VRSPrinter::PrintPages() {
 }
 
 void VRSPrinter::PrintAllPages() {
-    VRSPageInstance* first = printerView->GetPageInstance();
-    VRSPublication* publication = first->GetPage()->FindPublication();
-    if (!publication || device->StartDocument(printerContext, PagesDocument) <= 0) {
+    VRSPublication* publication = printerView->GetPageInstance()->GetPage()->FindPublication();
+    const std::vector<VRSPage*> pages = publication ? PagesOf(*publication) : std::vector<VRSPage*>();
+    // With every chapter locked there is nothing to print: the spooler gets
+    // no document rather than one without pages.
+    if (pages.empty()) {
+        Abort();
+        return;
+    }
+    if (device->StartDocument(printerContext, PagesDocument) <= 0) {
         AbortDocument();
         return;
     }
-    for (VRSPage* page : PagesOf(*publication)) {
+    for (VRSPage* page : pages) {
         if (VRSPageInstance* previous = printerView->GetPageInstance())
             previous->GetPage()->ReleaseInstance(*printerView);
         if (!ShowInPrinterView(*page) || !TakeImage(*printerView, printerView->GetPageInstance()->GetPageRect()) ||

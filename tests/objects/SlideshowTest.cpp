@@ -13,7 +13,6 @@
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/tree/VRSObjectFlags.h"
-#include "foundation/VRSRandom.h"
 #include "foundation/VRSShuffleSequence.h"
 #include "objects/VRSPlayerSlideshow.h"
 #include "presentation/VRSFX.h"
@@ -22,6 +21,7 @@
 #include "tests/support/BmpWriter.h"
 #include "tests/support/HotSpotRecordWriter.h"
 #include "tests/support/ResourceWriter.h"
+#include "tests/support/ScopedSeedClock.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestObjectView.h"
@@ -506,7 +506,7 @@ uint32_t GivenSeed() { return givenSeed; }
 // The view draws the page before it starts it: a shuffled show that runs by
 // itself is drawn with the slide it starts on.
 TEST_F(SlideshowDrawingTest, AShuffledShowIsDrawnWithTheSlideItStartsOn) {
-    VRSRandom::SetSeedClock(GivenSeed);
+    ScopedSeedClock seeds(GivenSeed);
     VRSShuffleSequence probe;
     for (probe.Resize(3); probe.Current() == 0 && givenSeed < 100; probe.Resize(3))
         ++givenSeed;
@@ -519,7 +519,6 @@ TEST_F(SlideshowDrawingTest, AShuffledShowIsDrawnWithTheSlideItStartsOn) {
     Tick();
     EXPECT_EQ(show->GetCurrentSlide(), probe.Current());
     EXPECT_EQ(Shown(), colours[probe.Current()]);
-    VRSRandom::SetSeedClock(nullptr);
 }
 
 TEST_F(SlideshowDrawingTest, ASteppedEffectShowsTheNewSlideOnceItEnds) {

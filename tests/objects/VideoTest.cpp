@@ -195,6 +195,9 @@ TEST_F(Video, APlayTakesItsRangeInFramesFromTheCurrentOneWhenNotGiven) {
         // Negative as unsigned numbers: past the end, so the last frame.
         {0, -5000, -1, 100, 99, 99, 99},
         {0, 2000, -3000, 100, 20, 99, 20},
+        // Less than a frame below 0 is still past the end.
+        {0, -50, -1, 100, 99, 99, 99},
+        {0, 2000, -50, 100, 20, 99, 20},
     };
     Start();
     for (const auto& c : cases) {

@@ -337,22 +337,37 @@ TEST_F(PrintingScene, AllPrintsEveryPageInTreeOrderInOneDocument) {
     EXPECT_EQ(scene.BufferPixel(0, 0), DemoMenuColour) << "the view still shows its page";
 }
 
-// The demo's second chapter is locked behind a password the run has not
-// been given; the one it accepted opens the first chapter only.
+// The demo's chapters are locked behind passwords: the one the run accepted
+// opens the first chapter only, and with none accepted every page is locked
+// and the job ends without a document.
 TEST_F(PrintingScene, AllLeavesOutThePagesOfChaptersTheRunHasNotOpened) {
     VRSPublication::VRSPublicationProperties& properties = *scene.GetApp().GetPublication()->GetProperties();
     properties.hasChapterPasswords = true;
     LoadPasswords(properties.chapterPasswords, {{"menu", {{0, 2, 1}}}, {"colours", {{0, 2, 2}}}});
-    scene.GetApp().GetVariables()->FindOrCreate(VRSPasswordList::VariableName).SetString("menu");
+    const struct {
+        const char* accepted;
+        std::vector<COLORREF> pages;
+    } cases[] = {
+        {"menu", {DemoMenuColour, DemoRedColour, DemoGradientFrom, DemoBlueColour, StyledTextPageColour}},
+        {"", {}},
+    };
     device.answer = TestPrintDevice::Answer::All;
-    Print(VRSPrinterAction::OfferAllPages);
-    ExpectIdle();
-    ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
-    const COLORREF colours[] = {DemoMenuColour, DemoRedColour, DemoGradientFrom, DemoBlueColour,
-                                StyledTextPageColour};
-    ASSERT_EQ(device.documents[0].pages.size(), std::size(colours));
-    for (size_t i = 0; i < std::size(colours); ++i)
-        EXPECT_EQ(device.documents[0].pages[i].images.at(0).At(600, 0), colours[i]) << "page " << i;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("accepted \"") + c.accepted + "\"");
+        device.documents.clear();
+        scene.GetApp().GetVariables()->FindOrCreate(VRSPasswordList::VariableName).SetString(c.accepted);
+        Print(VRSPrinterAction::OfferAllPages);
+        ExpectIdle();
+        EXPECT_EQ(device.aborts, 0);
+        if (c.pages.empty()) {
+            EXPECT_EQ(DocumentNames(), std::vector<std::string>{}) << "no document without pages";
+            continue;
+        }
+        ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
+        ASSERT_EQ(device.documents[0].pages.size(), c.pages.size());
+        for (size_t i = 0; i < c.pages.size(); ++i)
+            EXPECT_EQ(device.documents[0].pages[i].images.at(0).At(600, 0), c.pages[i]) << "page " << i;
+    }
 }
 
 // The printer view shows a page without its entry transition: the clock,

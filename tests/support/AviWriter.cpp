@@ -75,7 +75,7 @@ std::vector<uint8_t> AviWriter::StreamList(const AviStreamFields& fields, const 
     Append32(header, fields.initialFrames);
     Append32(header, fields.scale);
     Append32(header, fields.rate);
-    Append32(header, 0); // start
+    Append32(header, fields.start);
     Append32(header, fields.length);
     Append32(header, 0);          // suggested buffer size
     Append32(header, 0xFFFFFFFF); // quality

@@ -19,6 +19,7 @@ struct AviStreamFields {
     uint32_t initialFrames = 0;
     uint32_t scale = 1;
     uint32_t rate = 15;
+    uint32_t start = 0;
     uint32_t length = 0;
     uint32_t sampleSize = 0;
 };
