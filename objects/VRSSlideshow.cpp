@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/app/VRSApp.h"
-#include "core/app/VRSPlayer.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/resources/VRSResourceManager.h"
@@ -293,11 +292,12 @@ void VRSSlideshow::PostStep(uint32_t delay) {
 }
 
 // In pattern mode every slide takes the first entry's time and effect. A
-// slide stays at least one grid point: a step due within the drain that
-// posts it would run the whole show in that drain, and a show without end
-// would never let the drain finish.
+// slide of no time takes 1 ms, which the queue puts past the tick that posts
+// it, as any time shorter than its grid: a step due at once would run the
+// whole show in the drain that posts it, and a show without end would never
+// let that drain finish.
 uint32_t VRSSlideshow::SlideTime() const {
-    return std::max(GetSlideshowProperties().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)], VRSPlayer::Grid);
+    return std::max(GetSlideshowProperties().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)], 1u);
 }
 
 const VRSFXParams& VRSSlideshow::SlideEffect() const {

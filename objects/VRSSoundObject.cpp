@@ -138,7 +138,8 @@ void VRSSoundObject::ReceivePlay(const VRSSoundObjectAction& action) {
     }
 }
 
-// The fade-out of an earlier play, still pending, would cut a replay short.
+// The fade-out of an earlier play, still pending, would cut a replay short;
+// so would the final stop of a fade begun before it.
 void VRSSoundObject::ReceiveStop(const VRSSoundObjectAction& action) {
     VRSSoundReceiver* sound = GetSound();
     if (!sound || (action.GetPlay() != 0 && action.GetPlay() != plays))
@@ -150,6 +151,7 @@ void VRSSoundObject::ReceiveStop(const VRSSoundObjectAction& action) {
     FadeChannel(*sound, action.GetFade(), 0);
     VRSSoundObjectAction* final = action.Clone();
     final->SetFade(0);
+    final->SetPlay(plays);
     PostToSelf(action.GetFade(), final);
 }
 

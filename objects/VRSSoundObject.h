@@ -92,6 +92,8 @@ private:
     void PostToSelf(uint32_t delay, VRSSoundObjectAction* action);
     void AddressToSelf(VRSObjectAction& action) const;
 
-    // Counts the plays begun: names the play that a posted stop belongs to.
-    uint32_t plays = 0;
+    // Names the play begun last, which a posted stop belongs to. It starts
+    // at 1 for "none yet": 0 is a stop's "whatever plays", and the final stop
+    // of a fade begun before any play must not stop the first.
+    uint32_t plays = 1;
 };

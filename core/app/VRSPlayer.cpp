@@ -107,14 +107,14 @@ bool VRSPlayer::ReceiveAction(VRSObjectAction& action, VRSActionContext&) {
 
 bool VRSPlayer::OnTimerTick(uint32_t now) {
     lastTickTime = now;
-    // Once the outermost drain ends, what the drains were given has run or
-    // waits for a later tick.
+    // Each outermost drain has a mark of its own, never 0 (no drain): what
+    // an earlier one was given has run or waits for a later tick.
     struct Counted {
-        explicit Counted(VRSPlayer& player) : player(player) { ++player.drains; }
-        ~Counted() {
-            if (--player.drains == 0)
-                player.postedInDrain.clear();
+        explicit Counted(VRSPlayer& player) : player(player) {
+            if (player.drains++ == 0 && ++player.drainMark == 0)
+                ++player.drainMark;
         }
+        ~Counted() { --player.drains; }
         VRSPlayer& player;
     } counted(*this);
     Drain();
@@ -143,12 +143,8 @@ void VRSPlayer::Drain() {
 }
 
 void VRSPlayer::DeliverInDrain(VRSObjectAction& action, VRSEventCondition* condition) {
-    const auto posted = std::find(postedInDrain.begin(), postedInDrain.end(), &action);
-    const bool wasPostedInDrain = posted != postedInDrain.end();
-    if (wasPostedInDrain)
-        postedInDrain.erase(posted);
     const bool outer = deliveringPostedInDrain;
-    deliveringPostedInDrain = wasPostedInDrain;
+    deliveringPostedInDrain = action.GetDrainMark() == drainMark;
     DeliverDue(action, condition);
     deliveringPostedInDrain = outer;
 }
@@ -195,10 +191,9 @@ VRSActionReceiver* VRSPlayer::FindSystemReceiver(const VRSObjectCode& code) {
 void VRSPlayer::PostAction(uint32_t delay, VRSObjectAction* action, VRSEventCondition* condition) {
     KTAutoPtr<VRSObjectAction> ownedAction(action);
     KTAutoPtr<VRSEventCondition> ownedCondition(condition);
-    if (!eventQueue)
+    if (!eventQueue || !action)
         return;
-    if (drains > 0 && delay == 0)
-        postedInDrain.push_back(action);
+    action->SetDrainMark(drains > 0 && delay == 0 ? drainMark : 0);
     eventQueue->Post(DueAfterTick(VRSClock::Read(), delay), ownedAction.Release(), ownedCondition.Release());
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <vector>
 
 #include "core/app/VRSActionReceiver.h"
 #include "core/app/VRSApp.h"
@@ -181,13 +180,14 @@ private:
     KTAutoPtr<VRSResourceManager> resourceManager;
     KTAutoPtr<VRSEventQ> eventQueue;
     KTAutoPtr<VRSTimer> timer;
-    // The drains running (a delivery's modal loop drains again), the
-    // actions posted without delay while they run, and whether the
-    // delivery running is of one of those: an action that posts itself
-    // again without delay then waits for the next grid point, and cannot
-    // hold the drain for ever.
+    // The drains running (a delivery's modal loop drains again), the mark
+    // of the outermost one, which the actions posted without delay while
+    // they run carry, and whether the delivery running is of one of those:
+    // an action that posts itself again without delay then waits for the
+    // next grid point, and cannot hold the drain for ever. A mark, not the
+    // action's address: an action dropped unsent leaves its address free.
     int32_t drains = 0;
-    std::vector<const VRSObjectAction*> postedInDrain;
+    uint32_t drainMark = 0;
     bool deliveringPostedInDrain = false;
     ViewList views;
     VRSReceiverTable receiverTable;

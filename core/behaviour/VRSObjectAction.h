@@ -48,6 +48,10 @@ public:
     void SetPageCode(const VRSObjectCode& code) { pageCode = code; }
     uint32_t GetExtraWord() const { return extraWord; }
     void SetExtraWord(uint32_t word) { extraWord = word; }
+    // The player's mark of the drain of its event queue that was given the
+    // action without delay; 0 for none. Runtime only, never read from a file.
+    uint32_t GetDrainMark() const { return drainMark; }
+    void SetDrainMark(uint32_t mark) { drainMark = mark; }
 
 protected:
     // The fields of the record, read from its open folder; a derived class
@@ -60,4 +64,5 @@ private:
     VRSObjectCode viewCode{0, 0, 0};
     VRSObjectCode pageCode{0, 0, 0};
     uint32_t extraWord = 0;
+    uint32_t drainMark = 0;
 };

@@ -188,18 +188,23 @@ SlideshowFields WithTimesOf(SlideshowFields fields, uint32_t time) {
 }
 
 const MachineCase MachineCases[] = {
-    // A slide stays at least the grid's 55 ms, an odd delay, which falls
-    // due 1 ms after its grid point: the tick after that shows the next.
+    // A slide of no time stays until the next grid point, as one of a time
+    // shorter than the grid does.
     {"SlideTimesOfZeroShowEachSlideForAGridStep",
      WithTimesOf(Slides(3, 0), 0),
      {{Elapse, 0, 0, 0, true, "700"},
-      {Elapse, Grid, 0, 0, true, ""},
       {Elapse, Grid, 0, 1, true, ""},
-      {Elapse, 2 * Grid, 0, 2, true, ""},
-      {Elapse, 2 * Grid, 0, 2, false, "701"}}},
+      {Elapse, Grid, 0, 2, true, ""},
+      {Elapse, Grid, 0, 2, false, "701"}}},
+    {"SlideTimesShorterThanTheGridShowEachSlideForAGridStep",
+     WithTimesOf(Slides(3, 0), Grid - 1),
+     {{Elapse, 0, 0, 0, true, "700"},
+      {Elapse, Grid, 0, 1, true, ""},
+      {Elapse, Grid, 0, 2, true, ""},
+      {Elapse, Grid, 0, 2, false, "701"}}},
     {"EndlessSlideTimesOfZeroGoRoundAGridStepASlide",
      WithTimesOf(Slides(3, -1), 0),
-     {{Elapse, 0, 0, 0, true, "700"}, {Elapse, 6 * Grid, 0, 0, true, ""}, {Elapse, 2 * Grid, 0, 1, true, ""}}},
+     {{Elapse, 0, 0, 0, true, "700"}, {Elapse, 3 * Grid, 0, 0, true, ""}, {Elapse, Grid, 0, 1, true, ""}}},
     {"ThreeSlidesOnceStopOnTheLastAndTellThePage",
      Slides(3, 0),
      {{Elapse, 0, 0, 0, true, "700"},

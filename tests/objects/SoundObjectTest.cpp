@@ -146,26 +146,49 @@ TEST_F(SoundObjectTest, TheFadeOutStopIsPostedItsLengthBeforeTheEndAndTheFinalSt
     ExpectNear(TimesOf("stop wave 2", 10200), {10000}, "the final stop", 2);
 }
 
-// A 10 s play with a 3 s fade-out, played again at 5 s: the first play's
-// fade-out, due at 7 s, is not the replay's, which fades at 12 s and stops
-// at 15 s.
+// A 10 s play with a 3 s fade-out, played again: the replay fades 7 s after
+// it begins and stops once, at its end. What was posted before it belongs
+// to the play it faded: the first play's fade-out (due at 7 s, replayed at
+// 5 s), and the final stop of a stop sent with a 3 s fade (due 2 s after a
+// replay 1 s later), whether or not anything played when it came.
 TEST_F(SoundObjectTest, AReplayIsNotCutShortByTheEarlierPlaysFadeOut) {
-    const std::string fades[] = {"fade wave 2 3000 0", "fade MIDI 3000 0", "fade CD audio 3000 0"};
-    const std::string stops[] = {"stop wave 2", "stop MIDI", "stop CD audio"};
-    for (Kind kind : Kinds) {
-        VRSSoundObject* object = Make(kind);
-        Record(*object).fadeOut = 3000;
-        sound.duration = 10000;
-        Show(1);
-        object->Play();
-        Run(5000);
-        Clear();
-        object->Play();
-        ExpectNear(TimesOf(fades[kind], 10200), {7000}, KindNames[kind]);
-        EXPECT_EQ(std::count(player.log.begin() + cleared, player.log.end(), stops[kind]), 1) << KindNames[kind];
-        Leave(1);
-        Discard(object);
-        sound.playCounter = 0;
+    struct Case {
+        const char* name;
+        bool playsFirst;
+        bool sendsStop;
+        uint32_t replayAt;
+    };
+    const Case cases[] = {{"the first play's fade-out", true, false, 5000},
+                          {"a sent stop's fade", true, true, 1000},
+                          {"a sent stop's fade before any play", false, true, 1000}};
+    const std::string fades[] = {"fade wave", "fade MIDI 3000 0", "fade CD audio 3000 0"};
+    const std::string stops[] = {"stop wave", "stop MIDI", "stop CD audio"};
+    for (const Case& c : cases) {
+        for (Kind kind : Kinds) {
+            const std::string what = std::string(c.name) + ", " + KindNames[kind];
+            VRSSoundObject* object = Make(kind);
+            Record(*object).fadeOut = 3000;
+            sound.duration = 10000;
+            Show(1);
+            if (c.playsFirst)
+                object->Play();
+            if (c.sendsStop) {
+                VRSSoundObjectAction stop;
+                stop.SetActionCode(VRSActionCode::Stop);
+                stop.SetFade(3000);
+                Send(*object, stop);
+            }
+            Run(c.replayAt);
+            Clear();
+            object->Play();
+            ExpectNear(TimesOf(fades[kind], 10200), {7000}, what.c_str());
+            const auto stopped = std::count_if(player.log.begin() + cleared, player.log.end(),
+                                               [&](const std::string& line) { return line.rfind(stops[kind], 0) == 0; });
+            EXPECT_EQ(stopped, 1) << what;
+            Leave(1);
+            Discard(object);
+            sound.playCounter = 0;
+        }
     }
 }
 

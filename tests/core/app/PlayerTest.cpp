@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +45,20 @@ public:
     CountedAction(const CountedAction& other) : VRSObjectAction(other) { ++liveActions; }
     ~CountedAction() override { --liveActions; }
     CountedAction* Clone() const override { return new CountedAction(*this); }
+};
+
+// Made in one slot of storage: the next one made takes the address of the
+// last one deleted, as the heap may well give it.
+class SlotAction : public CountedAction {
+public:
+    using CountedAction::CountedAction;
+    static void* operator new(size_t size) {
+        alignas(std::max_align_t) static unsigned char slot[256];
+        if (size > sizeof(slot))
+            throw std::bad_alloc();
+        return slot;
+    }
+    static void operator delete(void*) {}
 };
 
 // Evaluates to its value, or throws when told to.
@@ -220,6 +236,32 @@ TEST_F(PlayerTest, AnActionThatPostsItselfWithoutDelayCannotHoldTheDrain) {
     clock.Set(1155);
     player.OnTimerTick(1155);
     EXPECT_EQ(receiver.received.size(), 4u);
+}
+
+// An action dropped unsent by a page change is forgotten with it: the next
+// one made at its address, posted with a delay and delivered by a modal
+// loop's tick, is no action posted without delay, and what it posts without
+// delay runs in that tick.
+TEST_F(PlayerTest, AnActionMadeWhereADroppedOneWasIsNotTakenForIt) {
+    ShowInMainView(1);
+    TestReceiver receiver(VRSObjectCode(1, 2, 1), noCode, noCode);
+    receiver.onReceive = [&](VRSObjectAction& action, VRSActionContext&) {
+        if (action.GetActionCode() == 12) {
+            player.PostAction(0, new SlotAction(receiver.GetCode(), 20, mainViewCode, Page(1)), nullptr);
+            ShowInMainView(2);
+            EXPECT_EQ(player.GetEventQueue()->GetCount(), 0) << "the page change dropped 20";
+            player.PostAction(100, new SlotAction(receiver.GetCode(), 21, noCode, noCode), nullptr);
+            clock.Set(1155);
+            player.OnTimerTick(1155);
+        }
+        if (action.GetActionCode() == 21)
+            player.PostAction(0, new CountedAction(receiver.GetCode(), 22, noCode, noCode), nullptr);
+    };
+    clock.Set(1100);
+    player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), nullptr);
+    player.OnTimerTick(1100);
+    EXPECT_EQ(receiver.received, (std::vector<int32_t>{12, 21, 22}));
+    EXPECT_EQ(liveActions, 0);
 }
 
 TEST_F(PlayerTest, AnActionWhoseConditionFailsIsDeletedWithoutDelivery) {

@@ -91,16 +91,18 @@ TEST(BlockOrder, OrdersUpToTenVisitEachCellOnce) {
 }
 
 // The random order is a shuffle, drawn from two values of the generator a
-// cell: on a grid of more cells than one value reaches, the first cells
-// fall all over it, about half of them in its second half, and every cell
-// comes once.
+// cell: on a grid of nearly four times the cells one value reaches, the
+// first cells fall all over it, about half of them in its second half and
+// a quarter in its last quarter, and every cell comes once. A single value
+// a cell would put about 370 of the first 1000 in the second half and 110
+// in the last quarter.
 TEST(BlockOrder, RandomFillsAGridOfMoreCellsThanOneRandomValueEvenly) {
-    constexpr int32_t Columns = 300, Rows = 200, Cells = Columns * Rows, Early = 1000;
+    constexpr int32_t Columns = 400, Rows = 300, Cells = Columns * Rows, Early = 1000;
     VRSRandom::Seed(5);
     VRSBlockOrder walk(Columns, Rows, VRSBlockOrder::Random);
     walk.Start();
     std::vector<bool> seen(Cells, false);
-    int32_t early = 0, earlyInSecondHalf = 0, repeated = 0;
+    int32_t early = 0, earlyInSecondHalf = 0, earlyInLastQuarter = 0, repeated = 0;
     for (int32_t done = 1; done <= Cells; ++done) {
         const int32_t cell = walk.GetRow() * Columns + walk.GetColumn();
         ASSERT_TRUE(walk.Inside(walk.GetColumn(), walk.GetRow())) << "cell " << done;
@@ -109,10 +111,13 @@ TEST(BlockOrder, RandomFillsAGridOfMoreCellsThanOneRandomValueEvenly) {
         if (early < Early) {
             ++early;
             earlyInSecondHalf += cell >= Cells / 2;
+            earlyInLastQuarter += cell >= Cells / 4 * 3;
         }
         walk.Advance(done);
     }
     EXPECT_EQ(repeated, 0);
     EXPECT_GT(earlyInSecondHalf, Early * 2 / 5) << "of the first " << Early << " cells";
     EXPECT_LT(earlyInSecondHalf, Early * 3 / 5) << "of the first " << Early << " cells";
+    EXPECT_GT(earlyInLastQuarter, Early / 5) << "of the first " << Early << " cells";
+    EXPECT_LT(earlyInLastQuarter, Early * 3 / 10) << "of the first " << Early << " cells";
 }
