@@ -378,6 +378,19 @@ void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, 
     }
 }
 
+void VRSCopyMaskedRow32(uint8_t* target, const uint8_t* source, int32_t pixels, VRSMaskRow mask) {
+    for (int32_t x = 0; x < pixels; x += ChunkPixels) {
+        const uint32_t bits = Chunk(mask, pixels, x);
+        if (bits == AllSet) {
+            std::memcpy(target + 4 * x, source + 4 * x, 4 * ChunkPixels);
+            continue;
+        }
+        for (int32_t i = 0; bits != 0 && i < ChunkPixels; ++i)
+            if (bits >> (31 - i) & 1)
+                std::memcpy(target + 4 * (x + i), source + 4 * (x + i), 4);
+    }
+}
+
 int32_t VRSNextRun(int32_t count, VRSMaskRow a, VRSMaskRow b, int32_t from, int32_t& length) {
     length = 0;
     int32_t start = from;

@@ -71,6 +71,10 @@ void VRSTintMaskedRow24(uint8_t* row, int32_t pixels, VRSMaskRow a, VRSMaskRow b
 // ((256 - w) x p >> 8) + (w x c >> 8) per channel of the palette colour p, mapped back.
 void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, const VRSIndexedColours& colours);
 
+// Copies the 32-bit pixels whose bit is set in the mask row and leaves the
+// others; a row of many short runs costs no call a run.
+void VRSCopyMaskedRow32(uint8_t* target, const uint8_t* source, int32_t pixels, VRSMaskRow mask);
+
 // The next run of pixels at or after `from` (of `count`) that are set in
 // both rows: its start, or count when there is none, and its length.
 int32_t VRSNextRun(int32_t count, VRSMaskRow a, VRSMaskRow b, int32_t from, int32_t& length);

@@ -34,6 +34,9 @@ public:
         const auto bit = static_cast<uint8_t>(0x80 >> (x & 7));
         byte = white ? byte | bit : byte & ~bit;
     }
+    // The bits of row y (top first, the first pixel in the high bit); null
+    // without a bitmap.
+    const uint8_t* Row(int32_t y) const { return bits ? bits + int64_t(y) * stride : nullptr; }
     int32_t GetWidth() const { return width; }
     int32_t GetHeight() const { return height; }
 

@@ -9,7 +9,6 @@
 #include "graphics/VRSMemoryCanvas.h"
 #include "graphics/VRSPixelKernels.h"
 #include "graphics/VRSProcessorFeatures.h"
-#include "media/VRSDIBSectionCanvas.h"
 #include "vrsfile/VRSCompiledFile.h"
 
 void VRSFadeFX::FadeFXProperties::Read(VRSCompiledFile& file) {
@@ -82,26 +81,17 @@ void VRSFadeFX::Draw(const VRSRect& source, const VRSRect& destination) {
     PresentMix(destination);
 }
 
-bool VRSFadeFX::Fit(std::unique_ptr<VRSDIBSectionCanvas>& picture, const VRSRect& rect, int bitsPerPixel) {
-    const BITMAPINFOHEADER* header = picture ? &picture->GetHeader() : nullptr;
-    if (!header || header->biWidth != rect.GetWidth() || -header->biHeight != rect.GetHeight())
-        picture = std::make_unique<VRSDIBSectionCanvas>(rect.GetWidth(), rect.GetHeight(), bitsPerPixel, true,
-                                                        nullptr);
-    picture->GetCanvas().SetOrigin(rect.left, rect.top);
-    return picture->GetBits() != nullptr;
-}
-
 // The mask goes with the new picture's canvas from its start.
 bool VRSFadeFX::PreparePictures(const VRSRect& destination, const Mix& mix) {
-    if (destination.GetWidth() <= 0 || destination.GetHeight() <= 0 || !Fit(underPicture, destination, 32))
+    if (destination.GetWidth() <= 0 || destination.GetHeight() <= 0 || !KeptUnder().Fit(destination, 32))
         return false;
     if (mix.newTransparency <= 0)
         return true;
-    const VRSDIBSectionCanvas* kept = overPicture.get();
-    if (!Fit(overPicture, destination, 32) || !Fit(overMask, destination, 1))
+    bool made = false;
+    if (!KeptOver().Fit(destination, 32, &made) || !overMask.Fit(destination, 1))
         return false;
-    if (overPicture.get() != kept)
-        overPicture->GetCanvas().SetMaskDC(overMask->GetDC());
+    if (made)
+        KeptOver().GetCanvas().SetMaskDC(overMask.GetDC());
     return true;
 }
 
@@ -123,7 +113,7 @@ void VRSFadeFX::FillWithColour(VRSDrawContext& canvas, const VRSRect& destinatio
 
 // An opaque new picture is copied straight over the one under.
 void VRSFadeFX::DrawPictures(const VRSRect& source, const VRSRect& destination, const Mix& mix) {
-    VRSDrawContext& under = underPicture->GetCanvas();
+    VRSDrawContext& under = KeptUnder().GetCanvas();
     DrawUnder(under, source, destination, mix);
     if (mix.newTransparency < 0 || !NewImage())
         return;
@@ -131,7 +121,7 @@ void VRSFadeFX::DrawPictures(const VRSRect& source, const VRSRect& destination, 
         NewImage()->DrawTo(source, destination, nullptr, &under, 0);
         return;
     }
-    VRSDrawContext& over = overPicture->GetCanvas();
+    VRSDrawContext& over = KeptOver().GetCanvas();
     over.ClearMask(destination);
     NewImage()->DrawTo(source, destination, nullptr, &over, 0);
 }
@@ -141,33 +131,28 @@ void VRSFadeFX::DrawPictures(const VRSRect& source, const VRSRect& destination, 
 void VRSFadeFX::MixPictures(const VRSRect& destination, const Mix& mix) {
     GdiFlush();
     const int32_t width = destination.GetWidth();
-    const int32_t stride = underPicture->GetStride();
-    auto* under = static_cast<uint8_t*>(underPicture->GetBits());
     if (mix.newTransparency > 0 && NewImage()) {
         const int32_t weight = 255 - mix.newTransparency;
         const VRSBlendForm form = VRSProcessorFeatures::HasMMX() ? VRSBlendForm::MMX : VRSBlendForm::Plain;
-        const auto* over = static_cast<const uint8_t*>(overPicture->GetBits());
-        const auto* mask = static_cast<const uint8_t*>(overMask->GetBits());
         for (int32_t y = 0; y < destination.GetHeight(); ++y) {
-            uint8_t* to = under + int64_t(y) * stride;
-            const uint8_t* from = over + int64_t(y) * stride;
-            const VRSMaskRow maskRow{mask + int64_t(y) * overMask->GetStride(), 0};
-            VRSForEachRun(width, maskRow, {}, [&](int32_t start, int32_t length) {
+            uint8_t* to = KeptUnder().Row(y);
+            const uint8_t* from = KeptOver().Row(y);
+            VRSForEachRun(width, {overMask.Row(y), 0}, {}, [&](int32_t start, int32_t length) {
                 VRSBlendRow32(to + 4 * start, from + 4 * start, length, weight, form);
             });
         }
     }
     if (mix.tint > 255) {
-        FillWithColour(underPicture->GetCanvas(), destination);
+        FillWithColour(KeptUnder().GetCanvas(), destination);
     } else if (mix.tint >= 1) {
         for (int32_t y = 0; y < destination.GetHeight(); ++y)
-            VRSTintRow32(under + int64_t(y) * stride, width, COLORREF(colour), mix.tint);
+            VRSTintRow32(KeptUnder().Row(y), width, COLORREF(colour), mix.tint);
     }
 }
 
 void VRSFadeFX::PresentMix(const VRSRect& destination) {
     if (VRSDrawContext* target = NotifyCanvas())
-        underPicture->GetCanvas().CopyTo(*target, nullptr, destination, destination);
+        KeptUnder().GetCanvas().CopyTo(*target, nullptr, destination, destination);
 }
 
 void VRSFadeFX::DrawOnPalette(const VRSRect& source, const VRSRect& destination, const Mix& mix) {

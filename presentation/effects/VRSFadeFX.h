@@ -3,9 +3,8 @@
 #include <memory>
 
 #include "core/publication/VRSFXProperties.h"
+#include "presentation/VRSKeptPicture.h"
 #include "presentation/VRSTimedFX.h"
-
-class VRSDIBSectionCanvas;
 
 // "Fade": a cross-fade from the old picture to the new one, or a fade from
 // the old one to a solid colour and from the colour to the new one. It never
@@ -72,8 +71,6 @@ protected:
     void DrawStep(int32_t step) override;
 
 private:
-    // A kept picture of the rect's size, made anew when it has another size.
-    static bool Fit(std::unique_ptr<VRSDIBSectionCanvas>& picture, const VRSRect& rect, int bitsPerPixel);
     // On palette screens each mixed colour is mapped to the palette at once,
     // in a screen-compatible canvas, as the palette's own pixels are mixed.
     void DrawOnPalette(const VRSRect& source, const VRSRect& destination, const Mix& mix);
@@ -84,7 +81,5 @@ private:
     int32_t steps;
     int32_t colour;
     int32_t current = 0;
-    std::unique_ptr<VRSDIBSectionCanvas> underPicture;
-    std::unique_ptr<VRSDIBSectionCanvas> overPicture;
-    std::unique_ptr<VRSDIBSectionCanvas> overMask;
+    VRSKeptPicture overMask;
 };

@@ -134,6 +134,29 @@ TEST(VRSPixelKernels, Rows32BlendAndTintEachByteAsAChannel) {
     }
 }
 
+// Each pixel whose bit is set comes from the source, whatever the runs.
+TEST(VRSPixelKernels, CopyMaskedRow32TakesExactlyTheSetPixels) {
+    for (int pixels : {1, 31, 32, 33, 70}) {
+        for (int first : {0, 3}) {
+            for (unsigned seed : {1u, 2u}) {
+                const std::vector<uint8_t> maskBits = RandomBytes(16, seed + unsigned(pixels));
+                const std::vector<uint8_t> allSet(16, 0xFF);
+                for (const std::vector<uint8_t>* bits : {&maskBits, &allSet}) {
+                    const std::vector<uint8_t> source = RandomBytes(4 * pixels, seed), before = RandomBytes(4 * pixels, 9);
+                    GuardedRow target(before);
+                    VRSCopyMaskedRow32(target.Pixels(), source.data(), pixels, {bits->data(), first});
+                    for (int i = 0; i < 4 * pixels; ++i) {
+                        const int bit = first + i / 4;
+                        const bool set = (*bits)[size_t(bit / 8)] >> (7 - bit % 8) & 1;
+                        ASSERT_EQ(target.Pixels()[i], set ? source[i] : before[i]) << "byte " << i << " of " << pixels;
+                    }
+                    EXPECT_TRUE(target.GuardsKept());
+                }
+            }
+        }
+    }
+}
+
 // The runs of pixels set in both rows, as a naive reading of each bit finds them.
 std::vector<std::pair<int, int>> NaiveRuns(int count, const VRSMaskRow& a, const VRSMaskRow& b) {
     auto set = [](const VRSMaskRow& row, int x) {
