@@ -81,6 +81,15 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
           {300, SceneInput::Character, '1'},
           {300, SceneInput::Key, VK_RETURN}},
          CentredPageAt(400, SecondPageColour)},
+        // What replaced the selection is left behind the caret, not selected:
+        // the Delete after it finds nothing to take, and Enter stores "1".
+        {"a character typed over a selection stays when Delete follows", "input_field.vrs",
+         {{300, SceneInput::Character, '2'},
+          {300, SceneInput::HeldKey, VK_HOME, VK_SHIFT},
+          {300, SceneInput::Character, '1'},
+          {300, SceneInput::Key, VK_DELETE},
+          {300, SceneInput::Key, VK_RETURN}},
+         CentredPageAt(400, SecondPageColour)},
         // The sound starts with the page; its end, the completion of its
         // buffer at the first tick that reaches its length, goes on to the
         // second page at that tick.
