@@ -140,8 +140,8 @@ private:
     ScopedEnvironment environment;
 };
 
-void Play(const std::string& publicationPath, const ScenePlay& scene) {
-    ScenePlayer player(publicationPath);
+void Play(const std::string& publicationPath, const ScenePlay& scene, ScenePlayer::Queue queue) {
+    ScenePlayer player(publicationPath, queue);
     for (uint32_t time : Times(scene)) {
         player.RunTo(time);
         for (const SceneInput& input : scene.inputs)
@@ -159,14 +159,20 @@ void Play(const std::string& publicationPath, const ScenePlay& scene) {
 
 } // namespace
 
+// Played once on a quiet queue and once more, from a fresh file and
+// folder, on a busy one: the verdict may not depend on how fast the machine
+// answers.
 void PlayScene(const SceneCase& scene) {
     SCOPED_TRACE(scene.name);
-    const TempFile file(FindFixture(scene.fixture).Bytes());
-    const CaseTempFolder temp(file.Path());
     std::vector<ScenePlay> plays = {{scene.inputs, scene.checks, scene.endsBy}};
     plays.insert(plays.end(), scene.laterPlays.begin(), scene.laterPlays.end());
-    for (size_t n = 0; n < plays.size(); ++n) {
-        SCOPED_TRACE("play " + std::to_string(n + 1));
-        Play(file.Path(), plays[n]);
+    for (ScenePlayer::Queue queue : {ScenePlayer::Queue::Quiet, ScenePlayer::Queue::Busy}) {
+        SCOPED_TRACE(queue == ScenePlayer::Queue::Busy ? "with a stray message at every tick" : "on a quiet queue");
+        const TempFile file(FindFixture(scene.fixture).Bytes());
+        const CaseTempFolder temp(file.Path());
+        for (size_t n = 0; n < plays.size(); ++n) {
+            SCOPED_TRACE("play " + std::to_string(n + 1));
+            Play(file.Path(), plays[n], queue);
+        }
     }
 }
