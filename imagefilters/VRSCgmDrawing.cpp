@@ -1,9 +1,30 @@
 #include "imagefilters/VRSCgmDrawing.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "graphics/VRSScreenDC.h"
 #include "graphics/VRSSelectedObject.h"
 
 namespace {
+
+constexpr LONG MarginSides = 4;
+constexpr LONG SmallestRecorded = -32768, LargestRecorded = 32767;
+
+RECT Ordered(const RECT& box) {
+    return {std::min(box.left, box.right), std::min(box.top, box.bottom), std::max(box.left, box.right),
+            std::max(box.top, box.bottom)};
+}
+
+bool Meet(const RECT& first, const RECT& second) {
+    return first.left <= second.right && second.left <= first.right && first.top <= second.bottom &&
+           second.top <= first.bottom;
+}
+
+LOGPEN Held(const VRSCgmState& state, LOGPEN pen) {
+    pen.lopnWidth.x = std::min(pen.lopnWidth.x, CgmLargestSize(state));
+    return pen;
+}
 
 // Selects a new pen (and a new brush, when one is given) for the drawing.
 void DrawWith(HDC dc, const LOGPEN& pen, const LOGBRUSH* brush, const std::function<void()>& draw) {
@@ -16,9 +37,10 @@ void DrawWith(HDC dc, const LOGPEN& pen, const LOGBRUSH* brush, const std::funct
     draw();
 }
 
-void Line(HDC dc, POINT from, POINT to) {
-    const POINT line[] = {from, to};
-    Polyline(dc, line, 2);
+void Line(HDC dc, const VRSCgmState& state, POINT from, POINT to) {
+    std::vector<POINT> line = {from, to};
+    if (CgmHoldPoints(state, line))
+        Polyline(dc, line.data(), int(line.size()));
 }
 
 } // namespace
@@ -27,12 +49,60 @@ POINT CgmPoint(const VRSCgmState& state, int x, int y) {
     return {int(float(x) * state.scale), state.vdcExtent.top + state.vdcExtent.bottom - int(float(y) * state.scale)};
 }
 
+RECT CgmDrawingBounds(const VRSCgmState& state) {
+    const RECT extent = Ordered(state.vdcExtent);
+    const LONG margin = MarginSides * std::max(extent.right - extent.left, extent.bottom - extent.top);
+    return {std::max(SmallestRecorded, extent.left - margin), std::max(SmallestRecorded, extent.top - margin),
+            std::min(LargestRecorded, extent.right + margin), std::min(LargestRecorded, extent.bottom + margin)};
+}
+
+LONG CgmLargestSize(const VRSCgmState& state) {
+    const RECT extent = Ordered(state.vdcExtent);
+    const double diagonal = std::hypot(double(extent.right - extent.left), double(extent.bottom - extent.top));
+    return std::clamp(LONG(std::ceil(diagonal)), LONG(1), LargestRecorded);
+}
+
+POINT CgmHeldPoint(const VRSCgmState& state, POINT point) {
+    const RECT bounds = CgmDrawingBounds(state);
+    return {std::clamp(point.x, bounds.left, bounds.right), std::clamp(point.y, bounds.top, bounds.bottom)};
+}
+
+bool CgmHoldPoints(const VRSCgmState& state, std::vector<POINT>& points) {
+    if (points.empty())
+        return false;
+    RECT reach = {points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const POINT& point : points)
+        reach = {std::min(reach.left, point.x), std::min(reach.top, point.y), std::max(reach.right, point.x),
+                 std::max(reach.bottom, point.y)};
+    const RECT bounds = CgmDrawingBounds(state);
+    if (!Meet(reach, bounds))
+        return false;
+    if (reach.left >= bounds.left && reach.top >= bounds.top && reach.right <= bounds.right &&
+        reach.bottom <= bounds.bottom)
+        return true;
+    for (POINT& point : points)
+        point = CgmHeldPoint(state, point);
+    const auto same = [](const POINT& first, const POINT& second) {
+        return first.x == second.x && first.y == second.y;
+    };
+    points.erase(std::unique(points.begin(), points.end(), same), points.end());
+    return true;
+}
+
+bool CgmHoldBox(const VRSCgmState& state, RECT& box) {
+    const bool meets = Meet(Ordered(box), CgmDrawingBounds(state));
+    const POINT first = CgmHeldPoint(state, {box.left, box.top});
+    const POINT second = CgmHeldPoint(state, {box.right, box.bottom});
+    box = {first.x, first.y, second.x, second.y};
+    return meets;
+}
+
 void DrawWithLinePen(HDC dc, const VRSCgmState& state, const std::function<void()>& draw) {
-    DrawWith(dc, state.linePen, nullptr, draw);
+    DrawWith(dc, Held(state, state.linePen), nullptr, draw);
 }
 
 void DrawFilled(HDC dc, const VRSCgmState& state, const std::function<void()>& draw) {
-    LOGPEN pen = state.edgePen;
+    LOGPEN pen = Held(state, state.edgePen);
     if (!state.edgeVisible) {
         if (state.fill.lbStyle == BS_NULL)
             pen.lopnColor = state.fill.lbColor;
@@ -50,41 +120,52 @@ void DrawCgmMarker(HDC dc, const VRSCgmState& state, int x, int y) {
         const LOGBRUSH brush = {UINT(state.markerType == 1 ? BS_SOLID : BS_NULL), state.markerColour, 0};
         const POINT corner = CgmPoint(state, x - d, y + d);
         const POINT opposite = CgmPoint(state, x + d, y - d);
-        DrawWith(dc, pen, &brush, [&] { Ellipse(dc, corner.x, corner.y, opposite.x, opposite.y); });
+        RECT box = {corner.x, corner.y, opposite.x, opposite.y};
+        if (CgmHoldBox(state, box))
+            DrawWith(dc, pen, &brush, [&] { Ellipse(dc, box.left, box.top, box.right, box.bottom); });
         return;
     }
     DrawWith(dc, pen, nullptr, [&] {
         switch (state.markerType) {
         case 2:
-            Line(dc, CgmPoint(state, x, y + d), CgmPoint(state, x, y - d));
-            Line(dc, CgmPoint(state, x + d, y), CgmPoint(state, x - d, y));
+            Line(dc, state, CgmPoint(state, x, y + d), CgmPoint(state, x, y - d));
+            Line(dc, state, CgmPoint(state, x + d, y), CgmPoint(state, x - d, y));
             break;
         case 5:
-            Line(dc, CgmPoint(state, x - d, y + d), CgmPoint(state, x + d, y - d));
-            Line(dc, CgmPoint(state, x + d, y + d), CgmPoint(state, x - d, y - d));
+            Line(dc, state, CgmPoint(state, x - d, y + d), CgmPoint(state, x + d, y - d));
+            Line(dc, state, CgmPoint(state, x + d, y + d), CgmPoint(state, x - d, y - d));
             break;
         default: {
             const POINT ends[] = {{d, d}, {0, d}, {-d, d}, {-d, 0}, {-d, -d}, {0, -d}, {d, -d}, {d, 0}};
             for (const POINT& end : ends)
-                Line(dc, centre, CgmPoint(state, x + end.x, y + end.y));
+                Line(dc, state, centre, CgmPoint(state, x + end.x, y + end.y));
         }
         }
     });
 }
 
 void DrawCgmText(HDC dc, const VRSCgmState& state) {
+    // Text is left out when it starts outside the drawing bounds, as its
+    // own extent is not known before it is drawn.
+    const POINT position = state.textPosition;
+    const POINT held = CgmHeldPoint(state, position);
+    if (held.x != position.x || held.y != position.y)
+        return;
+    LOGFONTA shape = state.font;
+    const LONG largest = CgmLargestSize(state);
+    shape.lfHeight = std::clamp(shape.lfHeight, -largest, largest);
     int extra = 0;
     if (state.characterSpacing != 0) {
         VRSScreenDC screen;
         VRSSelectedObject measured;
         TEXTMETRICA metrics = {};
-        if (measured.Select(screen.Get(), CreateFontIndirectA(&state.font), true) &&
+        if (measured.Select(screen.Get(), CreateFontIndirectA(&shape), true) &&
             GetTextMetricsA(screen.Get(), &metrics))
             extra = int(float(metrics.tmAveCharWidth) * state.characterSpacing);
     }
     SetTextCharacterExtra(dc, extra);
     VRSSelectedObject font;
-    if (!font.Select(dc, CreateFontIndirectA(&state.font), true))
+    if (!font.Select(dc, CreateFontIndirectA(&shape), true))
         return;
     // A metafile's context answers no questions, so the colour and alignment
     // that the text replaces are those it started with.

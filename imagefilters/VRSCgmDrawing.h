@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include <windows.h>
 
@@ -12,7 +13,27 @@
 // A file point in recorded coordinates: scaled, and y turned downwards
 // within the VDC extent so that the picture keeps its upward y.
 POINT CgmPoint(const VRSCgmState& state, int x, int y);
-// Draws with the line pen and no brush change: open lines and arcs.
+
+// What is drawn is held to the picture: coordinates to the VDC extent and a
+// margin of four times its longer side all round (within the 16-bit
+// coordinates that a metafile records), pens and characters to the
+// extent's diagonal. The elements of a picture lie well inside and are
+// drawn as they are; an element reaching past the margin is cut or moved
+// to it and one wholly outside is not drawn, so that no element, whatever
+// its file holds, costs the platform more than the pixels near the picture.
+RECT CgmDrawingBounds(const VRSCgmState& state);
+LONG CgmLargestSize(const VRSCgmState& state);
+// The point moved inside the bounds.
+POINT CgmHeldPoint(const VRSCgmState& state, POINT point);
+// The points moved inside the bounds; where any had to be moved, runs of
+// one point left that way become one point. False, for nothing to draw,
+// when they lie wholly outside.
+bool CgmHoldPoints(const VRSCgmState& state, std::vector<POINT>& points);
+// A box (its corners in either order) cut to the bounds; false when it lies
+// wholly outside them.
+bool CgmHoldBox(const VRSCgmState& state, RECT& box);
+// Draws with the line pen and no brush change: open lines and arcs. Both
+// these draw with their pen's width held to CgmLargestSize.
 void DrawWithLinePen(HDC dc, const VRSCgmState& state, const std::function<void()>& draw);
 // Draws with the fill's brush and the pen of filled primitives: the edge pen
 // when edges are visible, else for a hollow fill the edge pen in the fill

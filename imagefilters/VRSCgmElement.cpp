@@ -129,7 +129,10 @@ std::vector<POINT> Points(const VRSCgmState& state, const Parameters& parameters
 }
 
 // Escapement of text whose baseline runs along the vector: counterclockwise
-// tenths of a degree, as the picture's y runs upwards.
+// tenths of a degree, as the picture's y runs upwards. Writers store upright
+// text with the base vector (1, 0) and text reading up the picture with
+// (0, 1), so the escapement is the vector's own angle: taken the other way
+// round, every turned string would read downwards.
 int Escapement(int baseX, int baseY) {
     int angle = int(std::floor(std::atan2(double(baseY), double(baseX)) * 180.0 / std::numbers::pi + 0.5));
     if (angle < 0)
@@ -173,7 +176,10 @@ void SetClip(HDC dc, VRSCgmState& state, bool on) {
     if (!on)
         return;
     SaveDC(dc);
-    IntersectClipRect(dc, state.clip.left, state.clip.top, state.clip.right, state.clip.bottom);
+    // Cut to the drawing bounds, the clip keeps the same part of the picture.
+    RECT clip = state.clip;
+    CgmHoldBox(state, clip);
+    IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
 }
 
 // Scale, the recording's window and the raster size; an extent of no width
@@ -296,15 +302,21 @@ void PlayText(HDC dc, VRSCgmState& state, const Parameters& parameters, bool app
         DrawCgmText(dc, state);
 }
 
+// A group held to the drawing bounds that keeps fewer than three points
+// lies on their edge, out of sight, and is left out.
 void DrawPolygonSet(HDC dc, const VRSCgmState& state, const Parameters& parameters) {
     std::vector<POINT> points;
     std::vector<INT> counts;
     for (int group = 0; group < parameters.Length() / 24; ++group) {
         const int first = group * 12;
+        std::vector<POINT> figure;
         for (int vertex = 0; vertex < 4; ++vertex)
-            points.push_back(parameters.Point(state, first + 3 * vertex));
-        points.push_back(points[points.size() - 4]);
-        counts.push_back(5);
+            figure.push_back(parameters.Point(state, first + 3 * vertex));
+        figure.push_back(figure.front());
+        if (!CgmHoldPoints(state, figure) || figure.size() < 3)
+            continue;
+        points.insert(points.end(), figure.begin(), figure.end());
+        counts.push_back(INT(figure.size()));
     }
     if (!counts.empty())
         DrawFilled(dc, state, [&] { PolyPolygon(dc, points.data(), counts.data(), int(counts.size())); });
@@ -314,7 +326,11 @@ void DrawPolygonSet(HDC dc, const VRSCgmState& state, const Parameters& paramete
 // the ray through the other: open with the line pen, else a pie or a chord.
 enum class ArcShape { Open, Pie, Chord };
 
-void DrawArc(HDC dc, const VRSCgmState& state, const RECT& box, POINT start, POINT end, ArcShape shape) {
+void DrawArc(HDC dc, const VRSCgmState& state, RECT box, POINT start, POINT end, ArcShape shape) {
+    if (!CgmHoldBox(state, box))
+        return;
+    start = CgmHeldPoint(state, start);
+    end = CgmHeldPoint(state, end);
     if (shape == ArcShape::Open) {
         DrawWithLinePen(dc, state, [&] { Arc(dc, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y); });
         return;
@@ -325,6 +341,12 @@ void DrawArc(HDC dc, const VRSCgmState& state, const RECT& box, POINT start, POI
         else
             Chord(dc, box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y);
     });
+}
+
+// A rectangle or an ellipse in the box, cut to the drawing bounds.
+void DrawFilledBox(HDC dc, const VRSCgmState& state, RECT box, BOOL(WINAPI* shape)(HDC, int, int, int, int)) {
+    if (CgmHoldBox(state, box))
+        DrawFilled(dc, state, [&] { shape(dc, box.left, box.top, box.right, box.bottom); });
 }
 
 ArcShape ClosedShape(int closeType) {
@@ -379,7 +401,7 @@ void DrawEllipse(HDC dc, const VRSCgmState& state, const Parameters& parameters,
     if (d2.x == c.x && d1.y == c.y) {
         const RECT box = {2 * c.x - d1.x, d2.y, d1.x, 2 * c.y - d2.y};
         if (mode == CgmWholeEllipse) {
-            DrawFilled(dc, state, [&] { Ellipse(dc, box.left, box.top, box.right, box.bottom); });
+            DrawFilledBox(dc, state, box, Ellipse);
             return;
         }
         const int a = d1.x - c.x;
@@ -389,7 +411,7 @@ void DrawEllipse(HDC dc, const VRSCgmState& state, const Parameters& parameters,
         return;
     }
     std::vector<POINT> points;
-    if (CgmEllipsePoints(c, d1, d2, start, end, points, mode) != FilterSuccess)
+    if (CgmEllipsePoints(c, d1, d2, start, end, points, mode) != FilterSuccess || !CgmHoldPoints(state, points))
         return;
     if (mode == CgmOpenArc)
         DrawWithLinePen(dc, state, [&] { Polyline(dc, points.data(), int(points.size())); });
@@ -397,10 +419,14 @@ void DrawEllipse(HDC dc, const VRSCgmState& state, const Parameters& parameters,
         DrawFilled(dc, state, [&] { Polygon(dc, points.data(), int(points.size())); });
 }
 
-void DrawLines(HDC dc, const VRSCgmState& state, const std::vector<POINT>& points, int perLine) {
+// Lines of that many points each.
+void DrawLines(HDC dc, const VRSCgmState& state, const std::vector<POINT>& points, size_t perLine) {
     DrawWithLinePen(dc, state, [&] {
-        for (size_t first = 0; first + size_t(perLine) <= points.size(); first += size_t(perLine))
-            Polyline(dc, points.data() + first, perLine);
+        for (size_t first = 0; first + perLine <= points.size(); first += perLine) {
+            std::vector<POINT> line(points.begin() + ptrdiff_t(first), points.begin() + ptrdiff_t(first + perLine));
+            if (CgmHoldPoints(state, line))
+                Polyline(dc, line.data(), int(line.size()));
+        }
     });
 }
 
@@ -409,7 +435,7 @@ void PlayPrimitive(HDC dc, VRSCgmState& state, int id, const Parameters& paramet
     case 1: { // POLYLINE
         const std::vector<POINT> points = Points(state, parameters);
         if (!points.empty())
-            DrawLines(dc, state, points, int(points.size()));
+            DrawLines(dc, state, points, points.size());
         break;
     }
     case 2: // DISJOINT POLYLINE
@@ -424,8 +450,8 @@ void PlayPrimitive(HDC dc, VRSCgmState& state, int id, const Parameters& paramet
         PlayText(dc, state, parameters, id == 6);
         break;
     case 7: { // POLYGON
-        const std::vector<POINT> points = Points(state, parameters);
-        if (!points.empty())
+        std::vector<POINT> points = Points(state, parameters);
+        if (CgmHoldPoints(state, points))
             DrawFilled(dc, state, [&] { Polygon(dc, points.data(), int(points.size())); });
         break;
     }
@@ -436,14 +462,14 @@ void PlayPrimitive(HDC dc, VRSCgmState& state, int id, const Parameters& paramet
         if (parameters.Has(8)) {
             const POINT a = parameters.Point(state, 0);
             const POINT b = parameters.Point(state, 2);
-            DrawFilled(dc, state, [&] { Rectangle(dc, a.x, a.y, b.x, b.y); });
+            DrawFilledBox(dc, state, {a.x, a.y, b.x, b.y}, Rectangle);
         }
         break;
     case 12: // CIRCLE
         if (parameters.Has(6)) {
             const POINT c = parameters.Point(state, 0);
             const int r = int(float(parameters.Int(2)) * state.scale);
-            DrawFilled(dc, state, [&] { Ellipse(dc, c.x - r, c.y - r, c.x + r, c.y + r); });
+            DrawFilledBox(dc, state, {c.x - r, c.y - r, c.x + r, c.y + r}, Ellipse);
         }
         break;
     case 13:
@@ -623,9 +649,11 @@ VRSCgmOutcome PlayCgmElement(HDC dc, VRSCgmState& state) {
     const int elementClass = command >> 12;
     const int id = command >> 5 & 0x7F;
     const int length = command & 0x1F;
+    // Only a first element that is neither a delimiter nor of BEGIN
+    // METAFILE's id shows a file of another encoding.
     if (state.firstElement) {
         state.firstElement = false;
-        if (elementClass != 0 || id != 1)
+        if (elementClass != 0 && id != 1)
             return CgmNotAcceptable;
     }
     state.parameterLength = 0;

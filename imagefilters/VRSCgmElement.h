@@ -15,6 +15,6 @@ enum VRSCgmOutcome {
 // joined in the state's parameter buffer) and plays it on the metafile
 // being recorded: attributes change the state, primitives draw. Elements
 // not interpreted, and elements whose parameters are too short for what
-// they must hold, are skipped. A file whose first element is not BEGIN
-// METAFILE is not acceptable.
+// they must hold, are skipped. A file whose first element is neither of the
+// delimiter class nor of BEGIN METAFILE's id is not acceptable.
 VRSCgmOutcome PlayCgmElement(HDC dc, VRSCgmState& state);

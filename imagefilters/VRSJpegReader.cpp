@@ -34,7 +34,8 @@ constexpr int32_t DotsPerCentimetreToMetre = 100;
 // first component, so each byte gives at most 8 blocks of 64 pixels, 3 DIB
 // bytes each. Arithmetic coding can spend much less, so its pictures are
 // held to the memory limit alone.
-constexpr int64_t MostDibBytesPerByte = 8 * 64 * 3;
+constexpr int64_t MostPixelsPerByte = 8 * 64;
+constexpr int64_t MostDibBytesPerByte = MostPixelsPerByte * 3;
 
 struct JpegErrors {
     jpeg_error_mgr standard;
@@ -100,19 +101,32 @@ VRSImageFilterError LocateJpeg(JpegRead& read) {
     return read.pict ? FindBands(read, first) : FilterSuccess;
 }
 
-// A decompression of the data at the offset, its header read. A library
-// error ends the read through the error exit.
-void StartDecoder(JpegRead& read, int64_t offset) {
+// Whether the data from the offset to the end of the file could code the
+// picture its header declares. Arithmetic-coded data are held to the
+// library's memory limit alone.
+bool Fillable(JpegRead& read, int64_t offset) {
+    const int64_t pixels = int64_t(read.decoder.image_width) * read.decoder.image_height;
+    return read.decoder.arith_code || pixels <= (FileSize(read.file) - offset) * MostPixelsPerByte;
+}
+
+// A decompression of the data at the offset, its header read; a picture
+// larger than its data could fill is refused before the library sizes its
+// buffers by it. A library error ends the read through the error exit.
+VRSImageFilterError StartDecoder(JpegRead& read, int64_t offset) {
     if (fseeko64(read.file, offset, SEEK_SET) != 0)
-        std::longjmp(read.errors.exit, 1);
+        return FilterJpegError;
     read.decoder.err = jpeg_std_error(&read.errors.standard);
     read.errors.standard.error_exit = JpegErrorExit;
+    // The error exit needs the read even for an error raised while the
+    // decompression is being made; its making keeps this field.
+    read.decoder.client_data = &read;
     jpeg_create_decompress(&read.decoder);
     read.decoding = true;
-    read.decoder.client_data = &read;
+    // A coefficient buffer above the limit fails rather than being made.
     read.decoder.mem->max_memory_to_use = long(VRSFilterMemory::Limit);
     jpeg_stdio_src(&read.decoder, read.file);
     jpeg_read_header(&read.decoder, TRUE);
+    return Fillable(read, offset) ? FilterSuccess : FilterJpegError;
 }
 
 void EndDecoder(JpegRead& read) {
@@ -241,7 +255,8 @@ VRSImageFilterError DecodeBand(JpegRead& read) {
 // A later band goes on in the first band's rows: one wider, or of other
 // components, would not fit them.
 VRSImageFilterError StartNextBand(JpegRead& read, int32_t band) {
-    StartDecoder(read, read.bands[band]);
+    if (const VRSImageFilterError status = StartDecoder(read, read.bands[band]))
+        return status;
     jpeg_start_decompress(&read.decoder);
     return int32_t(read.decoder.output_width) <= read.width && read.decoder.output_components == read.components
                ? FilterSuccess
@@ -253,7 +268,12 @@ VRSImageFilterError DecodeBands(JpegRead& read) {
         VRSImageFilterError status = DecodeBand(read);
         if (status != FilterSuccess)
             return status;
-        jpeg_finish_decompress(&read.decoder);
+        // A band holding more rows than the picture has left is not read to
+        // its end: finishing it would report the rows left unread.
+        if (read.decoder.output_scanline < read.decoder.output_height)
+            jpeg_abort_decompress(&read.decoder);
+        else
+            jpeg_finish_decompress(&read.decoder);
         EndDecoder(read);
         if (band + 1 >= read.bandCount || read.done >= read.rows)
             return FilterSuccess;
@@ -271,7 +291,9 @@ VRSImageFilterError Decode(JpegRead& read) {
         return status;
     if (setjmp(read.errors.exit))
         return FilterJpegError;
-    StartDecoder(read, read.bands[0]);
+    status = StartDecoder(read, read.bands[0]);
+    if (status != FilterSuccess)
+        return status;
     Inform(read);
     if (!read.context->load)
         return FilterSuccess;

@@ -1,6 +1,7 @@
 #include "imagefilters/VRSMetafileRaster.h"
 
 #include <cstring>
+#include <new>
 
 #include "foundation/VRSCallbackGuard.h"
 #include "graphics/VRSGdiObject.h"
@@ -66,6 +67,20 @@ void DrawInto(HDC dc, HMETAFILE metafile, const RECT& window, int width, int hei
     PlayMetaFile(dc, metafile);
     if (paletteDevice)
         EnumMetaFile(dc, metafile, MetafilePaletteProc, LPARAM(&capture));
+}
+
+// A palette of the screen's system palette entries, built in a block of
+// its own; without the block or the palette, out of memory: the rows would
+// otherwise be read in the wrong colours.
+VRSImageFilterError CopySystemPalette(HDC screen, VRSGdiObject<HPALETTE>& palette) {
+    KTGlobalBlock block;
+    if (VRSImageFilterError status =
+            VRSFilterMemory::Allocate(sizeof(FullPalette), VRSFilterMemory::Unbounded, FilterNoMemory, block))
+        return status;
+    auto* system = new (block.Data()) FullPalette;
+    GetSystemPaletteEntries(screen, 0, PaletteEntries, system->entry);
+    palette.Reset(system->Create());
+    return palette ? FilterSuccess : FilterNoMemory;
 }
 
 // Reads the bitmap's rows into the block, whose header is written first and
@@ -135,6 +150,11 @@ int CALLBACK MetafilePaletteProc(HDC dc, HANDLETABLE* objects, METARECORD* recor
 }
 
 VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture) {
+    const VRSScreenDC screen;
+    return BitmapToPackedDib(bitmap, palette, picture, GetDeviceCaps(screen.Get(), SIZEPALETTE));
+}
+
+VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture, int screenPaletteSize) {
     if (!picture)
         return FilterBadArgument;
     *picture = nullptr;
@@ -143,10 +163,9 @@ VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL*
         return FilterBadArgument;
     VRSScreenDC screen;
     VRSGdiObject<HPALETTE> own;
-    if (!palette && GetDeviceCaps(screen.Get(), SIZEPALETTE) == PaletteEntries) {
-        FullPalette system;
-        GetSystemPaletteEntries(screen.Get(), 0, PaletteEntries, system.entry);
-        own.Reset(system.Create());
+    if (!palette && screenPaletteSize == PaletteEntries) {
+        if (VRSImageFilterError status = CopySystemPalette(screen.Get(), own))
+            return status;
     }
     if (!palette)
         palette = own ? own.Get() : static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE));

@@ -29,3 +29,7 @@ int CALLBACK MetafilePaletteProc(HDC dc, HANDLETABLE* objects, METARECORD* recor
 // one). 101 without a bitmap or a place for the result, 102 without memory,
 // 801 when the bitmap cannot be read.
 VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture);
+// As above, on a screen whose palette holds that many entries: the system
+// palette is copied on one of 256 (which the test display, of 24 bits, is
+// not), and without memory for the copy the conversion is out of memory.
+VRSImageFilterError BitmapToPackedDib(HBITMAP bitmap, HPALETTE palette, HGLOBAL* picture, int screenPaletteSize);

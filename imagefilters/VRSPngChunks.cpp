@@ -171,8 +171,10 @@ VRSImageFilterError ReadPngHeader(KTFile& file, VRSPngState& state, uint32_t len
         state.paletteColours = 1u << std::min<uint32_t>(state.depth, 8);
     SetUpPngPasses(state);
     state.FillInformation();
+    // A description says what a load would: a picture past the limit is
+    // one that memory cannot hold.
     if (!state.load)
-        return FilterSuccess;
+        return state.ImageBytes() > VRSFilterMemory::Limit ? FilterNoMemory : FilterSuccess;
     return MakePictures(file, state);
 }
 

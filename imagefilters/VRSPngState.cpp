@@ -46,6 +46,6 @@ void VRSPngState::FillInformation() const {
     information.bits[0] = information.bits[1] = uint16_t(dibDepth);
     information.planes[0] = information.planes[1] = 1;
     information.colours = FilterColourCount(int32_t(dibDepth));
-    information.imageBytes = int32_t(int64_t(height) * dibStride);
+    information.imageBytes = FilterSaturated(ImageBytes());
     information.fileSize = fileSize;
 }

@@ -37,6 +37,8 @@ struct VRSPngState {
     void FreeBuffers();
     // The context's information block from the header's values.
     void FillInformation() const;
+    // The bytes of the picture's rows, which can pass 32 bits.
+    int64_t ImageBytes() const { return int64_t(height) * dibStride; }
 
     VRSImageFilterContext& context;
     const bool load;

@@ -112,13 +112,12 @@ VRSImageFilterError LayOut(const TgaHeader& header, bool maskWanted, Layout& lay
 }
 
 // The most rows the pixel data could fill: a run packet of one pixel value
-// gives 128 pixels.
+// gives 128 pixels. Raw data are held to the same bound, as a raw picture
+// cut short keeps the rows it holds, the rest black.
 int64_t FillableRows(const Layout& layout, int64_t remaining) {
     if (remaining <= 0)
         return 0;
-    const int64_t pixels = layout.runLength
-                               ? (remaining + layout.pixelBytes) / (1 + layout.pixelBytes) * LongestPacket
-                               : remaining / layout.pixelBytes;
+    const int64_t pixels = (remaining + layout.pixelBytes) / (1 + layout.pixelBytes) * LongestPacket;
     return (pixels + layout.width - 1) / layout.width;
 }
 

@@ -64,18 +64,24 @@ TEST_F(CgmDescriptorTest, StartValuesAndBeginPictureDefaults) {
 TEST_F(CgmDescriptorTest, IndexedColoursComeThroughTheTableElseTheDefaultColour) {
     CgmWriter table;
     table.Element(2, 2, CgmInts({0})).Element(5, 34, CgmParameters{2} + Rgb(10, 20, 30));
+    table.Element(5, 34, CgmParameters{255} + Rgb(40, 50, 60));
+    CgmWriter grown;
+    grown.Element(1, 8, CgmInts({16})).Element(1, 9, CgmInts({511})).Element(2, 2, CgmInts({0}));
+    grown.Element(5, 34, CgmInts({511}) + Rgb(70, 80, 90));
     struct Case {
         const char* name;
         CgmWriter before;
-        int index;
+        CgmParameters index;
         COLORREF colour;
     } cases[] = {
-        {"a set entry", table, 2, RGB(10, 20, 30)},
-        {"an unset entry before BACKGROUND COLOUR", table, 3, RGB(255, 255, 255)},
-        {"an unset entry after BACKGROUND COLOUR", CgmWriter(table).Element(2, 7, Rgb(0, 0, 128)), 3, RGB(0, 0, 128)},
+        {"a set entry", table, {2}, RGB(10, 20, 30)},
+        {"the highest entry", table, {255}, RGB(40, 50, 60)},
+        {"the highest entry of a grown table", grown, CgmInts({511}), RGB(70, 80, 90)},
+        {"an unset entry before BACKGROUND COLOUR", table, {3}, RGB(255, 255, 255)},
+        {"an unset entry after BACKGROUND COLOUR", CgmWriter(table).Element(2, 7, Rgb(0, 0, 128)), {3}, RGB(0, 0, 128)},
     };
     for (Case& c : cases) {
-        c.before.Element(5, 4, CgmParameters{uint8_t(c.index)});
+        c.before.Element(5, 4, c.index);
         EXPECT_EQ(LinePen(c.before), c.colour) << c.name;
     }
 }
@@ -154,12 +160,12 @@ TEST_F(CgmDescriptorTest, PrecisionsAndTypesNotReadRefuseTheFile) {
     }
 }
 
-TEST_F(CgmDescriptorTest, TheFirstElementMustBeginTheMetafile) {
+TEST_F(CgmDescriptorTest, TheFirstElementMustBeADelimiterOrOfBeginMetafilesId) {
     struct Case {
         int elementClass;
         int id;
         VRSCgmOutcome outcome;
-    } cases[] = {{0, 1, CgmEndOfMetafile}, {4, 1, CgmNotAcceptable}, {0, 3, CgmNotAcceptable},
+    } cases[] = {{0, 1, CgmEndOfMetafile}, {4, 1, CgmEndOfMetafile}, {0, 3, CgmEndOfMetafile},
                  {4, 7, CgmNotAcceptable}, {5, 2, CgmNotAcceptable}};
     for (const Case& c : cases) {
         CgmWriter cgm;

@@ -226,6 +226,31 @@ TEST_F(CgmElementTest, RotatedEllipsesAreDrawnFromTheirPointLists) {
     EXPECT_EQ(Drawn(META_POLYLINE)[0].record.Int(0) + 1, polygons[1].record.Int(0));
 }
 
+TEST_F(CgmElementTest, WhatIsDrawnIsHeldToThePictureAndAMarginOfFourTimesItsSize) {
+    // The extent (0, 0)-(1000, 500): x from -4000 to 5000, y (turned, 500 - y)
+    // from -4000 to 4500; pens and characters up to its diagonal, 1119.
+    CgmWriter cgm;
+    cgm.Element(2, 6, CgmInts({0, 0, 1000, 500})).Element(5, 3, CgmInts({32767})).Element(5, 15, CgmInts({30000}));
+    cgm.Element(4, 1, CgmInts({-3000, 250, 4500, -3500}));   // inside the margin: as it is
+    cgm.Element(4, 1, CgmInts({0, 0, 20000, 0, 30000, 0}));  // reaching past it
+    cgm.Element(4, 1, CgmInts({10000, 0, 20000, 0}));        // wholly past it
+    cgm.Element(4, 12, CgmInts({500, 250, 30000}));          // a circle around it all
+    cgm.Element(4, 4, CgmInts({20000, 0, 1}) + CgmString("far"));
+    cgm.Element(4, 4, CgmInts({10, 10, 1}) + CgmString("near"));
+    ASSERT_EQ(PlayPicture(cgm), CgmEndOfMetafile);
+    const std::vector<SelectedRecord> lines = Drawn(META_POLYLINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Words(lines[0]), (std::vector<int>{2, -3000, 250, 4500, 4000}));
+    EXPECT_EQ(Words(lines[1]), (std::vector<int>{2, 0, 500, 5000, 500})) << "the points held, then made one";
+    EXPECT_EQ(lines[0].PenWidth(), 1119);
+    ASSERT_EQ(Drawn(META_ELLIPSE).size(), 1u);
+    EXPECT_EQ(CallOrder(Drawn(META_ELLIPSE)[0].record), (std::vector<int>{-4000, -4000, 5000, 4500}));
+    const std::vector<SelectedRecord> texts = Drawn(META_EXTTEXTOUT);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(TextOf(texts[0]), "near");
+    EXPECT_EQ(texts[0].font->Int(0), -1119);
+}
+
 TEST_F(CgmElementTest, MarkersOfEachType) {
     struct Case {
         int type; // 0: none given

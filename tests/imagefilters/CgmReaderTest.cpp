@@ -94,7 +94,7 @@ TEST(CgmReader, BackgroundColourFillsThePictureAndHollowPolygonsAreOutlinedInThe
 
 TEST(CgmReader, RefusesFilesNotInItsEncoding) {
     const FileCase cases[] = {
-        {"first element not BEGIN METAFILE", CgmWriter().Element(4, 1, CgmInts({0, 0, 1, 1})).End().Bytes(), FilterBadCgm},
+        {"first element POLYGON", CgmWriter().Element(4, 7, CgmInts({0, 0, 1, 1, 1, 0})).End().Bytes(), FilterBadCgm},
         {"VDC TYPE real", CgmWriter().Begin().Element(1, 3, CgmInts({1})).End().Bytes(), FilterBadCgm},
         {"INTEGER PRECISION 32", CgmWriter().Begin().Element(1, 4, CgmInts({32})).End().Bytes(), FilterBadCgm},
         {"COLOUR PRECISION 24", CgmWriter().Begin().Element(1, 7, CgmInts({24})).End().Bytes(), FilterBadCgm},
@@ -183,6 +183,71 @@ TEST(CgmReader, DamagedFilesGiveAStatusOrAPicture) {
         const Read read = ReadCgm(c.bytes);
         EXPECT_TRUE(read.status == FilterSuccess || read.status == FilterBadFile || read.status == FilterBadCgm)
             << c.name << ": " << read.status;
+    }
+}
+
+TEST(CgmReader, TextIsUprightAlongItsBaseAndReadsUpwardsWhenTurned) {
+    // Ink of a string from the middle of the picture (300, 150), 40 pixels
+    // high: to the right of it, upright; above it, turned to the base (0, 1).
+    const auto ink = [](const LockedDib& dib, int left, int top, int right, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += dib.Pixel(x, y) != White;
+        return count;
+    };
+    for (const bool turned : {false, true}) {
+        CgmWriter cgm;
+        // The up vector, then the base vector.
+        const CgmParameters orientation = turned ? CgmInts({-1, 0, 0, 1}) : CgmInts({0, 1, 1, 0});
+        cgm.Element(5, 15, CgmInts({50})).Element(5, 16, orientation);
+        cgm.Element(4, 4, CgmInts({500, 250, 1}) + CgmString("HHHH"));
+        const Read read = ReadCgm(Picture(cgm));
+        ASSERT_EQ(read.status, FilterSuccess);
+        const int right = ink(*read.dib, 305, 100, 600, 150);
+        const int above = ink(*read.dib, 240, 0, 298, 145);
+        const int below = ink(*read.dib, 240, 155, 600, 300);
+        EXPECT_EQ(right > 0, !turned) << right;
+        EXPECT_EQ(above > 0, turned) << above;
+        EXPECT_EQ(below, 0) << (turned ? "turned" : "upright");
+    }
+}
+
+// Files of a few bytes whose elements reach millions of pixels past a
+// picture of one unit each way: the platform's drawing would spend minutes
+// on them, or fault, were they not held to the picture.
+TEST(CgmReader, ElementsFarPastATinyPictureAreDrawnQuickly) {
+    const auto tiny = [](const CgmWriter& elements) {
+        CgmWriter cgm;
+        cgm.Begin().Element(2, 6, CgmInts({0, 0, 1, 1})).Raw(elements.Bytes()).End();
+        return cgm.Bytes();
+    };
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"an edge of 32767 round a rotated ellipse",
+         tiny(CgmWriter().Element(5, 28, CgmInts({32767})).Element(5, 30, CgmInts({1}))
+                  .Element(4, 17, CgmInts({0, 0, 32767, 32767, -32767, 32767})))},
+        {"a line of 32767 along a thin elliptical arc",
+         tiny(CgmWriter().Element(5, 3, CgmInts({32767}))
+                  .Element(4, 18, CgmInts({0, 0, 30000, 30000, -1, 1, 1, 0, 0, 1})))},
+        {"a line of 32767 along a circular arc",
+         tiny(CgmWriter().Element(5, 3, CgmInts({32767})).Element(4, 15, CgmInts({0, 0, 1, 0, 0, 1, 30000})))},
+        {"a pie of a huge box", tiny(CgmWriter().Element(4, 16, CgmInts({0, 0, 1, 0, 0, 1, 32767, 0})))},
+        {"a three-point chord of a huge box",
+         tiny(CgmWriter().Element(4, 14, CgmInts({32767, 0, 0, 32767, -32767, 0, 1})))},
+        {"an axis-aligned elliptical pie of a huge box",
+         tiny(CgmWriter().Element(4, 19, CgmInts({0, 0, 32767, 0, 0, -32767, 1, 0, 0, 1, 0})))},
+        {"a huge polygon", tiny(CgmWriter().Element(4, 7, CgmInts({-32768, -32768, 32767, -32768, 0, 32767})))},
+        {"huge markers", tiny(CgmWriter().Element(5, 7, CgmInts({32767})).Element(4, 3, CgmInts({0, 0, 1, 1})))},
+        {"huge text",
+         tiny(CgmWriter().Element(5, 15, CgmInts({32767})).Element(4, 4, CgmInts({0, 0, 1}) + CgmString("W")))},
+    };
+    for (const auto& c : cases) {
+        const Read read = ReadCgm(c.bytes);
+        ASSERT_EQ(read.status, FilterSuccess) << c.name;
+        EXPECT_EQ(read.dib->Header().biWidth, 600) << c.name;
     }
 }
 

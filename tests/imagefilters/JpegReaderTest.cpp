@@ -6,6 +6,7 @@
 #include "imagefilters/VRSFilterMemory.h"
 #include "imagefilters/VRSJpegReader.h"
 #include "tests/imagefilters/FilterRequest.h"
+#include "tests/support/AllocationWatch.h"
 #include "tests/support/ByteEdits.h"
 #include "tests/support/JpegWriter.h"
 #include "tests/support/LockedDib.h"
@@ -57,7 +58,9 @@ JpegPicture TwoColours(int width, int height, const std::vector<uint8_t>& top, c
 // The frame header's size fields changed, as a damaged or hostile file has them.
 std::vector<uint8_t> WithFrameSize(std::vector<uint8_t> bytes, uint16_t width, uint16_t height) {
     for (size_t i = 2; i + 9 < bytes.size(); ++i) {
-        if (bytes[i] == 0xFF && (bytes[i + 1] == 0xC0 || bytes[i + 1] == 0xC2 || bytes[i + 1] == 0xC9)) {
+        // Baseline, progressive, and both arithmetic-coded.
+        const uint8_t marker = bytes[i + 1];
+        if (bytes[i] == 0xFF && (marker == 0xC0 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA)) {
             bytes[i + 5] = uint8_t(height >> 8);
             bytes[i + 6] = uint8_t(height);
             bytes[i + 7] = uint8_t(width >> 8);
@@ -182,6 +185,32 @@ TEST(JpegReader, APictTallerThanItsDataIsBlackBelow) {
         EXPECT_EQ(read.dib->Pixel(2, y), 0u) << y;
 }
 
+TEST(JpegReader, ABandHoldingMoreRowsThanThePictureFillsItsRows) {
+    Read read = ReadJpeg(PictWithBands(16, {JpegBytes(TwoColours(16, 24, {250, 0, 0}, {0, 0, 250}))}));
+    ASSERT_EQ(read.status, FilterSuccess);
+    EXPECT_EQ(read.dib->Header().biHeight, 16);
+    EXPECT_TRUE(Near(read.dib->Pixel(3, 0), 250, 0, 0));
+    EXPECT_TRUE(Near(read.dib->Pixel(3, 15), 0, 0, 250)) << "the band's rows 12 to 15";
+}
+
+TEST(JpegReader, ADamagedLaterBandFailsTheRead) {
+    const std::vector<uint8_t> first = JpegBytes(JpegOfColour(16, 8, {250, 0, 0}));
+    const std::vector<uint8_t> second = JpegBytes(JpegOfColour(16, 8, {0, 0, 250}));
+    const FileCase cases[] = {
+        {"cut inside its header", PictWithBands(16, {first, Cut(second, 40)}), FilterJpegError},
+        {"a frame of no columns", PictWithBands(16, {first, WithFrameSize(second, 0, 8)}), FilterJpegError},
+        {"a frame its data cannot fill", PictWithBands(16, {first, WithFrameSize(second, 16, 60000)}),
+         FilterJpegError},
+    };
+    for (const FileCase& c : cases) {
+        TempFile file(c.bytes, ".jpg");
+        FilterRequest request(file.Path());
+        EXPECT_EQ(ReadJpegFile(&request.context), c.expected) << c.name;
+        EXPECT_EQ(request.context.resultList, nullptr) << c.name;
+        EXPECT_EQ(std::remove(file.Path().c_str()), 0) << c.name << ": the file is closed";
+    }
+}
+
 TEST(JpegReader, ALaterBandMustFitTheFirstBandsRows) {
     const std::vector<uint8_t> first = JpegBytes(JpegOfColour(16, 8, {250, 0, 0}));
     // The second band's bytes.
@@ -245,6 +274,51 @@ TEST(JpegReader, DamagedFilesAreRefusedAndClosed) {
         EXPECT_LT(VRSFilterMemory::LargestRequest(), 1 << 20) << c.name;
         // Closed again: the file can be removed.
         EXPECT_EQ(std::remove(file.Path().c_str()), 0) << c.name;
+    }
+}
+
+TEST(JpegReader, AFewBytesDeclaringAHugePictureTakeNoMemoryForIt) {
+    // The library buffers a whole progressive picture's coefficients: sized
+    // by the header, 240 MB for these 9000 x 9000 pixels.
+    JpegPicture progressive = JpegOfColour(16, 16, {1, 2, 3});
+    progressive.progressive = true;
+    // Arithmetic coding is held to the memory limit alone, which the
+    // coefficients of 12000 x 12000 pixels pass.
+    JpegPicture arithmetic = progressive;
+    arithmetic.arithmetic = true;
+    const FileCase cases[] = {
+        {"baseline", WithFrameSize(JpegBytes(JpegOfColour(16, 16, {1, 2, 3})), 9000, 9000), FilterJpegError},
+        {"progressive", WithFrameSize(JpegBytes(progressive), 9000, 9000), FilterJpegError},
+        {"arithmetic progressive", WithFrameSize(JpegBytes(arithmetic), 12000, 12000), FilterJpegError},
+    };
+    for (const FileCase& c : cases) {
+        TempFile file(c.bytes, ".jpg");
+        FilterRequest request(file.Path());
+        AllocationWatch watch;
+        EXPECT_EQ(ReadJpegFile(&request.context), c.expected) << c.name;
+        EXPECT_LT(watch.Largest(), size_t(1) << 20) << c.name << " of " << c.bytes.size() << " bytes";
+    }
+}
+
+TEST(JpegReader, EveryAllocationOfTheLibraryRefusedInTurnEndsTheRead) {
+    const std::vector<uint8_t> bytes = PictWithBands(16, {JpegBytes(JpegOfColour(16, 8, {1, 2, 3})),
+                                                          JpegBytes(JpegOfColour(16, 8, {4, 5, 6}))});
+    TempFile file(bytes, ".jpg");
+    for (size_t granted = 0;; ++granted) {
+        FilterRequest request(file.Path());
+        // The progress callback's own notes take no allocation.
+        request.reports.reserve(100);
+        VRSImageFilterError status = FilterSuccess;
+        {
+            AllocationWatch watch;
+            watch.RefuseOneAfter(granted);
+            status = ReadJpegFile(&request.context);
+        }
+        if (status == FilterSuccess)
+            break;
+        EXPECT_EQ(status, FilterJpegError) << "refused after " << granted;
+        EXPECT_EQ(request.context.resultList, nullptr) << granted;
+        ASSERT_LT(granted, 500u);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "graphics/VRSScreenDC.h"
 #include "imagefilters/VRSFilterMemory.h"
 #include "imagefilters/VRSMetafileRaster.h"
 #include "tests/support/LockedDib.h"
@@ -67,6 +68,16 @@ TEST(MetafileRaster, TheWindowRectangleIsMappedOntoTheRaster) {
     EXPECT_EQ(raster.dib->Pixel(30, 15), White);
 }
 
+TEST(MetafileRaster, TheWholeRasterIsWhiteWhateverTheWindow) {
+    // Windows larger than the raster, and away from the origin.
+    for (const RECT& window : {RECT{0, 0, 400, 300}, RECT{1000, 1000, 1020, 1010}, RECT{-500, -500, -400, -450}}) {
+        const Raster raster = Rasterize(Metafile([](HDC) {}), window, 40, 30);
+        ASSERT_EQ(raster.status, FilterSuccess);
+        for (const POINT& at : {POINT{0, 0}, POINT{39, 0}, POINT{20, 15}, POINT{0, 29}, POINT{39, 29}})
+            EXPECT_EQ(raster.dib->Pixel(at.x, at.y), White) << window.left << ": " << at.x << ", " << at.y;
+    }
+}
+
 TEST(MetafileRaster, AnEmptyWindowIsTheRasterAndTheMetafilesOwnMappingOverridesIt) {
     const Raster plain = Rasterize(Metafile([](HDC dc) { FramedRectangle(dc, 0, 0, {0, 0, 10, 10}); }), {}, 40, 30);
     ASSERT_EQ(plain.status, FilterSuccess);
@@ -132,6 +143,23 @@ TEST(BitmapToPackedDib, ASixteenBitBitmapBecomesTwentyFourBitsWithItsColours) {
     EXPECT_EQ(dib.Header().biClrUsed, 0u);
     EXPECT_EQ(dib.Pixel(0, 0) & 0xF80000, 0xF80000u);
     EXPECT_EQ(dib.Pixel(3, 1) & 0x00FFFF, 0u);
+}
+
+TEST(BitmapToPackedDib, OnAPaletteScreenTheSystemPaletteMustBeHad) {
+    const VRSScreenDC screen;
+    HBITMAP bitmap = CreateCompatibleBitmap(screen.Get(), 64, 64);
+    ASSERT_NE(bitmap, nullptr);
+    HGLOBAL picture = nullptr;
+    EXPECT_EQ(BitmapToPackedDib(bitmap, nullptr, &picture, 256), FilterSuccess);
+    EXPECT_NE(picture, nullptr);
+    GlobalFree(picture);
+    VRSFilterMemory::ForgetRequests();
+    VRSFilterMemory::RefuseOneAfter(0);
+    EXPECT_EQ(BitmapToPackedDib(bitmap, nullptr, &picture, 256), FilterNoMemory);
+    VRSFilterMemory::RefuseOneAfter(-1);
+    EXPECT_EQ(picture, nullptr);
+    EXPECT_LT(VRSFilterMemory::LargestRequest(), 64 * 64 * 3) << "no picture asked for after the palette";
+    DeleteObject(bitmap);
 }
 
 TEST(BitmapToPackedDib, RefusesWhatItCannotConvert) {

@@ -151,15 +151,21 @@ TEST(PcxReader, ThreeEightBitPlanesAreBlueGreenRed) {
     }
 }
 
-TEST(PcxReader, EightOneBitPlanesMakeBytePixels) {
-    std::vector<uint8_t> line;
-    for (int j = 0; j < 8; ++j)
-        line.push_back(j % 2 ? 0x80 : 0x40); // pixel 0: odd planes, pixel 1: even planes
-    Read read = ReadPcx(PcxFile(PcxOf(2, 1, 1, 8), {line}, TrailingPalette()));
-    ASSERT_EQ(read.status, FilterSuccess);
-    EXPECT_EQ(read.dib->Header().biBitCount, 8);
-    EXPECT_EQ(read.dib->Pixel(0, 0), 0xAAu);
-    EXPECT_EQ(read.dib->Pixel(1, 0), 0x55u);
+TEST(PcxReader, FiveToEightOneBitPlanesMakeBytePixels) {
+    for (int planes = 5; planes <= 8; ++planes) {
+        std::vector<uint8_t> line;
+        uint32_t odd = 0, even = 0;
+        for (int j = 0; j < planes; ++j) {
+            line.push_back(j % 2 ? 0x80 : 0x40); // pixel 0: odd planes, pixel 1: even planes
+            (j % 2 ? odd : even) |= 1u << j;
+        }
+        Read read = ReadPcx(PcxFile(PcxOf(2, 1, 1, planes), {line}, TrailingPalette()));
+        ASSERT_EQ(read.status, FilterSuccess) << planes;
+        EXPECT_EQ(read.dib->Header().biBitCount, 8) << planes;
+        EXPECT_EQ(read.dib->Pixel(0, 0), odd) << planes;
+        EXPECT_EQ(read.dib->Pixel(1, 0), even) << planes;
+        EXPECT_EQ(read.dib->Colour(int(odd)).rgbRed, odd) << planes << ": the trailing palette";
+    }
 }
 
 TEST(PcxReader, RunsAreCutAtTheLineEnd) {

@@ -137,6 +137,26 @@ TEST(PngRows, EachFilterIsReversed) {
         }
 }
 
+TEST(PngRows, PaethBreaksTiesForTheLeftThenTheByteAbove) {
+    // The predictor's distances for the second pixel of the second row.
+    const struct {
+        const char* name;
+        uint8_t left, above, upperLeft;
+    } cases[] = {
+        {"above and upper left tie, left farther", 110, 80, 100},
+        {"left and upper left tie, above farther", 80, 110, 100},
+        {"all tie", 60, 60, 60},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::vector<uint8_t>> rows = {{c.upperLeft, c.above}, {c.left, 37}};
+        const std::vector<uint8_t> data = Compressed(PngWriter::Scanlines(rows, 1, {0, 4}), 6, Z_DEFAULT_STRATEGY);
+        const PngRead read = ReadPng(PngWriter().Header(2, 2, 8, 0).ImageData(data).End().Bytes());
+        ASSERT_EQ(read.status, FilterSuccess) << c.name;
+        EXPECT_EQ(read.Pixel(1, 1), 37u) << c.name;
+        EXPECT_EQ(read.Pixel(0, 1), c.left) << c.name;
+    }
+}
+
 TEST(PngRows, AFilterTypeAbove4IsRefused) {
     const PngPicture picture(4, 4, 8, 0);
     PngPicture::Writing writing;
@@ -252,6 +272,28 @@ TEST(PngChunks, OrderAndEndsOfFileGiveTheirStatuses) {
         const PngRead read = ReadPng(test.file);
         EXPECT_EQ(read.status, test.status) << test.name;
         EXPECT_EQ(read.listLeft, test.status == FilterSuccess) << test.name;
+    }
+}
+
+TEST(PngChunks, BytesAfterTheEndOfTheStreamAreIgnored) {
+    const PngPicture picture(6, 4, 8, 0);
+    std::vector<uint8_t> data = Compressed(picture.Scanlines({}), 6, Z_DEFAULT_STRATEGY);
+    const std::vector<uint8_t> after = {0x78, 0x9C, 0xFF, 0xFF, 0, 1, 2, 3, 4, 5, 6};
+    const std::vector<uint8_t> joined = [&] {
+        std::vector<uint8_t> bytes = data;
+        bytes.insert(bytes.end(), after.begin(), after.end());
+        return bytes;
+    }();
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+    } cases[] = {
+        {"in the stream's chunk", PngWriter().Header(6, 4, 8, 0).ImageData(joined).End().Bytes()},
+        {"in a further chunk", PngWriter().Header(6, 4, 8, 0).ImageData(data).ImageData(after).End().Bytes()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectPicture(ReadPng(c.file), picture, 8);
     }
 }
 
@@ -378,6 +420,25 @@ TEST(PngMemory, APictureTooLargeForItsFileOrForMemoryIsRefused) {
                                             .End()
                                             .Bytes();
     EXPECT_EQ(ReadPng(padded).status, FilterNoMemory);
+}
+
+TEST(PngMemory, ADescriptionOfAPictureTooLargeForMemoryIsRefused) {
+    // 32768 x 32768 x 3 bytes wraps in 32 bits; 32768 x 2048 x 3 is within
+    // the limit.
+    const struct {
+        uint32_t height;
+        VRSImageFilterError status;
+        int32_t imageBytes;
+    } cases[] = {{32768, FilterNoMemory, 0}, {2048, FilterSuccess, 2048 * 98304}};
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> file = PngWriter().Header(32768, c.height, 8, 2).ImageData(GreyData()).End().Bytes();
+        const PngRead read = ReadPng(file, {.load = false});
+        EXPECT_EQ(read.status, c.status) << c.height;
+        EXPECT_FALSE(read.listLeft);
+        if (c.status == FilterSuccess) {
+            EXPECT_EQ(read.information.imageBytes, c.imageBytes);
+        }
+    }
 }
 
 TEST(PngProgress, RowsReportTheirPassesAndACancelEndsTheRead) {

@@ -228,18 +228,20 @@ TEST(TgaReader, RunLengthTypesOfEveryKindAreRead) {
 }
 
 TEST(TgaReader, RowsMissingAtTheEndStayBlack) {
-    // Run-length data for three of the six rows; raw data can fall short by
-    // less than a row.
+    // Run-length data for three of the six rows.
     Read coded = ReadTga(TgaFile(TgaOf(2, 6, 24, 10), {0x85, 1, 2, 3}));
     ASSERT_EQ(coded.status, FilterSuccess);
     EXPECT_EQ(coded.dib->Pixel(1, 3), 0x030201u);
     for (int y = 0; y < 3; ++y)
         EXPECT_EQ(coded.dib->Pixel(0, y), 0u) << y;
-    Read raw = ReadTga(TgaFile(TgaOf(2, 3, 24, 2), Pixels(5, 3)));
+    // Raw data for two rows and a half of six: the file's rows stay.
+    Read raw = ReadTga(TgaFile(TgaOf(2, 6, 24, 2), Pixels(5, 3)));
     ASSERT_EQ(raw.status, FilterSuccess);
-    EXPECT_NE(raw.dib->Pixel(0, 0), 0u);
-    EXPECT_EQ(raw.dib->Pixel(1, 0), 0u);
-    EXPECT_EQ(ReadTga(TgaFile(TgaOf(2, 3, 24, 2), Pixels(3, 3))).status, FilterBadFile);
+    EXPECT_EQ(raw.dib->Pixel(1, 5), Rgb(Pixels(2, 3).data() + 3)) << "the second pixel of the first row";
+    EXPECT_EQ(raw.dib->Pixel(0, 3), Rgb(Pixels(5, 3).data() + 12)) << "the third row's first pixel";
+    EXPECT_EQ(raw.dib->Pixel(1, 3), 0u);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(raw.dib->Pixel(0, y), 0u) << y;
 }
 
 TEST(TgaReader, TypesSizesAndDepthsAreChecked) {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 // The program's allocation functions are the product's own (they all end in
@@ -16,10 +17,13 @@ using MallocFunction = void* (*)(size_t);
 
 std::atomic<size_t> largest{0};
 std::atomic<size_t> count{0};
+// The count at which an allocation is refused; none at the largest.
+std::atomic<size_t> refusedAt{SIZE_MAX};
 MallocFunction original = nullptr;
 
 void* WatchedMalloc(size_t size) {
-    count.fetch_add(1, std::memory_order_relaxed);
+    if (count.fetch_add(1, std::memory_order_relaxed) == refusedAt.load(std::memory_order_relaxed))
+        return nullptr;
     size_t seen = largest.load(std::memory_order_relaxed);
     while (size > seen && !largest.compare_exchange_weak(seen, size)) {
     }
@@ -52,6 +56,7 @@ AllocationWatch::AllocationWatch() {
     WarmUpExceptions();
     largest = 0;
     count = 0;
+    refusedAt = SIZE_MAX;
     original = __MINGW_IMP_SYMBOL(malloc);
     SetImport(WatchedMalloc);
 }
@@ -61,3 +66,5 @@ AllocationWatch::~AllocationWatch() { SetImport(original); }
 size_t AllocationWatch::Largest() const { return largest; }
 
 size_t AllocationWatch::Count() const { return count; }
+
+void AllocationWatch::RefuseOneAfter(size_t granted) { refusedAt = count + granted; }

@@ -2,8 +2,9 @@
 // AllocationWatch: while one is alive, this test program notes the size of
 // the largest single allocation, so a test can show that nothing was sized
 // from an unchecked length, and counts the allocations, so a test can show
-// that work which should reuse its memory allocates nothing. One watch at a
-// time.
+// that work which should reuse its memory allocates nothing; and it can
+// refuse one allocation, so a test can show what running out of memory at
+// that point does. One watch at a time.
 #include <cstddef>
 
 class AllocationWatch {
@@ -15,4 +16,6 @@ public:
 
     size_t Largest() const;
     size_t Count() const;
+    // The allocation after the next granted ones fails, once.
+    void RefuseOneAfter(size_t granted);
 };
