@@ -93,6 +93,7 @@ wait_for_end() {
     poll_for "$limit" player_ended || fail "the player is still running after $limit s; it shows $(player_windows)"
 }
 
+# The check of wait_for_end.
 player_ended() {
     player_running && return 1
     PLAYER_STATUS=0
