@@ -8,14 +8,20 @@ source "$(dirname "$0")/../support/e2e.sh"
 
 read -r screen_width screen_height <<<"$(bounded xdotool getdisplaygeometry)"
 start_player "$(winepath -w "$VRS_FIXTURES/covered_page.vrs")"
-wait_for_window "^$" 10
-cover=$WINDOW
 # The cover may go two seconds after the first page shows, and on a busy
 # machine each call of a tool takes about a second: the driver reads it in
 # as few calls as it can. The displays' window manager keeps no window above
-# the others, so the view may lie over the cover: one call raises the cover
-# and reads where it lies, the next its pixel.
-geometry=$(bounded xdotool windowraise "$cover" getwindowgeometry --shell "$cover" 2>/dev/null)
+# the others, so the view may lie over the cover: the call that finds the
+# cover also raises it and reads where it lies, and the next reads its pixel.
+cover_found() {
+    geometry=$(bounded xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "^$" \
+        windowraise getwindowgeometry --shell 2>/dev/null)
+    [ -n "$geometry" ] && return 0
+    player_running || fail_ended "no cover"
+    return 1
+}
+poll_for 10 cover_found || fail "no cover after 10 s; the player shows $(player_windows)"
+cover=$(sed -n 's/^WINDOW=//p' <<<"$geometry")
 wait_for_pixel "$cover" 32 24 "#C0A030"
 read -r x y width height <<<"$(geometry_from_shell "$geometry")"
 [ "$width x $height" = "64 x 48" ] || fail "cover of $width x $height, not 64 x 48"
