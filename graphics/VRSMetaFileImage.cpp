@@ -24,6 +24,36 @@ constexpr uint32_t WindowsSizeAt = 6;
 
 int32_t Signed16(const uint8_t* at) { return int16_t(LoadLittleEndian16(at)); }
 
+// The platform's player trusts each record's size: every record from the
+// header on must lie inside the bytes, up to the end-of-file record.
+bool EnhancedRecordsWhole(const uint8_t* data, uint32_t bytes) {
+    constexpr uint32_t LeastRecord = 8;
+    for (uint32_t at = 0; bytes - at >= LeastRecord;) {
+        const uint32_t size = LoadLittleEndian32(data + at + 4);
+        if (size < LeastRecord || size % 4 != 0 || size > bytes - at)
+            return false;
+        if (LoadLittleEndian32(data + at) == EMR_EOF)
+            return true;
+        at += size;
+    }
+    return false;
+}
+
+// Likewise a Windows metafile's records behind its header, their sizes in
+// 16-bit words, up to the end record (function 0).
+bool WindowsRecordsWhole(const uint8_t* data, uint32_t bytes) {
+    constexpr uint64_t LeastRecord = 6;
+    for (uint64_t at = uint64_t(LoadLittleEndian16(data + 2)) * 2; at + LeastRecord <= bytes;) {
+        const uint64_t size = uint64_t(LoadLittleEndian32(data + at)) * 2;
+        if (size < LeastRecord || size > bytes - at)
+            return false;
+        if (LoadLittleEndian16(data + at + 4) == 0)
+            return true;
+        at += size;
+    }
+    return false;
+}
+
 } // namespace
 
 VRSMetaFileImage::VRSMetaFileImage(uint32_t resource, const VRSImageParameters& parameters, bool enhanced,
@@ -63,7 +93,7 @@ void VRSMetaFileImage::LoadEnhanced(const uint8_t* data, uint32_t size) {
     ENHMETAHEADER header = {};
     std::memcpy(&header, data, std::min<size_t>(size, sizeof header));
     if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE || header.nBytes > size ||
-        header.nSize > header.nBytes)
+        header.nSize > header.nBytes || !EnhancedRecordsWhole(data, header.nBytes))
         return;
     enhancedMetafile = SetEnhMetaFileBits(header.nBytes, data);
     if (enhancedMetafile && GetEnhMetaFileHeader(enhancedMetafile, sizeof header, &header)) {
@@ -85,7 +115,7 @@ void VRSMetaFileImage::LoadWindows(const uint8_t* data, uint32_t size) {
     if (size < WindowsHeaderSize)
         return;
     const uint64_t bytes = uint64_t(LoadLittleEndian32(data + WindowsSizeAt)) * 2;
-    if (bytes >= WindowsHeaderSize && bytes <= size)
+    if (bytes >= WindowsHeaderSize && bytes <= size && WindowsRecordsWhole(data, uint32_t(bytes)))
         windowsMetafile = SetMetaFileBitsEx(UINT(bytes), data);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "media/KTAVIStructure.h"
 #include "vrsfile/KTPackedDib.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr LONG MostFormatBytes = sizeof(WAVEFORMATEX) + 0xFFFF;
 constexpr size_t LeastWaveFormat = 16;
 // A file holds no more streams of one type than the library can open.
-constexpr LONG MostStreams = 64;
+constexpr LONG MostStreams = KTAVIStructure::MostStreams;
 constexpr uint32_t AudioBlocksPerSecond = 15;
 constexpr size_t FullTable = 256 * sizeof(RGBQUAD);
 
@@ -44,8 +45,8 @@ std::vector<uint8_t> FrameHeader(const std::vector<uint8_t>& format) {
     const size_t table = format.size() - std::min<size_t>(format.size(), HeaderOf(format).biSize);
     const size_t kept = std::min(table, FullTable);
     std::memcpy(header.data() + sizeof(BITMAPINFOHEADER), format.data() + format.size() - table, kept);
-    if (own->biBitCount <= 8)
-        own->biClrUsed = 256;
+    // Above 8 bits a stored colour count names no table the frame has.
+    own->biClrUsed = own->biBitCount <= 8 ? 256 : 0;
     return header;
 }
 
@@ -61,6 +62,11 @@ KTAVI::~KTAVI() { Close(); }
 
 bool KTAVI::Open(const char* path, int32_t) {
     Close();
+    // The library faults on a damaged structure: such a file is not given it.
+    KTAVIStructure structure;
+    if (!structure.Walk(path))
+        return false;
+    fileSize = structure.GetFileSize();
     IAVIFile* opened = nullptr;
     if (AVIFileOpenA(&opened, path, OF_READ | OF_SHARE_DENY_WRITE, nullptr) != 0 || !opened)
         return false;
@@ -73,13 +79,14 @@ bool KTAVI::Open(const char* path, int32_t) {
     }
     video = TakeStream(streamtypeVIDEO, videoInfo);
     audio = TakeStream(streamtypeAUDIO, audioInfo);
+    storedAudioBlocks = structure.GetStoredSamples(streamtypeAUDIO, audioInfo.dwSampleSize);
     if ((!video && !audio) || (audio && !OpenAudio()) || (video && !OpenVideo())) {
         Close();
         return false;
     }
     if (audio) {
         reader = std::make_unique<KTAVIAudioReader>(*reinterpret_cast<const WAVEFORMATEX*>(storedAudioFormat.data()),
-                                                    audio.get());
+                                                    audio.get(), storedAudioBlocks);
         audioLength = uint32_t(std::min<uint64_t>(reader->GetSampleCount() * reader->GetBytesPerSample(),
                                                   std::numeric_limits<uint32_t>::max()));
     }
@@ -132,6 +139,10 @@ bool KTAVI::OpenVideo() {
     if (stored.empty())
         return false;
     const BITMAPINFOHEADER& own = HeaderOf(stored);
+    if (!FitsTheFile(own))
+        return false;
+    storedFormatSize = stored.size();
+    storedHeader = own;
     std::vector<uint8_t> wanted = stored;
     auto& header = *reinterpret_cast<BITMAPINFOHEADER*>(wanted.data());
     header.biHeight = std::abs(own.biHeight);
@@ -141,10 +152,27 @@ bool KTAVI::OpenVideo() {
     header.biSizeImage = 0;
     header.biClrUsed = own.biBitCount == 8 ? 256 : 0;
     header.biClrImportant = 0;
+    KTPackedDib measures;
+    if (!KTPackedDib::Measure(header, measures))
+        return false;
     if (AskFrames(FrameHeader(wanted)))
         return true;
     // Frames in the stream's own format only where that format is pixels.
     return (own.biCompression == BI_RGB || own.biCompression == BI_BITFIELDS) && AskFrames(stored);
+}
+
+bool KTAVI::FitsTheFile(const BITMAPINFOHEADER& stored) const {
+    const bool pixels = stored.biCompression == BI_RGB || stored.biCompression == BI_BITFIELDS;
+    const int64_t rows = stored.biHeight < 0 ? -int64_t(stored.biHeight) : stored.biHeight;
+    const uint64_t bytes = uint64_t(KTPackedDib::Stride(std::max<LONG>(stored.biWidth, 0), stored.biBitCount) * rows);
+    // Frames of a fixed size are the library's to count by it: only whole
+    // frames of pixels are.
+    if (videoInfo.dwSampleSize != 0 && (!pixels || videoInfo.dwSampleSize != bytes))
+        return false;
+    // A decompressor copies the stored colours the format claims.
+    if (!pixels && stored.biBitCount <= 8 && stored.biClrUsed > (1u << stored.biBitCount))
+        return false;
+    return !pixels || (stored.biWidth > 0 && bytes <= fileSize);
 }
 
 bool KTAVI::AskFrames(std::vector<uint8_t> format) {
@@ -172,6 +200,10 @@ void KTAVI::Close() {
     audioInfo = {};
     audioLength = 0;
     audioBlockSamples = 0;
+    fileSize = 0;
+    storedFormatSize = 0;
+    storedHeader = {};
+    storedAudioBlocks = 0;
 }
 
 void KTAVI::GetTiming(int32_t& frameCount, int32_t& microsecondsPerFrame) const {
@@ -186,19 +218,41 @@ bool KTAVI::GetFrame(int32_t index, int32_t& milliseconds) {
     milliseconds = NoFrameTime;
     int32_t count = 0, micros = 0;
     GetTiming(count, micros);
-    if (!frames || index < 0 || index >= count)
+    // The library counts a stream's frames from its own start, and here
+    // reads none at or past the stream's length, whatever the start.
+    const int64_t position = int64_t(videoInfo.dwStart) + index;
+    if (!frames || index < 0 || index >= count || position >= int64_t(videoInfo.dwLength))
         return false;
-    const auto* got = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(frames.get(), index));
+    const auto* got = static_cast<const BITMAPINFOHEADER*>(AVIStreamGetFrame(frames.get(), LONG(position)));
     KTPackedDib measures;
-    if (!got || !KTPackedDib::Measure(*got, measures))
+    if (!got || !KTPackedDib::Measure(*got, measures) || got->biWidth != frame.GetWidth() ||
+        measures.rows != frame.GetHeight() || got->biBitCount != frame.GetBitCount() ||
+        got->biSize < sizeof(BITMAPINFOHEADER) || got->biSize > std::max(storedFormatSize, sizeof(BITMAPINFOHEADER)))
         return false;
-    const auto* table = reinterpret_cast<const uint8_t*>(got) + got->biSize;
-    const size_t masks = got->biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
-    const uint8_t* bits = table + size_t(measures.colours) * sizeof(RGBQUAD) + masks;
-    std::memcpy(frame.GetBits(), bits, size_t(std::min(measures.imageSize, frame.GetImageSize())));
+    const size_t headerSize = got->biSize;
+    const size_t colours = got->biBitCount <= 8 ? std::min<size_t>(measures.colours, size_t(1) << got->biBitCount) : 0;
+    const size_t behind = BitsOffset(*got, colours);
+    // The platform says how many bytes of the frame it holds.
+    size_t bytes = std::min<size_t>(size_t(measures.imageSize), size_t(frame.GetImageSize()));
+    if (got->biSizeImage != 0)
+        bytes = std::min<size_t>(bytes, got->biSizeImage);
+    const auto* block = reinterpret_cast<const uint8_t*>(got);
+    std::memcpy(frame.GetBits(), block + behind, bytes);
     if (frame.GetBitCount() <= 8)
-        std::memcpy(frame.GetColourTable(), table, std::min<size_t>(size_t(measures.colours), 256) * sizeof(RGBQUAD));
+        std::memcpy(frame.GetColourTable(), block + headerSize,
+                    std::min(colours, (behind - headerSize) / sizeof(RGBQUAD)) * sizeof(RGBQUAD));
     return true;
+}
+
+size_t KTAVI::BitsOffset(const BITMAPINFOHEADER& got, size_t colours) const {
+    const size_t masks = got.biCompression == BI_BITFIELDS ? 3 * sizeof(DWORD) : 0;
+    const size_t behindTable = got.biSize + colours * sizeof(RGBQUAD) + masks;
+    // A frame handed back in the stream's own format lies behind the format
+    // as stored, whatever colour count that format claims.
+    const bool ownFormat = (got.biCompression == BI_RGB || got.biCompression == BI_BITFIELDS) &&
+                           got.biCompression == storedHeader.biCompression &&
+                           got.biBitCount == storedHeader.biBitCount;
+    return ownFormat ? std::max<size_t>(got.biSize, std::min(behindTable, storedFormatSize)) : behindTable;
 }
 
 bool KTAVI::ReadAudio(uint32_t position, uint8_t* buffer, uint32_t& bytes) {

@@ -78,6 +78,13 @@ private:
     StreamHandle TakeStream(DWORD type, AVISTREAMINFOA& info);
     bool OpenAudio();
     bool OpenVideo();
+    // Whether the stored frame, when it is pixels, is no larger than the
+    // file, frames of a fixed size are whole frames of pixels, and a coded
+    // frame claims no more colours than its depth has.
+    bool FitsTheFile(const BITMAPINFOHEADER& stored) const;
+    // Where the rows of a frame the platform handed back start, behind its
+    // header and the colours it holds.
+    size_t BitsOffset(const BITMAPINFOHEADER& got, size_t colours) const;
     // Asks for frames in the format; true, with the frame DIB made in it,
     // when the decompressor gives them.
     bool AskFrames(std::vector<uint8_t> format);
@@ -94,4 +101,11 @@ private:
     std::unique_ptr<KTAVIAudioReader> reader;
     uint32_t audioLength = 0;
     uint32_t audioBlockSamples = 0;
+    uint64_t fileSize = 0;
+    // The bytes of the video's stored format, behind which a frame the
+    // platform hands back unconverted lies.
+    size_t storedFormatSize = 0;
+    BITMAPINFOHEADER storedHeader = {};
+    // The sound blocks the file's index stores.
+    uint64_t storedAudioBlocks = 0;
 };

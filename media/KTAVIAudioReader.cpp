@@ -15,17 +15,25 @@ LONG AsLong(uint64_t value) { return LONG(std::min(value, LongMax)); }
 
 } // namespace
 
-KTAVIAudioReader::KTAVIAudioReader(const WAVEFORMATEX& source, IAVIStream* stream) : source(source), stream(stream) {
+KTAVIAudioReader::KTAVIAudioReader(const WAVEFORMATEX& source, IAVIStream* stream, uint64_t storedBlocks)
+    : source(source), stream(stream), storedBlocks(storedBlocks) {
     pcm.wFormatTag = WAVE_FORMAT_PCM;
     pcm.nChannels = source.nChannels;
     pcm.nSamplesPerSec = source.nSamplesPerSec;
     pcm.wBitsPerSample = source.wBitsPerSample == 8 ? 8 : 16;
-    pcm.nBlockAlign = uint16_t(pcm.nChannels * pcm.wBitsPerSample / 8);
+    const uint32_t blockAlign = uint32_t(pcm.nChannels) * pcm.wBitsPerSample / 8;
+    pcm.nBlockAlign = uint16_t(blockAlign);
     const uint64_t byteRate = uint64_t(pcm.nBlockAlign) * pcm.nSamplesPerSec;
     pcm.nAvgBytesPerSec = DWORD(std::min<uint64_t>(byteRate, std::numeric_limits<DWORD>::max()));
     // A track without channels, rate or blocks, or faster than a byte rate
     // can say, delivers nothing.
-    if (pcm.nChannels == 0 || pcm.nSamplesPerSec == 0 || source.nBlockAlign == 0 || byteRate > pcm.nAvgBytesPerSec)
+    if (pcm.nChannels == 0 || pcm.nSamplesPerSec == 0 || source.nBlockAlign == 0 || byteRate > pcm.nAvgBytesPerSec ||
+        blockAlign > 0xFFFF)
+        return;
+    // The library here finds no block of a stream that does not start at
+    // block 0 (it compares the block it reads with the start, and gives up
+    // the process), so such a track delivers nothing.
+    if (AVIStreamStart(stream) != 0 || Length() == 0)
         return;
     MeasureBlocks();
 }
@@ -59,10 +67,14 @@ void KTAVIAudioReader::MeasureBlocks() {
         samplesPerBlock = int32_t(made / pcm.nBlockAlign);
 }
 
+LONG KTAVIAudioReader::Length() const {
+    return LONG(std::min(uint64_t(std::max<LONG>(AVIStreamLength(stream), 0)), storedBlocks));
+}
+
 uint64_t KTAVIAudioReader::GetSampleCount() const {
     if (samplesPerBlock < 1)
         return 0;
-    const LONG length = AVIStreamLength(stream);
+    const LONG length = Length();
     return length > 0 ? uint64_t(length) * uint64_t(samplesPerBlock) : 0;
 }
 
@@ -88,7 +100,7 @@ void KTAVIAudioReader::Fill(uint32_t first, uint32_t count) {
     cacheCount = 0;
     const uint64_t perBlock = uint64_t(samplesPerBlock);
     const uint64_t firstBlock = first / perBlock, lastBlock = (uint64_t(first) + count - 1) / perBlock;
-    const LONG length = AVIStreamLength(stream);
+    const LONG length = Length();
     if (length <= 0 || firstBlock >= uint64_t(length))
         return;
     const uint64_t blockCount = std::min(lastBlock + 1, uint64_t(length)) - firstBlock;

@@ -22,7 +22,10 @@ class KTAVIAudioReader {
 public:
     // Neither the format (with its extra bytes) nor the stream is owned:
     // both outlive the reader.
-    KTAVIAudioReader(const WAVEFORMATEX& source, IAVIStream* stream);
+    // No block past the stored blocks (those the file's index holds) is
+    // read, whatever length the stream claims: the library faults on a read
+    // past its index.
+    KTAVIAudioReader(const WAVEFORMATEX& source, IAVIStream* stream, uint64_t storedBlocks = UINT64_MAX);
     KTAVIAudioReader(const KTAVIAudioReader&) = delete;
     KTAVIAudioReader& operator=(const KTAVIAudioReader&) = delete;
     ~KTAVIAudioReader();
@@ -32,6 +35,7 @@ public:
     // the end of the track. False when the buffer is too small, nothing is
     // left from `first` on, or the reader delivers nothing.
     bool Read(uint32_t first, uint32_t count, uint8_t* buffer, uint32_t& bytes);
+
 
     // The PCM format delivered: the source's channels and rate, 8 bits for
     // an 8-bit source, else 16.
@@ -48,6 +52,8 @@ private:
     bool Holds(uint32_t first, uint32_t count) const;
     // Fills the cache with the whole blocks that hold the range.
     void Fill(uint32_t first, uint32_t count);
+    // The blocks that can be read: no more than the file stores.
+    LONG Length() const;
     // Converts the source bytes into the cache; the PCM bytes made.
     uint32_t Convert(uint32_t size);
 
@@ -55,6 +61,7 @@ private:
     IAVIStream* stream;
     WAVEFORMATEX pcm = {};
     int32_t samplesPerBlock = -1;
+    uint64_t storedBlocks;
     HACMSTREAM converter = nullptr;
     std::vector<uint8_t> cache;
     std::vector<uint8_t> blocks; // source bytes on their way to the converter

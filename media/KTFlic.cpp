@@ -101,7 +101,13 @@ bool KTFlic::ReadHeader() {
     if ((magic != FliMagic && !flc) || LoadLittleEndian16(data + DepthAt) != 8 ||
         (flc && LoadLittleEndian16(data + FlagsAt) != FlcFlags))
         return false;
-    BITMAPINFOHEADER header = {};
+    // The DIB takes its colour table from behind the header: both are made
+    // together, the table black until a colour chunk sets it.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } format = {};
+    BITMAPINFOHEADER& header = format.header;
     header.biSize = sizeof header;
     header.biWidth = LoadLittleEndian16(data + WidthAt);
     header.biHeight = LoadLittleEndian16(data + HeightAt);

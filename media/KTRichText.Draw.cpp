@@ -61,7 +61,7 @@ void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass
         const KTRichTextLine& line = lines[index];
         int32_t lineStart = runStart;
         for (const KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next)
-            runStart += run->GetLength();
+            runStart += run->GetModelLength();
         // A line wholly above or below the clip has no run that meets it.
         if (line.top - scrollY >= clip.bottom || line.GetBottom() - scrollY <= clip.top)
             continue;
@@ -71,15 +71,19 @@ void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass
         for (const KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next) {
             const VRSRect box(run->x - scrollX, run->y - scrollY, run->x - scrollX + run->width,
                               run->y - scrollY + run->height);
-            VRSRect common;
-            if (run->width > 0 && !common.Intersect(box, clip))
+            // Runs follow one another rightward: those left of the clip are
+            // passed over, the first right of it ends the line.
+            if (run->width > 0 && box.left >= clip.right)
                 break;
             if (!drawPartialLines && (box.bottom > clip.bottom || box.top < clip.top))
                 break;
-            DrawRun(context, *run, LookOf(*this, *run), pass);
-            if (pass == TextPass && hasSelection)
-                InvertSelected(context, index, *run, lineStart);
-            lineStart += run->GetLength();
+            VRSRect common;
+            if (run->width == 0 || common.Intersect(box, clip)) {
+                DrawRun(context, *run, LookOf(*this, *run), pass);
+                if (pass == TextPass && hasSelection)
+                    InvertSelected(context, index, *run, lineStart);
+            }
+            lineStart += run->GetModelLength();
         }
     }
 }
@@ -167,11 +171,13 @@ void KTRichText::DrawRun(VRSDrawContext& context, const KTRichTextRun& run, cons
 void KTRichText::InvertSelected(VRSDrawContext& context, size_t line, const KTRichTextRun& run, int32_t runStart) {
     const int32_t first = selectionStart / 2;
     const int32_t last = selectionEnd / 2;
-    const int32_t runEnd = runStart + run.GetLength() - 1;
-    if (last < runStart || first > runEnd || run.extents.size() < size_t(run.GetLength()))
+    const int32_t runEnd = runStart + run.GetModelLength() - 1;
+    if (last < runStart || first > runEnd || run.GetLength() == 0 || run.extents.size() < size_t(run.GetLength()))
         return;
-    const int32_t from = std::max(first, runStart) - runStart;
-    const int32_t to = std::min(last, runEnd) - runStart;
+    // Text of its own (a variable field's value) is selected whole.
+    const bool whole = run.ShowsOtherText();
+    const int32_t from = whole ? 0 : std::max(first, runStart) - runStart;
+    const int32_t to = whole ? run.GetLength() - 1 : std::min(last, runEnd) - runStart;
     int32_t left = run.x + (from > 0 ? run.extents[size_t(from - 1)] : 0);
     if (from == 0 && first == runStart && run.StartsWithTab())
         left = TabStartX(line, run);

@@ -84,6 +84,12 @@ void KTRichText::SetSize(int32_t width, int32_t height) {
     layoutStale = true;
 }
 
+void KTRichText::SetAlignmentWidth(int32_t width) {
+    if (width != alignmentWidth)
+        layoutStale = true;
+    alignmentWidth = width;
+}
+
 void KTRichText::SuspendRelayout(bool suspended) {
     relayoutSuspended = suspended;
 }
@@ -179,6 +185,12 @@ void KTRichText::FreeLayout() {
 KTRichTextRun* KTRichText::CopyForLayout(const KTRichTextRun* first, const KTRichTextRun* stop) {
     KTRichTextRun* copy = nullptr;
     CopyRuns(first, copy, stop);
+    // A copy that shows other text than its model (a variable field's value)
+    // still stands for the model's characters, which positions count.
+    const KTRichTextRun* model = first;
+    for (KTRichTextRun* run = copy; run && model && model != stop; run = run->next, model = model->next)
+        if (run->GetLength() != model->GetLength())
+            run->modelLength = model->GetLength();
     SplitRuns(copy, true);
     for (KTRichTextRun* run = copy; run; run = run->next)
         run->extraSpace = 0;
@@ -251,9 +263,14 @@ KTRichTextRun* KTRichText::LayoutParagraph(KTRichTextRun* first, int32_t& y, std
         line.firstRun = start;
         KTRichTextRun* last = BreakLine(start, x0, room, paragraph);
         start = last->next;
-        PlaceLine(line, last, x0, room, start == stop, paragraph);
+        const int32_t alignmentRoom =
+            alignmentWidth > 0 ? alignmentWidth - paragraph.GetRightIndent().value - x0 : room;
+        PlaceLine(line, last, x0, alignmentRoom, start == stop, paragraph);
         out.push_back(line);
-        y += spacing > 0 ? int32_t(int64_t(spacing) * line.GetHeight() / 1024) : -spacing;
+        // Spacing 0 is automatic, as word processors write it: the line's height.
+        y += spacing > 0 ? int32_t(int64_t(spacing) * line.GetHeight() / 1024)
+             : spacing < 0 ? -spacing
+                           : line.GetHeight();
     }
     return stop;
 }
@@ -411,21 +428,26 @@ void KTRichText::PlaceLine(KTRichTextLine& line, KTRichTextRun* last, int32_t x0
 }
 
 // Spreads the free room over the spaces of the line, each run taking its
-// share of what is left; a line without spaces stays as it is.
+// share of what is left and following the one before; a line without
+// spaces stays as it is.
 void KTRichText::Justify(KTRichTextRun* first, KTRichTextRun* last, int32_t free) {
     KTRichTextRun* stop = last->next;
     int32_t spacesLeft = 0;
     for (KTRichTextRun* run = first; run != stop; run = run->next)
         spacesLeft += SpacesOfRun(*run);
+    if (spacesLeft == 0)
+        return;
     int32_t x = first->x;
-    for (KTRichTextRun* run = first; run != stop && spacesLeft > 0; run = run->next) {
+    for (KTRichTextRun* run = first; run != stop; run = run->next) {
         const int32_t spaces = SpacesOfRun(*run);
-        const int32_t extra = int32_t((int64_t(free) * spaces + spacesLeft / 2) / spacesLeft);
-        free -= extra;
-        spacesLeft -= spaces;
-        run->extraSpace = extra;
         run->x = run->StartsWithTab() ? std::max(run->x, x) : x;
-        MeasureRun(*run, UnlimitedWidth);
+        if (spaces > 0) {
+            const int32_t extra = int32_t((int64_t(free) * spaces + spacesLeft / 2) / spacesLeft);
+            free -= extra;
+            spacesLeft -= spaces;
+            run->extraSpace = extra;
+            MeasureRun(*run, UnlimitedWidth);
+        }
         x = run->x + run->width;
     }
 }
@@ -444,8 +466,12 @@ void KTRichText::ApplyVerticalAlignment() {
     switch (verticalAlignment) {
     case AlignBottom:
     case AlignMiddle: {
+        // The text's own height decides the middle, so that aligning lines
+        // placed once already (after an edit) leaves them where a first
+        // placing puts them.
+        const int32_t top = lines.front().top;
         const int32_t dy = verticalAlignment == AlignBottom ? layoutHeight - bottom
-                                                            : (layoutHeight - bottom - lines.front().top) / 2;
+                                                            : (layoutHeight - (bottom - top)) / 2 - top;
         for (size_t i = 0; i < lines.size(); ++i)
             MoveLine(i, dy);
         break;
@@ -479,9 +505,14 @@ void KTRichText::RefreshTagEffects() {
     if (layoutStale || !layoutRuns)
         return;
     MeasureScope measuring(*this);
+    size_t line = 0;
     for (KTRichTextRun* run = layoutRuns; run; run = run->next) {
+        while (line + 1 < lines.size() && run == lines[line + 1].firstRun)
+            ++line;
         if (run->style->GetTagIds().value.GetCount() == 0)
             continue;
+        // Measured as the line measured it: a final space takes no room.
+        lineLastRun = line < lines.size() ? LastRunOfLine(line) : nullptr;
         const TextStyle* effect = FindTagEffectStyle(*run);
         const int32_t oldWidth = run->width;
         const int32_t oldHeight = run->height;
@@ -490,6 +521,7 @@ void KTRichText::RefreshTagEffects() {
         run->x += (oldWidth - run->width) / 2;
         run->y += (oldHeight - run->height) / 2;
     }
+    lineLastRun = nullptr;
 }
 
 const std::vector<KTRichTextLine>& KTRichText::GetLines() {
@@ -527,9 +559,9 @@ int32_t KTRichText::GetLineOfPosition(int32_t position) {
     int32_t characters = position / 2;
     for (size_t line = 0; line < lines.size(); ++line) {
         for (const KTRichTextRun* run = lines[line].firstRun; run != GetLineEnd(int32_t(line)); run = run->next) {
-            if (characters < run->GetLength())
+            if (characters < run->GetModelLength())
                 return int32_t(line);
-            characters -= run->GetLength();
+            characters -= run->GetModelLength();
         }
     }
     return -1;

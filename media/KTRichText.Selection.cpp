@@ -100,6 +100,8 @@ void KTRichText::RestoreSelection(const SavedSelection& saved) {
         hasSelection = true;
         selectionStart = first;
         selectionEnd = clamp(saved.second);
+        // The caret stands at the moving end, the one away from the anchor.
+        caretPosition = anchor <= selectionStart ? selectionEnd : selectionStart;
         return;
     }
     MoveCaret(saved.second >= 0 ? std::min(first, clamp(saved.second)) : first);
@@ -162,7 +164,7 @@ bool KTRichText::LineStart(int32_t& position) {
         return false;
     int32_t character = 0;
     for (const KTRichTextRun* run = layoutRuns; run != lines[size_t(line)].firstRun; run = run->next)
-        character += run->GetLength();
+        character += run->GetModelLength();
     position = 2 * character;
     return true;
 }
@@ -176,7 +178,7 @@ bool KTRichText::LineEnd(int32_t& position) {
     const KTRichTextRun* stop = GetLineEnd(line);
     int32_t character = 0;
     for (const KTRichTextRun* run = layoutRuns; run != stop; run = run->next)
-        character += run->GetLength();
+        character += run->GetModelLength();
     position = LastRunOfLine(size_t(line))->EndsParagraph() ? 2 * (character - 1) : 2 * (character - 1) + 1;
     return true;
 }
@@ -207,19 +209,46 @@ const KTRichTextRun* KTRichText::LaidOutRunAt(int32_t character, size_t& line, i
     runStart = 0;
     for (line = 0; line < lines.size(); ++line) {
         for (const KTRichTextRun* run = lines[line].firstRun; run != GetLineEnd(int32_t(line)); run = run->next) {
-            if (character < runStart + run->GetLength())
+            if (character < runStart + run->GetModelLength())
                 return run;
-            runStart += run->GetLength();
+            runStart += run->GetModelLength();
         }
     }
     return nullptr;
 }
 
-// The line is the first whose bottom lies below the point, the run the last
-// of it that starts left of the point; in the run, before the first
-// character whose middle lies right of the point, else after its last
-// character (a run of only a paragraph end: before it).
+// In the run under the point, before the first character whose middle lies
+// right of the point, else after its last character (a run of only a
+// paragraph end: before it).
 int32_t KTRichText::PositionFromPoint(int32_t x, int32_t y, bool* insideRun) {
+    int32_t chosenStart = 0;
+    bool inside = false;
+    const KTRichTextRun* chosen = LaidOutRunAtPoint(x, y, chosenStart, inside);
+    x += scrollX;
+    if (insideRun)
+        *insideRun = inside;
+    // Shown text of its own has no positions inside: before it or after it.
+    if (chosen->ShowsOtherText()) {
+        const int32_t length = chosen->GetModelLength();
+        return length > 0 && x >= chosen->x + chosen->width / 2 ? 2 * (chosenStart + length - 1) + 1 : 2 * chosenStart;
+    }
+    const int32_t characters = chosen->GetLength() - (chosen->EndsParagraph() ? 1 : 0);
+    for (int32_t k = 0; k < characters && size_t(k) < chosen->extents.size(); ++k) {
+        const int32_t before = k > 0 ? chosen->extents[size_t(k - 1)] : 0;
+        if (chosen->x + (before + chosen->extents[size_t(k)]) / 2 > x)
+            return 2 * (chosenStart + k);
+    }
+    return characters > 0 ? 2 * (chosenStart + characters - 1) + 1 : 2 * chosenStart;
+}
+
+const KTRichTextRun* KTRichText::RunFromPoint(int32_t x, int32_t y, bool& insideRun) {
+    int32_t runStart = 0;
+    return LaidOutRunAtPoint(x, y, runStart, insideRun);
+}
+
+// The line is the first whose bottom lies below the point, the run the last
+// of it that starts left of the point.
+const KTRichTextRun* KTRichText::LaidOutRunAtPoint(int32_t x, int32_t y, int32_t& runStart, bool& insideRun) {
     LayOutIfStale();
     x += scrollX;
     y += scrollY;
@@ -228,26 +257,18 @@ int32_t KTRichText::PositionFromPoint(int32_t x, int32_t y, bool* insideRun) {
         ++line;
     int32_t character = 0;
     for (const KTRichTextRun* run = layoutRuns; run != lines[line].firstRun; run = run->next)
-        character += run->GetLength();
+        character += run->GetModelLength();
     const KTRichTextRun* chosen = lines[line].firstRun;
-    int32_t chosenStart = character;
+    runStart = character;
     for (const KTRichTextRun* run = chosen; run != GetLineEnd(int32_t(line)); run = run->next) {
         if (run->x <= x) {
             chosen = run;
-            chosenStart = character;
+            runStart = character;
         }
-        character += run->GetLength();
+        character += run->GetModelLength();
     }
-    if (insideRun)
-        *insideRun = x >= chosen->x && x < chosen->x + chosen->width && y >= chosen->y &&
-                     y < chosen->y + chosen->height;
-    const int32_t characters = chosen->GetLength() - (chosen->EndsParagraph() ? 1 : 0);
-    for (int32_t k = 0; k < characters && size_t(k) < chosen->extents.size(); ++k) {
-        const int32_t before = k > 0 ? chosen->extents[size_t(k - 1)] : 0;
-        if (chosen->x + (before + chosen->extents[size_t(k)]) / 2 > x)
-            return 2 * (chosenStart + k);
-    }
-    return characters > 0 ? 2 * (chosenStart + characters - 1) + 1 : 2 * chosenStart;
+    insideRun = x >= chosen->x && x < chosen->x + chosen->width && y >= chosen->y && y < chosen->y + chosen->height;
+    return chosen;
 }
 
 int32_t KTRichText::TabStartX(size_t line, const KTRichTextRun& run) const {
@@ -268,9 +289,11 @@ VRSRect KTRichText::CaretRect(int32_t position) {
         IsValidPosition(position) ? LaidOutRunAt(CharacterOfPosition(position), line, runStart) : nullptr;
     if (!run)
         return VRSRect(0, 0, layoutWidth, layoutHeight);
-    const int32_t before = std::clamp((position - 2 * runStart + 1) / 2, 0, run->GetLength());
+    const int32_t before = std::clamp((position - 2 * runStart + 1) / 2, 0, run->GetModelLength());
     int32_t x = run->x;
-    if (before > 0)
+    if (before > 0 && run->ShowsOtherText())
+        x += run->width;
+    else if (before > 0)
         x += size_t(before) <= run->extents.size() ? run->extents[size_t(before - 1)] : run->width;
     else if (run->StartsWithTab())
         x = TabStartX(line, *run);

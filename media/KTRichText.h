@@ -93,6 +93,10 @@ public:
     // act at the next layout or drawing.
     void SetSize(int32_t width, int32_t height);
     void GetSize(int32_t& width, int32_t& height) const { width = layoutWidth; height = layoutHeight; }
+    // Lines align (right, centred) within this width when it is above 0,
+    // and within the layout width otherwise: a box made wide so that lines
+    // never break still aligns its text in the part that is seen.
+    void SetAlignmentWidth(int32_t width);
     void SetScrollOffset(int32_t x, int32_t y) { scrollX = x; scrollY = y; }
     void GetScrollOffset(int32_t& x, int32_t& y) const { x = scrollX; y = scrollY; }
     void SetDrawPartialLines(bool on) { drawPartialLines = on; }
@@ -194,6 +198,10 @@ public:
     // The position nearest the point (box coordinates, before the scroll
     // offset), and whether the point lies inside the run's box.
     int32_t PositionFromPoint(int32_t x, int32_t y, bool* insideRun = nullptr);
+    // The laid-out run under the point, as PositionFromPoint chooses it, and
+    // whether the point lies inside its box. Its text is what is shown there
+    // (a variable field's value), which positions do not count.
+    const KTRichTextRun* RunFromPoint(int32_t x, int32_t y, bool& insideRun);
     // A zero-width rect where the caret at the position stands; the whole
     // box past the text.
     VRSRect CaretRect(int32_t position);
@@ -254,6 +262,8 @@ private:
     // The laid-out run holding the character, with its line and first
     // character; null past the text.
     const KTRichTextRun* LaidOutRunAt(int32_t character, size_t& line, int32_t& runStart);
+    // The run PositionFromPoint takes the point into, with its first character.
+    const KTRichTextRun* LaidOutRunAtPoint(int32_t x, int32_t y, int32_t& runStart, bool& insideRun);
     // Where a tab that starts the run begins: the line's indent, or the end
     // of the run before.
     int32_t TabStartX(size_t line, const KTRichTextRun& run) const;
@@ -318,6 +328,7 @@ private:
     // Layout settings.
     int32_t layoutWidth = 0;
     int32_t layoutHeight = 0;
+    int32_t alignmentWidth = 0;
     int32_t scrollX = 0;
     int32_t scrollY = 0;
     bool drawPartialLines = true;

@@ -398,8 +398,11 @@ bool KTRichTextRtfReader::ApplyParagraph(const Word& word) {
         group.SetAlignment(int32_t(std::strchr(kinds, name[1]) - kinds));
     } else if (name == "sl" && word.hasParameter) {
         const int64_t size = group.GetFontSize().value;
+        // 0 is automatic spacing, as word processors write it.
         if (parameter < 0)
             group.SetLineSpacing(Clamped((720 - engine.GetResolution() * parameter) / -1440));
+        else if (parameter == 0)
+            group.SetLineSpacing(KTRichTextStyle::SingleSpacing);
         else if (size != 0)
             group.SetLineSpacing(Clamped(parameter * 1024 / (size * 24)));
     } else if (name == "li" && word.hasParameter) {

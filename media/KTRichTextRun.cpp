@@ -19,6 +19,8 @@ KTRichTextRun* KTRichTextRun::SplitAfter(int32_t count) {
     KTRichTextRun* rest = new KTRichTextRun(GetText() + count, GetLength() - count, style);
     rest->font = font;
     rest->next = next;
+    if (ShowsOtherText())
+        rest->modelLength = 0;
     text = KTString(GetText(), count);
     extents.clear();
     next = rest;

@@ -25,12 +25,18 @@ struct KTRichTextRun {
     char First() const { return GetLength() > 0 ? text.CStr()[0] : '\0'; }
     char Last() const { return GetLength() > 0 ? text.CStr()[GetLength() - 1] : '\0'; }
     bool EndsParagraph() const { return Last() == LineFeed; }
+    // The characters of the model the run stands for: its own, or those of
+    // the model's run when it shows other text.
+    int32_t GetModelLength() const { return modelLength >= 0 ? modelLength : GetLength(); }
+    bool ShowsOtherText() const { return modelLength >= 0; }
     bool StartsWithTab() const { return First() == Tab; }
     // Spaces among the first count characters.
     int32_t CountSpaces(int32_t count) const;
     // Cuts the run after its first count characters; the rest, with the same
     // style and font, becomes a new run linked after it, and is returned.
-    // The extents of both are dropped: they are measured again.
+    // The extents of both are dropped: they are measured again. Of a run
+    // that shows other text, the first part stands for all its model's
+    // characters.
     KTRichTextRun* SplitAfter(int32_t count);
     // Takes the text of the run that follows it and drops that run.
     void MergeNext();
@@ -46,6 +52,10 @@ struct KTRichTextRun {
     int32_t height = 0;
     // Added by justification, shared among the run's spaces.
     int32_t extraSpace = 0;
+    // Of a laid-out run whose text is not its model's (a variable field
+    // shows its value): how many characters the model's run holds, which
+    // positions count; -1 when the text is the model's.
+    int32_t modelLength = -1;
     KTRichTextFontItem* font = nullptr;
     // For each character, the width of the text from the start through it.
     std::vector<int32_t> extents;

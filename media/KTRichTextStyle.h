@@ -54,6 +54,8 @@ public:
 
     enum AlignmentKind : int32_t { AlignLeft = 0, AlignRight = 1, AlignCentre = 2, AlignJustified = 3 };
     enum TabKind : int32_t { TabLeft = 0, TabRight = 1, TabCentre = 2, TabDecimal = 3 };
+    // Line spacing in 1024ths of the line's height: one line's height.
+    static constexpr int32_t SingleSpacing = 1024;
 
     struct TabStop {
         int32_t kind;
@@ -193,7 +195,7 @@ private:
     uint32_t shadowColour = 0x969696;
     KTRichTextTagIdList tagIds;
     int32_t alignment = AlignLeft;
-    int32_t lineSpacing = 1024;
+    int32_t lineSpacing = SingleSpacing;
     int32_t leftIndent = 0;
     int32_t rightIndent = 0;
     int32_t firstLineIndent = 0;

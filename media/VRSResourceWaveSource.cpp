@@ -62,7 +62,8 @@ bool VRSResourceWaveSource::ReadHeader(const uint8_t* bytes, uint32_t size, uint
             dataLength = std::min(chunkSize, resourceSize - dataOffset);
             return true;
         }
-        position = body + chunkSize;
+        // RIFF pads a chunk of odd size to an even one.
+        position = body + chunkSize + chunkSize % 2;
     }
     return false;
 }

@@ -160,15 +160,20 @@ void VRSAnimationController::Stop() {
         moved->AnimationEnded(this);
 }
 
+// A bounce without speed has placed its object at its first step and would
+// only place it there again: it waits, running, for a start with a speed.
 void VRSAnimationController::OnUpdate(uint32_t& due) {
+    bool standsStill = false;
     if (running) {
         const uint8_t kind = GetAnimationProperties().kind;
-        if (kind == Bounce || kind == VerticalBounce || kind == HorizontalBounce)
+        if (kind == Bounce || kind == VerticalBounce || kind == HorizontalBounce) {
             StepBounce();
-        else
+            standsStill = horizontalSpeed == 0 && verticalSpeed == 0;
+        } else {
             StepPath();
+        }
     }
-    due = running ? VRSUpdateController::DueNow : VRSUpdateController::NotDue;
+    due = running && !standsStill ? VRSUpdateController::DueNow : VRSUpdateController::NotDue;
 }
 
 // Context

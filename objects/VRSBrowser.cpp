@@ -1,6 +1,6 @@
 #include "objects/VRSBrowser.h"
 
-#include <cstring>
+#include <cctype>
 #include <memory>
 
 #include <oleauto.h>
@@ -21,9 +21,15 @@
 
 namespace {
 
-bool StartsWithWithoutCase(const KTString& text, const char* start) {
-    const int32_t length = int32_t(std::strlen(start));
-    return text.GetLength() >= length && _strnicmp(text.CStr(), start, size_t(length)) == 0;
+// A scheme ("https:", "mailto:", "ms-help:") names a place of its own; one
+// letter before the colon is a drive.
+bool StartsWithScheme(const char* address) {
+    if (!std::isalpha(static_cast<unsigned char>(address[0])))
+        return false;
+    const char* c = address + 1;
+    while (std::isalnum(static_cast<unsigned char>(*c)) || *c == '+' || *c == '-' || *c == '.')
+        ++c;
+    return *c == ':' && c - address >= 2;
 }
 
 // What follows a drive ("C:"), and what follows the last folder.
@@ -134,7 +140,8 @@ bool VRSBrowser::ReceiveAction(VRSObjectAction& action, VRSActionContext& contex
         RunCommand("GoHome", true);
         break;
     case VRSBrowserAction::PollBusy:
-        PollBusy();
+        if (action.GetExtraWord() == pollSerial)
+            PollBusy();
         break;
     default:
         break;
@@ -247,8 +254,7 @@ KTString VRSBrowser::ResolveAddress(const KTString& given, bool fromVariable, ui
     } else {
         address = given;
     }
-    if (address.IsEmpty() || mode == 0 || StartsWithWithoutCase(address, "http:") ||
-        StartsWithWithoutCase(address, "ftp:"))
+    if (address.IsEmpty() || mode == 0 || StartsWithScheme(address.CStr()))
         return address;
     VRSApp* app = VRSGetApp();
     VRSFileManager* files = app ? app->GetFileManager() : nullptr;
@@ -323,11 +329,12 @@ void VRSBrowser::PollBusy() {
     SchedulePoll();
 }
 
-void VRSBrowser::SchedulePoll() { PostCommand(VRSBrowserAction::PollBusy, PollInterval); }
+void VRSBrowser::SchedulePoll() { PostCommand(VRSBrowserAction::PollBusy, PollInterval, ++pollSerial); }
 
-void VRSBrowser::PostCommand(uint8_t command, uint32_t delay) {
+void VRSBrowser::PostCommand(uint8_t command, uint32_t delay, uint32_t serial) {
     auto action = std::make_unique<VRSBrowserAction>();
     action->SetActionCode(VRSActionCode::BrowserCommand);
+    action->SetExtraWord(serial);
     action->GetProperties().command = command;
     action->GetProperties().addressMode = GetBrowserProperties().urlMode;
     PostAction(std::move(action), GetCode(), delay);

@@ -77,10 +77,10 @@ public:
 
     // The address a go asks for, or empty for none: the variable's value
     // (`fromVariable`), else the address itself, else the start address;
-    // then completed by the mode unless it is a web address ("http:" or
-    // "ftp:") or the mode is 0: 1 its folder, name and extension on the
-    // CD-ROM, any other mode its name and extension in the publication's
-    // folder.
+    // then completed by the mode unless it starts with a scheme ("http:",
+    // "mailto:"; a drive is none) or the mode is 0: 1 its folder, name and
+    // extension on the CD-ROM, any other mode its name and extension in the
+    // publication's folder.
     KTString ResolveAddress(const KTString& given, bool fromVariable, uint32_t mode) const;
     // The address handed to the system's web browser.
     void OpenInSystemBrowser(const KTString& address);
@@ -117,8 +117,10 @@ private:
     // Stop, back, forward and home.
     void RunCommand(const char* method, bool attachFirst);
     void PollBusy();
+    // The next poll, which makes every poll still pending void: however
+    // often the reader goes somewhere, one chain of polls runs.
     void SchedulePoll();
-    void PostCommand(uint8_t command, uint32_t delay);
+    void PostCommand(uint8_t command, uint32_t delay, uint32_t serial = 0);
     // Draws the strip when what it shows changed; the strip's text height,
     // 0 without a window or a strip.
     int32_t UpdateStatus();
@@ -137,6 +139,8 @@ private:
     // The "Busy" property's id once looked up.
     static constexpr DISPID BusyNotLookedUp = -2000;
     DISPID busyDispId = BusyNotLookedUp;
+    // The serial, in its extra word, of the poll posted last.
+    uint32_t pollSerial = 0;
     // What the strip shows; ForceRedraw draws it anew.
     static constexpr int32_t ForceRedraw = 2;
     int32_t statusShown = ForceRedraw;

@@ -122,7 +122,9 @@ void VRSScrollbar::PlaceThumb() {
 }
 
 // The ratios of a stored record are held to [0, 1] here as a report's are,
-// so that no length or offset leaves the track's range.
+// so that no length or offset leaves the track's range; a thumb longer than
+// the track (its minimum, its picture or its width on a short bar) is held
+// to it, off the buttons.
 void VRSScrollbar::PlaceThumb(const VRSRect& track, int32_t width) {
     const VRSScrollbarProperties& record = GetScrollbarProperties();
     VRSGraphicalObject* thumb = FindPart(record.thumb);
@@ -132,7 +134,7 @@ void VRSScrollbar::PlaceThumb(const VRSRect& track, int32_t width) {
     int32_t length = ThumbImageLength(*thumb, width);
     if (length == 0)
         length = record.proportionalThumb ? int32_t(trackHeight * LimitRatio(record.pageRatio)) : width;
-    length = std::max(length, MinimumThumbLength);
+    length = std::min(std::max(length, MinimumThumbLength), std::max(trackHeight, 0));
     const int32_t top = track.top + int32_t((trackHeight - length) * LimitRatio(record.positionRatio) + 0.5);
     thumb->SetRect(VRSRect(track.left, top, track.right, top + length));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app/VRSApp.h"
+#include "core/app/VRSPlayer.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/resources/VRSResourceManager.h"
@@ -71,7 +72,6 @@ bool VRSSlideshow::ReceiveAction(VRSObjectAction& action, VRSActionContext& cont
 
 void VRSSlideshow::BeginPageInstance(VRSPageInstance& instance, bool active) {
     VRSHotSpot::BeginPageInstance(instance, active);
-    currentSlide = 0;
     passesDone = 0;
     VoidPendingStep();
     shownSlide = -1;
@@ -82,6 +82,8 @@ void VRSSlideshow::BeginPageInstance(VRSPageInstance& instance, bool active) {
     // the order's position past its end.
     if (order.GetCount() > 0 && order.GetPosition() >= order.GetCount())
         order.Previous();
+    // A shuffled show is drawn from the start with the slide it plays first.
+    currentSlide = IsRandom() && slideCount > 0 ? order.Current() : 0;
     running = false;
     SetSurfaceIndex(0);
 }
@@ -140,8 +142,6 @@ void VRSSlideshow::StartByItself() {
     const bool byItself = GetSlideshowProperties().showFlags & VRSSlideshowProperties::RunsByItself;
     if (!byItself || running || slideCount == 0 || !IsInteractive() || !IsVisible())
         return;
-    if (IsRandom())
-        currentSlide = order.Current();
     Start();
 }
 
@@ -292,9 +292,12 @@ void VRSSlideshow::PostStep(uint32_t delay) {
     PostAction(std::move(step), GetCode(), delay);
 }
 
-// In pattern mode every slide takes the first entry's time and effect.
+// In pattern mode every slide takes the first entry's time and effect. A
+// slide stays at least one grid point: a step due within the drain that
+// posts it would run the whole show in that drain, and a show without end
+// would never let the drain finish.
 uint32_t VRSSlideshow::SlideTime() const {
-    return GetSlideshowProperties().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)];
+    return std::max(GetSlideshowProperties().slideTimes[IsPatternMode() ? 0 : size_t(currentSlide)], VRSPlayer::Grid);
 }
 
 const VRSFXParams& VRSSlideshow::SlideEffect() const {

@@ -67,8 +67,8 @@ public:
     virtual const VRSSlideshowProperties& GetSlideshowProperties() const = 0;
 
     bool ReceiveAction(VRSObjectAction& action, VRSActionContext& context) override;
-    // Stopped on slide 0 before the first entry; in pattern mode the files
-    // are looked up again.
+    // Stopped before the first entry, on slide 0 or, shuffled, on the
+    // order's current slide; in pattern mode the files are looked up again.
     void BeginPageInstance(VRSPageInstance& instance, bool active) override;
     // A show that runs by itself starts once it is visible on an
     // interactive view.
@@ -109,6 +109,8 @@ public:
     int32_t GetShownSlide() const { return shownSlide; }
     int32_t GetSlideCount() const { return slideCount; }
     int32_t GetPassesDone() const { return passesDone; }
+    // The shuffled order of a show in random order.
+    const VRSShuffleSequence& GetOrder() const { return order; }
     bool IsRunning() const { return running; }
     // Pattern mode: the file of each slide.
     const std::vector<KTString>& GetFolderFiles() const { return folderFiles; }

@@ -121,6 +121,7 @@ void VRSSoundObject::ReceivePlay(const VRSSoundObjectAction& action) {
     if (!sound)
         return;
     const VRSSoundProperties& record = GetSoundProperties();
+    ++plays;
     SetChannelVolume(*sound, record.fadeIn ? 0 : record.volume);
     const int32_t length = PlayChannel(*sound, action.GetLoops(), action.GetFrom(), action.GetTo());
     if (!FollowsPlay(length))
@@ -131,14 +132,16 @@ void VRSSoundObject::ReceivePlay(const VRSSoundObjectAction& action) {
         auto* stop = new VRSSoundObjectAction;
         stop->SetActionCode(VRSActionCode::Stop);
         stop->SetFade(record.fadeOut);
+        stop->SetPlay(plays);
         const uint32_t played = uint32_t(std::max(length, 0));
         PostToSelf(played > record.fadeOut ? played - record.fadeOut : 0, stop);
     }
 }
 
+// The fade-out of an earlier play, still pending, would cut a replay short.
 void VRSSoundObject::ReceiveStop(const VRSSoundObjectAction& action) {
     VRSSoundReceiver* sound = GetSound();
-    if (!sound)
+    if (!sound || (action.GetPlay() != 0 && action.GetPlay() != plays))
         return;
     if (action.GetFade() == 0) {
         StopChannel(*sound);

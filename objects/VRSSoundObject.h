@@ -91,4 +91,7 @@ private:
     // Posts the action to the object itself, delayed by that many ms.
     void PostToSelf(uint32_t delay, VRSSoundObjectAction* action);
     void AddressToSelf(VRSObjectAction& action) const;
+
+    // Counts the plays begun: names the play that a posted stop belongs to.
+    uint32_t plays = 0;
 };

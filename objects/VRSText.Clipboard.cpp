@@ -88,7 +88,7 @@ void VRSText::Paste() {
     std::string text;
     if (!ReadText(text))
         return;
-    InsertText(text.data(), int32_t(text.size()));
+    InsertReplacing(text.data(), int32_t(text.size()));
     Invalidate();
     UpdateCaret(true);
     if (GetTextProperties().editFlags & VRSTextProperties::CommitEveryChange)

@@ -209,10 +209,12 @@ bool VRSText::ReceiveFieldMouse(const VRSGraphicalObjectAction& action) {
         BeginSelectionAt(x, y);
         return true;
     case VRSActionCode::LeftButtonUp:
-        if (runView)
-            runView->ReleaseCaptureObject(this);
+        // Releasing the capture ends the selection at once, so the
+        // selection reaches the release point first.
         if (focused)
             EndSelectionAt(x, y);
+        if (runView)
+            runView->ReleaseCaptureObject(this);
         return true;
     case VRSActionCode::LeftDoubleClick:
         if (focused)
@@ -333,11 +335,12 @@ void VRSText::MoveByKey(uint16_t key, bool shift, bool control) {
     int32_t oldX = 0, oldY = 0;
     GetScrollOffset(oldX, oldY);
     if (shift) {
+        // The engine's caret is the selection's moving end: the anchor
+        // rounds to the selection's edge, so comparing with it picks the
+        // wrong end whenever the anchor is odd.
         int32_t moving = caret;
         if (hadCaret)
             SetCaret(caret);
-        else
-            moving = GetAnchor() == start ? end : start;
         MovePosition(key, control, moving);
         ExtendSelection(SkipVariableRun(moving, backward));
     } else {
@@ -447,11 +450,24 @@ bool VRSText::HandleChar(uint16_t code) {
 }
 
 void VRSText::InsertTyped(char character) {
-    InsertChar(character);
+    InsertReplacing(&character, 1);
     Invalidate();
     UpdateCaret(true);
     if (GetTextProperties().editFlags & VRSTextProperties::CommitEveryChange)
         CommitToVariable();
+}
+
+// The engine leaves text that replaced a selection selected; typing goes on
+// after it, at the start of the next line when it ends a paragraph.
+void VRSText::InsertReplacing(const char* text, int32_t count) {
+    InsertText(text, count);
+    int32_t start = 0, end = 0;
+    if (!GetSelection(start, end))
+        return;
+    KTString inserted;
+    GetSelectedText(inserted);
+    const bool endsParagraph = inserted.GetLength() > 0 && inserted.CStr()[inserted.GetLength() - 1] == '\n';
+    SetCaret(endsParagraph ? end + 1 : end);
 }
 
 // Variable fields
@@ -496,8 +512,8 @@ void VRSText::UpdateCaret(bool scroll) {
     if (!GetCaret(caret)) {
         DestroySystemCaret();
         int32_t start = 0, end = 0;
-        if (GetSelection(start, end))
-            ScrollIntoView(GetAnchor() == end ? start : end);
+        if (scroll && GetSelection(start, end))
+            ScrollIntoView(caret);
         return;
     }
     if (scroll)

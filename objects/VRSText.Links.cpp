@@ -104,10 +104,10 @@ void VRSText::BeginLinks(VRSPageInstance& instance) {
 
 void VRSText::MouseToLinks(const VRSGraphicalObjectAction& action) {
     bool onCharacter = false;
-    const int32_t position = PositionFromPoint(action.GetX() - GetRect().left - marginX,
-                                               action.GetY() - GetRect().top - marginY, &onCharacter);
-    int32_t runStart = 0;
-    const KTRichTextRun* run = onCharacter ? RunAtPosition(position, runStart) : nullptr;
+    const KTRichTextRun* run =
+        RunFromPoint(action.GetX() - GetRect().left - marginX, action.GetY() - GetRect().top - marginY, onCharacter);
+    if (!onCharacter)
+        run = nullptr;
     const auto ids = run && run->style ? run->style->GetTagIds() : KTRichText::TextStyle::Setting<TagIdList>{};
     ForEachLinkOf(GetTextProperties(), [&](Link& link) {
         link.HandleMouse(action, ids.isSet && ids.value.Contains(link.id), *this);

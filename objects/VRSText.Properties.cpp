@@ -35,7 +35,6 @@ void CopyStyle(KTRichText::TextStyle& to, const KTRichText::TextStyle& from) {
 VRSText::VRSHypertextLink* VRSText::VRSHypertextLink::Clone() const {
     auto* copy = new VRSHypertextLink;
     copy->id = id;
-    copy->state = state;
     copy->events.CopyFrom(events);
     copy->eventMap.CopyFrom(eventMap);
     return copy;

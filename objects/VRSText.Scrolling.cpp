@@ -46,7 +46,9 @@ int32_t VRSText::GetTopLine(bool& exact) {
     return line;
 }
 
+// The system caret moves with the text it stands in.
 void VRSText::AfterScroll() {
+    UpdateCaret(false);
     Invalidate();
 }
 

@@ -104,7 +104,7 @@ void VRSText::BeginPageInstance(VRSPageInstance& instance, bool active) {
     NotifyScrollbar();
     if (TakesFocusWhenShown() && IsVisible() && active)
         TakeFocus();
-    if (ReadsAlongWhenShown())
+    if (ReadsAlongWhenShown() && IsVisible())
         StartReadAlong();
 }
 
@@ -258,8 +258,10 @@ void VRSText::ComputeLayoutBox() {
     }
     marginX = box.left - own.left;
     marginY = box.top - own.top;
-    const int32_t width = GetTextProperties().IsSingleLineField() ? SingleLineWidth : box.GetWidth();
-    SetSize(width, box.GetHeight());
+    // A single-line field never wraps, yet aligns its text in the box seen.
+    const bool singleLine = GetTextProperties().IsSingleLineField();
+    SetSize(singleLine ? SingleLineWidth : box.GetWidth(), box.GetHeight());
+    SetAlignmentWidth(singleLine ? box.GetWidth() : 0);
     if (IsLayoutStale())
         Invalidate();
 }

@@ -37,7 +37,8 @@ public:
         VRSHypertextLink& operator=(const VRSHypertextLink&) = delete;
         virtual ~VRSHypertextLink() = default;
 
-        // A new link with the id, the state and copies of the events and map.
+        // A new link with the id and copies of the events and map; its
+        // state is its own, from normal.
         virtual VRSHypertextLink* Clone() const;
         // A mouse action of the text, with whether its point lies on one of
         // the link's characters: its triggers fire and its state follows.
@@ -285,6 +286,8 @@ private:
     bool MovePosition(uint16_t key, bool control, int32_t& position);
     void DeleteByKey(bool backward);
     void InsertTyped(char character);
+    // Inserted text that replaces a selection leaves the caret after it.
+    void InsertReplacing(const char* text, int32_t count);
     bool CopySelection();
     // The caret's place in client coordinates; false when it lies outside.
     bool CaretClientRect(VRSRect& rect);

@@ -114,7 +114,8 @@ VRSRect VRSVideo::MciWindowRect(uint16_t videoFlags, const VRSRect& objectRect, 
     VRSRect cut(0, 0, 0, 0);
     if ((videoFlags & VRSVideoProperties::LayoutBits) == Tiled)
         return cut;
-    const std::vector<VRSRect> placed = FrameDestinations(videoFlags, objectRect, pictureWidth, pictureHeight);
+    const std::vector<VRSRect> placed =
+        FrameDestinations(videoFlags, objectRect, pictureWidth, pictureHeight, objectRect);
     if (!placed.empty())
         cut.Intersect(placed.front(), objectRect);
     return cut;
@@ -198,7 +199,7 @@ bool VRSVideo::OnChildMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void VRSVideo::OnPlayEnded() {
-    if (repeatsLeft == 0 || !opened) {
+    if (!HasRepeatLeft() || !opened) {
         Stop(false);
         return;
     }

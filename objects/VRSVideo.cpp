@@ -32,8 +32,6 @@ VRSSoundReceiver* Sound() {
     return app ? app->GetSoundManager() : nullptr;
 }
 
-int64_t Clamp(int64_t value, int64_t low, int64_t high) { return std::max(low, std::min(value, high)); }
-
 } // namespace
 
 VRSVideo::VRSVideo(VRSClassCode classCode, int32_t instance) : VRSHotSpot(classCode, instance) {}
@@ -227,11 +225,13 @@ void VRSVideo::AdoptDecoder(std::unique_ptr<KTVideoStream> opened, std::unique_p
                        : VRSRect(0, 0, 0, 0);
     if (buildsMask && format) {
         keyMask = std::make_unique<VRSDib>();
-        if (keyMask->CreateMask(&format->bmiHeader))
-            RebuildMask();
-        else
+        if (!keyMask->CreateMask(&format->bmiHeader))
             keyMask.reset();
     }
+    // An AVI decodes no frame as it opens: until it plays, the video would
+    // show, print and key a black frame.
+    if (!ShowFrame())
+        RebuildMask();
 }
 
 void VRSVideo::Close() {
@@ -277,6 +277,14 @@ int64_t VRSVideo::MsOfFrames(int64_t frames) const { return frames * frameMicros
 
 int32_t VRSVideo::LastFrame() const { return frameCount > 0 ? frameCount - 1 : OpenEnd; }
 
+// Held as an unsigned number of ms: a negative time lies past every other.
+// Its sign is read before the frame, which rounds toward 0 and would take
+// less than a frame below 0 for frame 0.
+int32_t VRSVideo::FrameHeldToLast(int32_t milliseconds) const {
+    const int64_t last = LastFrame();
+    return int32_t(milliseconds < 0 ? last : std::min(FrameAtMs(milliseconds), last));
+}
+
 // Playing
 
 void VRSVideo::Play(int32_t from, int32_t to) {
@@ -297,10 +305,9 @@ void VRSVideo::Play(int32_t from, int32_t to) {
 
 void VRSVideo::PlayDecoder(int32_t from, int32_t to) {
     repeatsLeft = GetVideoProperties().repeat;
-    const int64_t last = LastFrame();
     if (from != Unset)
-        fromPos = int32_t(Clamp(FrameAtMs(from), 0, last));
-    toPos = to == Unset ? int32_t(last) : int32_t(Clamp(FrameAtMs(to), 0, last));
+        fromPos = FrameHeldToLast(from);
+    toPos = to == Unset ? LastFrame() : FrameHeldToLast(to);
     if (from != Unset)
         currentFrame = fromPos;
     fromPos = std::min(fromPos, currentFrame);
@@ -400,7 +407,7 @@ int64_t VRSVideo::PlayTime() {
 }
 
 bool VRSVideo::TakeRepeat() {
-    if (repeatsLeft == 0)
+    if (!HasRepeatLeft())
         return false;
     if (repeatsLeft > 0)
         --repeatsLeft;
@@ -451,8 +458,11 @@ void VRSVideo::OnUpdate(uint32_t& due) {
 
 // Drawing
 
+// Tiles start at the object's top left; only those that meet the area
+// are given, so that a small frame tiled over a large rect costs what the
+// area shows, not the whole rect, at every paint.
 std::vector<VRSRect> VRSVideo::FrameDestinations(uint16_t videoFlags, const VRSRect& objectRect, int32_t frameWidth,
-                                                 int32_t frameHeight) {
+                                                 int32_t frameHeight, const VRSRect& area) {
     std::vector<VRSRect> rects;
     if (frameWidth <= 0 || frameHeight <= 0)
         return rects;
@@ -462,12 +472,19 @@ std::vector<VRSRect> VRSVideo::FrameDestinations(uint16_t videoFlags, const VRSR
     case AtOrigin:
         rects.emplace_back(objectRect.left, objectRect.top, objectRect.left + frameWidth, objectRect.top + frameHeight);
         break;
-    case Tiled:
-        for (int32_t y = 0; y < height; y += frameHeight)
-            for (int32_t x = 0; x < width; x += frameWidth)
+    case Tiled: {
+        VRSRect shown;
+        if (!shown.Intersect(objectRect, area))
+            break;
+        const auto firstTile = [](int32_t offset, int32_t size) { return offset / size * size; };
+        for (int32_t y = firstTile(shown.top - objectRect.top, frameHeight); y < shown.bottom - objectRect.top;
+             y += frameHeight)
+            for (int32_t x = firstTile(shown.left - objectRect.left, frameWidth); x < shown.right - objectRect.left;
+                 x += frameWidth)
                 rects.emplace_back(objectRect.left + x, objectRect.top + y, objectRect.left + x + frameWidth,
                                    objectRect.top + y + frameHeight);
         break;
+    }
     case Stretched: {
         VRSRect target = objectRect;
         if (videoFlags & VRSVideoProperties::KeepsAspect)
@@ -502,8 +519,9 @@ void VRSVideo::DrawContent(const VRSRect& area, VRSDrawContext& canvas) {
         const auto* info = reinterpret_cast<const BITMAPINFO*>(frame->GetHeader());
         const int32_t width = frame->GetWidth();
         const int32_t height = frame->GetHeight();
-        for (const VRSRect& destination :
-             FrameDestinations(Properties().videoFlags, GetRect(), frameRect.GetWidth(), frameRect.GetHeight())) {
+        const std::vector<VRSRect> destinations = FrameDestinations(
+            Properties().videoFlags, GetRect(), frameRect.GetWidth(), frameRect.GetHeight(), visible);
+        for (const VRSRect& destination : destinations) {
             if (mask && mask->GetBits())
                 canvas.DrawTransparentDIB(destination, 0, 0, width, height, frame->GetBits(), mask->GetBits(), info,
                                           reinterpret_cast<const BITMAPINFO*>(mask->GetHeader()));

@@ -124,9 +124,9 @@ public:
     void OnPlayEnded();
 
     // Where the frame of that size is drawn in the object's rect by the
-    // layout: one rect, or a tile a rect.
+    // layout: one rect, or a tile a rect for the tiles that meet the area.
     static std::vector<VRSRect> FrameDestinations(uint16_t videoFlags, const VRSRect& objectRect, int32_t frameWidth,
-                                                  int32_t frameHeight);
+                                                  int32_t frameHeight, const VRSRect& area);
     // The MCI window's rect in page coordinates for a picture of that size,
     // cut to the object's rect; empty (all 0) when nothing shows.
     static VRSRect MciWindowRect(uint16_t videoFlags, const VRSRect& objectRect, int32_t pictureWidth,
@@ -178,6 +178,8 @@ private:
     int64_t MsOfFrames(int64_t frames) const;
     // The last frame, or OpenEnd without a count.
     int32_t LastFrame() const;
+    // The frame of a play's from or to, held to the last one.
+    int32_t FrameHeldToLast(int32_t milliseconds) const;
     // Takes a frame time in microseconds; 0 keeps the one before.
     void SetFrameMicros(int64_t micros);
     // The sound track from that frame to its end.
@@ -186,6 +188,10 @@ private:
     int64_t PlayTime();
     // Back to fromPos for the next repeat; false when none is left.
     bool TakeRepeat();
+    // Whether another play is to come: without end, or a count above 0.
+    bool HasRepeatLeft() const { return repeatsLeft == Endless || repeatsLeft > 0; }
+    // The repeats of a video that plays without end.
+    static constexpr int32_t Endless = -1;
     void RebuildMask();
     void DeleteDecoder();
 

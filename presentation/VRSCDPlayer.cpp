@@ -157,5 +157,5 @@ void VRSCDPlayer::PlayEnded(WPARAM status, LPARAM endedDevice) {
 }
 
 int32_t VRSCDPlayer::PlayFor(VRSObject&, int32_t loops, uint32_t newFrom, uint32_t newTo) {
-    return Play(loops, newFrom, newTo) ? duration : 0;
+    return Play(loops, newFrom, newTo) ? duration : NotStarted;
 }

@@ -123,7 +123,7 @@ void VRSMidiPlayer::PlayEnded(WPARAM status, LPARAM endedDevice) {
 int32_t VRSMidiPlayer::PlayFor(VRSObject& object, int32_t loops, uint32_t newFrom, uint32_t newTo) {
     KTString file;
     if (!object.GetResourceFilePath(file) || !Open(file) || !Play(loops, newFrom, newTo))
-        return 0;
+        return NotStarted;
     return duration;
 }
 

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr uint32_t FullScale = 0xFFFF;
 // More channels than any line has: a driver's count is not trusted further.
 constexpr uint32_t MaxChannels = 32;
 
@@ -67,24 +66,28 @@ bool SearchVolumeControls(uint32_t componentType, Use&& use) {
 
 } // namespace
 
-bool VRSMixerVolume::Read(uint32_t componentType, uint32_t& packed) {
+VRSMixerVolume::Levels VRSMixerVolume::Levels::Scaled(int32_t percent) const {
+    const auto scale = [percent](uint32_t level) { return uint32_t(uint64_t(level) * uint32_t(percent) / 100); };
+    return Levels{scale(left), scale(right)};
+}
+
+bool VRSMixerVolume::Read(uint32_t componentType, Levels& levels) {
     return SearchVolumeControls(componentType, [&](VRSMixer&, const Control& control, MIXERCONTROLDETAILS&,
                                                    const std::vector<MIXERCONTROLDETAILS_UNSIGNED>& values) {
-        const uint32_t left = values[0].dwValue * 100 / FullScale;
-        const uint32_t right = control.channels > 1 ? values[1].dwValue * 100 / FullScale : left;
-        packed = right << 16 | left;
+        levels.left = values[0].dwValue;
+        levels.right = control.channels > 1 ? values[1].dwValue : levels.left;
         return true;
     });
 }
 
-bool VRSMixerVolume::Write(uint32_t componentType, int32_t left, int32_t right) {
+bool VRSMixerVolume::Write(uint32_t componentType, const Levels& levels) {
     return SearchVolumeControls(componentType, [&](VRSMixer& mixer, const Control& control,
                                                    MIXERCONTROLDETAILS& details,
                                                    std::vector<MIXERCONTROLDETAILS_UNSIGNED>& values) {
         // Further channels keep the values just read.
-        values[0].dwValue = DWORD(left * int32_t(FullScale) / 100);
+        values[0].dwValue = levels.left;
         if (control.channels > 1)
-            values[1].dwValue = DWORD(right * int32_t(FullScale) / 100);
+            values[1].dwValue = levels.right;
         return mixer.SetValues(control.device, details);
     });
 }

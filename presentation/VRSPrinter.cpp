@@ -9,6 +9,7 @@
 #include "core/app/VRSPrintJobHost.h"
 #include "core/behaviour/VRSActionCodes.h"
 #include "core/behaviour/VRSPrinterAction.h"
+#include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
 #include "core/publication/VRSPageInstance.h"
 #include "core/publication/VRSPublication.h"
@@ -60,15 +61,19 @@ void CentreOnScreen(HWND window) {
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Every page of the publication, in tree order.
+// Every page of the publication that the reader may see now, in tree order:
+// a chapter whose password this run has not accepted keeps its pages.
 std::vector<VRSPage*> PagesOf(VRSPublication& publication) {
     std::vector<VRSPage*> pages;
     VRSContainerCursor walk(&publication);
     if (!walk.Begin())
         return pages;
-    for (auto* node = walk.First(true); node; node = walk.Next(true))
-        if (auto* page = dynamic_cast<VRSPage*>(node))
+    for (auto* node = walk.First(true); node; node = walk.Next(true)) {
+        auto* page = dynamic_cast<VRSPage*>(node);
+        const VRSChapter* chapter = page ? page->GetChapter() : nullptr;
+        if (page && (!chapter || publication.IsChapterOpen(chapter->GetCode())))
             pages.push_back(page);
+    }
     return pages;
 }
 
@@ -123,13 +128,14 @@ void VRSPrinter::Print(const VRSPrinterAction& request) {
         player->FindReceiver(request.GetViewCode(), VRSObjectCode::None(), VRSObjectCode::None()));
     const uint32_t flags = request.GetFlags();
     VRSPage* page = nullptr;
-    sourceView = nullptr;
+    printsViewWindow = false;
     if (!(flags & VRSPrinterAction::PrintTextFile)) {
         if (flags & VRSPrinterAction::PrintViewWindow) {
             auto* runView = dynamic_cast<VRSRunView*>(view);
             if (!runView)
                 return;
-            sourceView = runView;
+            printsViewWindow = true;
+            sourceViewCode = request.GetViewCode();
             TakeImage(*runView, runView->GetPageRect());
         } else if (!(page = FindPrintedPage(request, view))) {
             return;
@@ -301,13 +307,19 @@ void VRSPrinter::PrintPages() {
 }
 
 void VRSPrinter::PrintAllPages() {
-    VRSPageInstance* first = printerView->GetPageInstance();
-    VRSPublication* publication = first->GetPage()->FindPublication();
-    if (!publication || device->StartDocument(printerContext, PagesDocument) <= 0) {
+    VRSPublication* publication = printerView->GetPageInstance()->GetPage()->FindPublication();
+    const std::vector<VRSPage*> pages = publication ? PagesOf(*publication) : std::vector<VRSPage*>();
+    // With every chapter locked there is nothing to print: the spooler gets
+    // no document rather than one without pages.
+    if (pages.empty()) {
+        Abort();
+        return;
+    }
+    if (device->StartDocument(printerContext, PagesDocument) <= 0) {
         AbortDocument();
         return;
     }
-    for (VRSPage* page : PagesOf(*publication)) {
+    for (VRSPage* page : pages) {
         if (VRSPageInstance* previous = printerView->GetPageInstance())
             previous->GetPage()->ReleaseInstance(*printerView);
         if (!ShowInPrinterView(*page) || !TakeImage(*printerView, printerView->GetPageInstance()->GetPageRect()) ||
@@ -325,7 +337,8 @@ void VRSPrinter::PrintAllPages() {
 bool VRSPrinter::PrintImage() {
     if (device->StartPage(printerContext) <= 0 || !PumpAndAsk())
         return false;
-    HWND shownIn = sourceView ? sourceView->GetWindow() : printerView ? printerView->GetWindow() : nullptr;
+    VRSView* source = printsViewWindow ? SourceView() : nullptr;
+    HWND shownIn = source ? source->GetWindow() : printerView ? printerView->GetWindow() : nullptr;
     const SIZE screen = ScreenResolution(shownIn);
     const SIZE printer = {device->GetCaps(printerContext, LOGPIXELSX), device->GetCaps(printerContext, LOGPIXELSY)};
     const SIZE page = {device->GetCaps(printerContext, HORZRES), device->GetCaps(printerContext, VERTRES)};
@@ -415,7 +428,11 @@ bool VRSPrinter::PumpAndAsk() {
         DispatchMessageA(&message);
         VRSCallbackGuard::RethrowPending();
     }
-    return jobs->IsPrinting();
+    return jobs->IsPrinting() && (!printsViewWindow || SourceView());
+}
+
+VRSView* VRSPrinter::SourceView() const {
+    return dynamic_cast<VRSView*>(player->FindReceiver(sourceViewCode, VRSObjectCode::None(), VRSObjectCode::None()));
 }
 
 void VRSPrinter::AbortDocument() {

@@ -7,6 +7,7 @@
 
 #include "core/app/VRSPrintReceiver.h"
 #include "foundation/KTString.h"
+#include "foundation/VRSObjectCode.h"
 #include "foundation/VRSRect.h"
 #include "graphics/VRSDib.h"
 
@@ -74,7 +75,8 @@ private:
     void PrintTextFile(const VRSPrinterAction& request);
     bool PrintTextPages(const char* text);
     // Works off the messages that wait; false once the printing flag is
-    // cleared, or when the program is told to quit.
+    // cleared, when the program is told to quit, or when the view whose
+    // window prints has been closed.
     bool PumpAndAsk();
     // Ends a document that failed or was cancelled, and the job with it.
     void AbortDocument();
@@ -85,11 +87,15 @@ private:
     void EndJob();
     void ReleasePrinterView();
     void DeletePrinterContext();
+    // Looked up again after every pump: the reader may close the view while
+    // its window prints. Null once it is gone.
+    VRSView* SourceView() const;
 
     VRSPlayer* player = nullptr;
     VRSPrintJobHost* jobs = nullptr;
     VRSPrintDevice* device;
-    VRSView* sourceView = nullptr;
+    bool printsViewWindow = false;
+    VRSObjectCode sourceViewCode;
     std::unique_ptr<VRSPrinterView> printerView;
     bool allPages = false;
     VRSDib image;

@@ -109,6 +109,10 @@ bool VRSRunView::SetPageInstance(VRSPageInstance* instance) {
     offsetX = std::max(offsetX, 0);
     offsetY = std::max(offsetY, 0);
     Layout(clientRect.right, clientRect.bottom, false, true);
+    // The objects redraw only where they lie: what they leave uncovered of
+    // the page before would stay in the page image.
+    if (screenBuffer)
+        screenBuffer->GetImage().InvalidateAll();
     pageStarted = false;
     mouseRefreshPending = true;
     return true;

@@ -48,8 +48,7 @@ VRSSoundManager::~VRSSoundManager() {
     midiObject.Reset();
     for (const Channel& channel : channels)
         if (channel.startupRead)
-            VRSMixerVolume::Write(channel.mixerLine, VRSMixerVolume::Left(channel.startupVolume),
-                                  VRSMixerVolume::Right(channel.startupVolume));
+            VRSMixerVolume::Write(channel.mixerLine, channel.startupVolume);
     Unregister();
 }
 
@@ -151,9 +150,10 @@ int32_t VRSSoundManager::PlayMidi(VRSObject& object, int32_t loops, uint32_t fro
     Record(MidiChannel, &object);
     midiObject.Reset(object.Clone());
     const int32_t duration = midiPlayer->PlayFor(*midiObject, loops, from, to);
-    if (duration == 0) {
+    if (duration == VRSTrackPlayer::NotStarted) {
         midiObject.Reset();
         Forget(MidiChannel);
+        return 0;
     }
     return duration;
 }
@@ -179,9 +179,10 @@ int32_t VRSSoundManager::PlayCDAudio(VRSObject& object, int32_t loops, uint32_t 
     cdObject = &object;
     Record(CDChannel, &object);
     const int32_t duration = cdPlayer->PlayFor(object, loops, from, to);
-    if (duration == 0) {
+    if (duration == VRSTrackPlayer::NotStarted) {
         cdObject = nullptr;
         Forget(CDChannel);
+        return 0;
     }
     return duration;
 }
@@ -287,8 +288,7 @@ void VRSSoundManager::ApplyPercent(ChannelIndex index, int32_t percent) {
     Channel& channel = channels[index];
     channel.percent = percent;
     if (channel.startupRead)
-        VRSMixerVolume::Write(channel.mixerLine, percent * VRSMixerVolume::Left(channel.startupVolume) / 100,
-                              percent * VRSMixerVolume::Right(channel.startupVolume) / 100);
+        VRSMixerVolume::Write(channel.mixerLine, channel.startupVolume.Scaled(percent));
 }
 
 void VRSSoundManager::PostToSelf(uint32_t delay, VRSObjectAction* action) {

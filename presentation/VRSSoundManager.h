@@ -8,6 +8,7 @@
 #include "foundation/VRSObjectCode.h"
 #include "media/VRSWaveSourceWatcher.h"
 #include "presentation/VRSChannelNotices.h"
+#include "presentation/VRSMixerVolume.h"
 #include "presentation/VRSTrackPlayer.h"
 #include "presentation/VRSWavePlayer.h"
 
@@ -89,8 +90,8 @@ private:
     struct Channel {
         uint32_t mixerLine;
         bool startupRead = false;
-        // Right percent << 16 | left percent.
-        uint32_t startupVolume = 0;
+        // The control's own values: whole percents would lose a little on each run.
+        VRSMixerVolume::Levels startupVolume;
         int32_t percent = 0;
         Fade fade;
         VRSObjectCode object{0, 0, 0};

@@ -11,9 +11,12 @@ class VRSTrackPlayer {
 public:
     virtual ~VRSTrackPlayer() = default;
 
+    // What PlayFor answers for a play that did not start.
+    static constexpr int32_t NotStarted = -2;
+
     // Opens the device for the object (which outlives the play) and plays
     // from, to, loops more times; the duration in ms including the
-    // repetitions, -1 without end, 0 when it did not start.
+    // repetitions (0 for an empty range), -1 without end, NotStarted.
     virtual int32_t PlayFor(VRSObject& object, int32_t loops, uint32_t from, uint32_t to) = 0;
     // Stops when playing and closes the device.
     virtual void StopAndClose() = 0;

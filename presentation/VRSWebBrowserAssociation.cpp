@@ -74,13 +74,17 @@ bool VRSWebBrowserAssociation::AddressArgument(const KTString& address, KTString
 bool VRSWebBrowserAssociation::QuotedArgument(const KTString& address, KTString& argument) {
     const char* text = address.CStr();
     const int32_t length = address.GetLength();
-    if (length == 0)
+    if (length == 0 || text[0] == '-')
         return false;
     for (int32_t i = 0; i < length; ++i)
         if (text[i] == '"' || IsControl(text[i]))
             return false;
     argument = KTString("\"");
     argument += address;
+    // The command line's rule: backslashes before a quote stand for half as
+    // many, and an odd one makes the quote part of the argument.
+    for (int32_t i = length; i > 0 && text[i - 1] == '\\'; --i)
+        argument += "\\";
     argument += "\"";
     return true;
 }

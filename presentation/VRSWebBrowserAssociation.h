@@ -27,9 +27,11 @@ public:
     // is longer than MaxValueLength. Nothing is created.
     static bool ReadDefaultValue(HKEY__* root, const KTString& subKey, KTString& value);
     // The address as the program's one argument: cut at its first blank and
-    // enclosed in double quotes. False for an empty address and for one that
-    // holds a double quote or a control character, which would let it add
-    // arguments of its own.
+    // enclosed in double quotes, the backslashes at its end doubled so that
+    // the last cannot escape the closing quote. False for an empty address,
+    // for one that begins with "-" (the program would take it for an
+    // option) and for one that holds a double quote or a control character,
+    // which would let it add arguments of its own.
     static bool AddressArgument(const KTString& address, KTString& argument);
     // The same for the whole address, blanks and all.
     static bool QuotedArgument(const KTString& address, KTString& argument);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the player and plays a publication under Wine: the one given, else the
-# bundled demo. Without a DISPLAY it plays on a virtual display and saves a
-# screenshot of what the player shows after a few seconds.
+# bundled demo, the tour. Without a DISPLAY it plays on a virtual display and
+# saves a screenshot of what the player shows after a few seconds.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/wine-env.sh"
@@ -9,13 +9,12 @@ own_display="${DISPLAY:-}"
 [ -n "$own_display" ] || vrs_stop_at_exit
 bash "$here/build.sh"
 vrs_wine_ready
-publication="$(winepath -w "${1:-$VRS_BUILD_DIR/fixtures/demo.vrs}")"
 if [ -n "$own_display" ]; then
     export DISPLAY="$own_display"
-    exec wine "$VRS_BUILD_DIR/player.exe" "$publication"
+    vrs_play "$VRS_BUILD_DIR/player.exe" "$@"
 fi
 shot="${SCREENSHOT:-$VRS_ROOT/player-screenshot.png}"
-wine "$VRS_BUILD_DIR/player.exe" "$publication" &
+vrs_play "$VRS_BUILD_DIR/player.exe" "$@" &
 player=$!
 sleep "${PLAY_SECONDS:-6}"
 import -window root "$shot"

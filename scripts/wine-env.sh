@@ -170,6 +170,13 @@ vrs_wine_restart() {
     vrs_wine_ready
 }
 
+# The bundled demo: the tour of the fixtures, which the build writes.
+VRS_BUNDLED_DEMO="$VRS_BUILD_DIR/fixtures/tour.vrs"
+
+# Becomes the player $1 playing the publication $2, else the bundled demo:
+# the command of scripts/play.sh.
+vrs_play() { exec wine "$1" "$(winepath -w "${2:-$VRS_BUNDLED_DEMO}")"; }
+
 # The homes of the build tree: its own folder and every slot's made so far.
 vrs_homes() {
     echo "$VRS_BUILD_DIR"

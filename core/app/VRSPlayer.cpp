@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t Grid = 55;
 constexpr uint32_t RetryWhileTransitionRuns = 10;
 const VRSObjectCode noCode(0, 0, 0);
 
@@ -108,6 +107,21 @@ bool VRSPlayer::ReceiveAction(VRSObjectAction& action, VRSActionContext&) {
 
 bool VRSPlayer::OnTimerTick(uint32_t now) {
     lastTickTime = now;
+    // Once the outermost drain ends, what the drains were given has run or
+    // waits for a later tick.
+    struct Counted {
+        explicit Counted(VRSPlayer& player) : player(player) { ++player.drains; }
+        ~Counted() {
+            if (--player.drains == 0)
+                player.postedInDrain.clear();
+        }
+        VRSPlayer& player;
+    } counted(*this);
+    Drain();
+    return true;
+}
+
+void VRSPlayer::Drain() {
     bool grouped = false;
     uint32_t group = 0;
     KTAutoPtr<VRSObjectAction> action;
@@ -118,7 +132,7 @@ bool VRSPlayer::OnTimerTick(uint32_t now) {
     while (eventQueue && eventQueue->PopDue(lastTickTime, action, condition, due)) {
         if (grouped && due != group)
             UpdateViews();
-        DeliverDue(*action, condition.Get());
+        DeliverInDrain(*action, condition.Get());
         action.Reset();
         condition.Reset();
         group = due;
@@ -126,7 +140,17 @@ bool VRSPlayer::OnTimerTick(uint32_t now) {
     }
     if (grouped)
         UpdateViews();
-    return true;
+}
+
+void VRSPlayer::DeliverInDrain(VRSObjectAction& action, VRSEventCondition* condition) {
+    const auto posted = std::find(postedInDrain.begin(), postedInDrain.end(), &action);
+    const bool wasPostedInDrain = posted != postedInDrain.end();
+    if (wasPostedInDrain)
+        postedInDrain.erase(posted);
+    const bool outer = deliveringPostedInDrain;
+    deliveringPostedInDrain = wasPostedInDrain;
+    DeliverDue(action, condition);
+    deliveringPostedInDrain = outer;
 }
 
 // The condition is evaluated inside the same guard as the delivery: what it
@@ -173,6 +197,8 @@ void VRSPlayer::PostAction(uint32_t delay, VRSObjectAction* action, VRSEventCond
     KTAutoPtr<VRSEventCondition> ownedCondition(condition);
     if (!eventQueue)
         return;
+    if (drains > 0 && delay == 0)
+        postedInDrain.push_back(action);
     eventQueue->Post(DueAfterTick(VRSClock::Read(), delay), ownedAction.Release(), ownedCondition.Release());
 }
 
@@ -182,10 +208,14 @@ void VRSPlayer::PostAction(uint32_t delay, VRSObjectAction* action, VRSEventCond
 // that same drain, and what it waits for could never move on: a delayed
 // action goes to the next grid point instead. Only delays shorter than the
 // grid can fall so early, and only while that tick is not after now.
+// Without a delay an action runs in the drain that posts it, unless that
+// drain was given the one posting it without delay too: a chain of them
+// would hold it for ever.
 uint32_t VRSPlayer::DueAfterTick(uint32_t now, uint32_t delay) const {
     const uint32_t due = DueTime(now, delay);
     const bool byTheTick = VRSClock::NotAfter(due, lastTickTime) && VRSClock::NotAfter(lastTickTime, now);
-    return delay > 0 && delay < Grid && byTheTick ? due + Grid : due;
+    const bool waits = delay == 0 ? deliveringPostedInDrain : delay < Grid;
+    return waits && byTheTick ? due + Grid : due;
 }
 
 void VRSPlayer::SendAction(VRSObjectAction& action) {
@@ -392,7 +422,7 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
     if (!source)
         source = LastView();
 
-    bool push = true;
+    bool push = action.GetPushesHistory();
     VRSObjectCode target = action.GetTarget();
     VRSPage* page = nullptr;
     if (source && IsSystemCode(target)) {
@@ -432,8 +462,12 @@ bool VRSPlayer::GotoPage(VRSPlayerGotoPageAction& action) {
     if (view) {
         ReleaseViewPage(*view);
         if (!view->IsTransitionDone()) {
-            PostAction(RetryWhileTransitionRuns,
-                       NewPlayerAction(VRSActionCode::GotoPage, page->GetCode(), action.GetViewSelector()), nullptr);
+            // The retry keeps what the request was: a step back or forward,
+            // which has moved through the history, does not push.
+            VRSPlayerGotoPageAction* retry =
+                NewPlayerAction(VRSActionCode::GotoPage, page->GetCode(), action.GetViewSelector());
+            retry->SetPushesHistory(push);
+            PostAction(RetryWhileTransitionRuns, retry, nullptr);
             return true;
         }
     } else {

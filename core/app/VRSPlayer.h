@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/app/VRSActionReceiver.h"
 #include "core/app/VRSApp.h"
@@ -33,6 +34,9 @@ public:
     // Delays are clamped below half the clock's range: an action due 2^31 ms
     // or more ahead would count as already due.
     static constexpr uint32_t MaxDelay = 0x7FFFFFF0;
+    // Due times fall on this grid of milliseconds: an action posted to wait
+    // less than that may fall due in the drain that posts it.
+    static constexpr uint32_t Grid = 55;
 
     // Sets the process-wide application pointer to this player.
     VRSPlayer();
@@ -141,8 +145,14 @@ private:
     using ViewList = KTList<VRSPageView*, KTListBase::MaxCursors>;
 
     // DueTime, moved one grid point on when a delayed action would fall due
-    // by the last tick.
+    // by the last tick, and so would an action without delay posted by one
+    // that the drain running was itself given without delay.
     uint32_t DueAfterTick(uint32_t now, uint32_t delay) const;
+    // Delivers what is due by the last tick, in groups of equal due times.
+    void Drain();
+    // The drain's delivery of an entry, knowing whether that drain was
+    // given the entry without delay.
+    void DeliverInDrain(VRSObjectAction& action, VRSEventCondition* condition);
 
     // Runs act on every view in list order.
     template <class Act>
@@ -171,6 +181,14 @@ private:
     KTAutoPtr<VRSResourceManager> resourceManager;
     KTAutoPtr<VRSEventQ> eventQueue;
     KTAutoPtr<VRSTimer> timer;
+    // The drains running (a delivery's modal loop drains again), the
+    // actions posted without delay while they run, and whether the
+    // delivery running is of one of those: an action that posts itself
+    // again without delay then waits for the next grid point, and cannot
+    // hold the drain for ever.
+    int32_t drains = 0;
+    std::vector<const VRSObjectAction*> postedInDrain;
+    bool deliveringPostedInDrain = false;
     ViewList views;
     VRSReceiverTable receiverTable;
     // Holds the publication's variables.

@@ -43,6 +43,11 @@ public:
     void SetViewSelector(const VRSObjectCode& code) { viewSelector = code; }
     const VRSObjectCode& GetTarget() const { return target; }
     void SetTarget(const VRSObjectCode& code) { target = code; }
+    // Whether the page shown goes into the view's history. Not stored: only
+    // the player's own retry of a step back or forward clears it, as that
+    // step has moved through the history already.
+    bool GetPushesHistory() const { return pushesHistory; }
+    void SetPushesHistory(bool pushes) { pushesHistory = pushes; }
 
 protected:
     void ReadFields(VRSCompiledFile& file) override;
@@ -50,4 +55,5 @@ protected:
 private:
     VRSObjectCode viewSelector;
     VRSObjectCode target;
+    bool pushesHistory = true;
 };

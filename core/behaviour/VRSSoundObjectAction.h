@@ -47,6 +47,12 @@ public:
         relative = isRelative ? 1 : 0;
     }
 
+    // The play of a sound object that a stop it posts to itself belongs to:
+    // that stop does nothing once the object has begun another play. 0 (a
+    // stop read or sent by anyone else): whatever plays.
+    uint32_t GetPlay() const { return play; }
+    void SetPlay(uint32_t serial) { play = serial; }
+
 protected:
     void ReadFields(VRSCompiledFile& file) override;
 
@@ -58,4 +64,5 @@ private:
     uint8_t channels = AllChannels;
     uint8_t relative = 0;
     int16_t volume = 100;
+    uint32_t play = 0;
 };

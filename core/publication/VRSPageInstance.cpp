@@ -46,10 +46,8 @@ void VRSPageInstance::Activate(VRSPageView& shownIn) {
 
 // The flag carries no meaning when objects are detached.
 void VRSPageInstance::Deactivate() {
-    if (VRSResourceManager* resources = VRSGetResourceManager()) {
+    if (VRSResourceManager* resources = VRSGetResourceManager())
         resources->RemoveActivePage(GetPageCode());
-        resources->ClearPreloadOrder();
-    }
     VRSObject::ForEachObjectIn(*this, [](VRSObject& object) { object.EndPageInstance(false); });
     view = nullptr;
 }

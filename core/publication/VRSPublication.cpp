@@ -71,6 +71,11 @@ bool VRSPublication::CheckChapterPassword(const VRSObjectCode& chapterCode) {
            properties.chapterPasswords.CheckChapter(chapterCode, properties.askMode == 1);
 }
 
+bool VRSPublication::IsChapterOpen(const VRSObjectCode& chapterCode) {
+    const VRSPublicationProperties& properties = *GetProperties();
+    return !properties.hasChapterPasswords || properties.chapterPasswords.CheckChapter(chapterCode, false);
+}
+
 bool VRSPublication::GetNextPage(const VRSObjectCode& pageCode, VRSPage*& page) {
     return GetAdjacentPage(pageCode, Step::Forward, page);
 }

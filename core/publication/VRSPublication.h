@@ -101,6 +101,9 @@ public:
     virtual VRSPalette* GetPalette() = 0;
     // True when the chapter may be entered; without chapter passwords always.
     virtual bool CheckChapterPassword(const VRSObjectCode& chapterCode);
+    // True when the chapter is open without asking: it has no password, or
+    // the password the run accepted opens it.
+    bool IsChapterOpen(const VRSObjectCode& chapterCode);
 
     // The chapters: the children that are chapters, in file order.
     std::vector<VRSChapter*> GetChapters();

@@ -358,16 +358,21 @@ void VRSResourceManager::AddUser(uint32_t resourceId, const VRSObjectCode& code)
 }
 
 void VRSResourceManager::AddActivePage(const VRSObjectCode& pageCode) {
-    if (std::none_of(activePages.begin(), activePages.end(),
-                     [&](const ActivePage& active) { return active.page == pageCode; }))
+    auto found = std::find_if(activePages.begin(), activePages.end(),
+                              [&](const ActivePage& active) { return active.page == pageCode; });
+    if (found != activePages.end())
+        ++found->views;
+    else
         activePages.push_back(ActivePage{pageCode, {}});
 }
 
 void VRSResourceManager::RemoveActivePage(const VRSObjectCode& pageCode) {
     auto found = std::find_if(activePages.begin(), activePages.end(),
                               [&](const ActivePage& active) { return active.page == pageCode; });
-    if (found != activePages.end())
-        activePages.erase(found);
+    if (found == activePages.end() || --found->views > 0)
+        return;
+    activePages.erase(found);
+    ClearPreloadOrder();
 }
 
 // An empty code (all 0, as an unset stored code reads) or none names no page:

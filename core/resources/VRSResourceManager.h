@@ -99,6 +99,9 @@ public:
     bool Evict(bool large, bool small);
 
     void AddUser(uint32_t resourceId, const VRSObjectCode& code);
+    // A page counts as active for as long as some view shows it: each view
+    // that shows it adds it, each that leaves it removes it once. The last
+    // removal forgets what the page wanted and the preload order.
     void AddActivePage(const VRSObjectCode& pageCode);
     void RemoveActivePage(const VRSObjectCode& pageCode);
     // The code joins the active page's wanted pages, up to MaxWanted; an
@@ -132,6 +135,7 @@ private:
     struct ActivePage {
         VRSObjectCode page;
         std::vector<VRSObjectCode> wanted;
+        int32_t views = 1;
     };
 
     int64_t MeasureFreeMemory() const;

@@ -1,6 +1,7 @@
 #include "core/state/VRSVariableList.h"
 
 #include <ctime>
+#include <vector>
 
 #include "foundation/KTListCursor.h"
 #include "foundation/VRSLetterCase.h"
@@ -29,7 +30,9 @@ KTString Padded(int32_t value, int32_t digits) {
 
 } // namespace
 
-VRSVariableList::~VRSVariableList() {
+VRSVariableList::~VRSVariableList() { DeleteAll(); }
+
+void VRSVariableList::DeleteAll() {
     VRSVariable* variable = nullptr;
     while (variables.GetAt(variable, 0)) {
         variables.RemoveValue(variable);
@@ -59,15 +62,22 @@ VRSVariable& VRSVariableList::FindOrCreate(const KTString& name) {
     return *made;
 }
 
+// The variables that exist are taken by identity, not by position: a
+// handler that looks up a variable already deleted makes it again, at the
+// end of the list.
 void VRSVariableList::Clear() {
-    for (int32_t existing = variables.GetCount(); existing > 0; --existing) {
-        VRSVariable* first = nullptr;
-        if (!variables.GetAt(first, 0))
-            return;
-        first->SetString(KTString());
-        variables.RemoveValue(first);
-        delete first;
+    std::vector<VRSVariable*> existing;
+    VRSVariable* variable = nullptr;
+    for (int32_t i = 0; variables.GetAt(variable, i); ++i)
+        existing.push_back(variable);
+    for (VRSVariable* original : existing) {
+        if (!variables.Contains(original))
+            continue;
+        original->SetString(KTString());
+        variables.RemoveValue(original);
+        delete original;
     }
+    DeleteAll();
 }
 
 void VRSVariableList::UpdateSystemVariables(uint32_t elapsedMilliseconds, const std::tm& localTime) {

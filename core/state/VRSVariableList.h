@@ -25,8 +25,9 @@ public:
     VRSVariable& FindOrCreate(const KTString& name);
     // Empties each variable that exists, first to last, with its change
     // notice, and deletes it right after. No walk of the list is open while a
-    // notice runs, so its handler may look variables up; a variable that a
-    // handler makes during the clearing stays.
+    // notice runs, so its handler may look variables up; the variables that
+    // handlers make meanwhile are deleted too, without notices: the list
+    // ends empty.
     void Clear();
     // The once-a-second refresh of the clock variables: PUBLICATION_TIME
     // holds the whole seconds of the elapsed time, the SYSTEM_TIME_ ones the
@@ -40,6 +41,8 @@ public:
     int32_t GetCount() const { return variables.GetCount(); }
 
 private:
+    // Deletes every variable without notices.
+    void DeleteAll();
     void UpdateElapsedTime(uint32_t elapsedMilliseconds);
     void UpdateClock(const std::tm& localTime);
 

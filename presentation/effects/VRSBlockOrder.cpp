@@ -1,5 +1,8 @@
 #include "presentation/effects/VRSBlockOrder.h"
 
+#include <numeric>
+#include <utility>
+
 #include "foundation/VRSRandom.h"
 
 namespace {
@@ -47,8 +50,8 @@ void VRSBlockOrder::Start() {
     } else if (order == OutwardSpiralOrder) {
         StartOutwardSpiral();
     } else if (order == Random) {
-        visited.assign(size_t(columns) * size_t(rows), false);
-        VisitUnvisited(VRSRandom::Next() % (columns * rows));
+        Shuffle();
+        Visit(shuffled.front());
     }
 }
 
@@ -103,8 +106,8 @@ void VRSBlockOrder::Advance(int32_t done) {
         InwardSpiral();
     else if (order == OutwardSpiralOrder)
         OutwardSpiral();
-    else if (order == Random && done < columns * rows)
-        VisitUnvisited(VRSRandom::Next() % (columns * rows - done));
+    else if (order == Random && done >= 0 && size_t(done) < shuffled.size())
+        Visit(shuffled[size_t(done)]);
 }
 
 // Along the line; past its end, one line on and back the other way.
@@ -183,13 +186,19 @@ void VRSBlockOrder::TurnAtLimit(int32_t closing) {
     dy = -closing * oldDx;
 }
 
-void VRSBlockOrder::VisitUnvisited(int32_t index) {
-    for (size_t cell = 0; cell < visited.size(); ++cell) {
-        if (visited[cell] || index-- > 0)
-            continue;
-        visited[cell] = true;
-        column = int32_t(cell % size_t(columns));
-        row = int32_t(cell / size_t(columns));
-        return;
+// Once at the start, so that each cell then costs one step: picking each
+// next cell among those left would scan the grid a cell, and a grid of a
+// cell a pixel would hold the player for hours.
+void VRSBlockOrder::Shuffle() {
+    shuffled.resize(size_t(columns) * size_t(rows));
+    std::iota(shuffled.begin(), shuffled.end(), 0);
+    for (size_t left = shuffled.size(); left > 1; --left) {
+        const uint32_t wide = uint32_t(VRSRandom::Next()) << 15 | uint32_t(VRSRandom::Next());
+        std::swap(shuffled[left - 1], shuffled[wide % left]);
     }
+}
+
+void VRSBlockOrder::Visit(int32_t cell) {
+    column = cell % columns;
+    row = cell / columns;
 }

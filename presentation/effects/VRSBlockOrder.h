@@ -10,7 +10,9 @@
 //   1, 3, 5, 7  diagonals from the four corners;
 //   8           a spiral inward from the top-left corner, going down first;
 //   9           a spiral outward from the centre;
-//   10          random, each cell once;
+//   10          random, each cell once: a shuffle of all cells drawn at
+//               the start, from two values of VRSRandom::Next a cell, so
+//               that grids of more cells than one value reaches fill evenly;
 //   above 10    the first cell, (0, 0), again and again.
 // A walk may pass outside the grid after its last cell; the caller draws
 // only cells inside it.
@@ -21,7 +23,7 @@ public:
     // The grid is at least 1 x 1.
     VRSBlockOrder(int32_t columns, int32_t rows, uint8_t order);
 
-    // The first cell; the random order takes it from VRSRandom::Next.
+    // The first cell; the random order draws its shuffle here.
     void Start();
     // The next cell once `done` of all cells are drawn.
     void Advance(int32_t done);
@@ -38,8 +40,9 @@ private:
     void OutwardSpiral();
     // A turn when the walk has reached the limit ahead of it.
     void TurnAtLimit(int32_t closing);
-    // The index-th unvisited cell in row-major order becomes current and visited.
-    void VisitUnvisited(int32_t index);
+    void Shuffle();
+    // The cell of that row-major number becomes current.
+    void Visit(int32_t cell);
 
     int32_t columns;
     int32_t rows;
@@ -56,6 +59,6 @@ private:
     int32_t top = 0;
     int32_t right = 0;
     int32_t bottom = 0;
-    // The random order's visited cells, row by row.
-    std::vector<bool> visited;
+    // The random order's cells, by row-major number, in the order drawn.
+    std::vector<int32_t> shuffled;
 };

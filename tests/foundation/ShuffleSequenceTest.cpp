@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,22 +6,16 @@
 
 #include "foundation/VRSRandom.h"
 #include "foundation/VRSShuffleSequence.h"
+#include "tests/support/ScopedSeedClock.h"
 
 namespace {
 
 // Gives every shuffle a seed of its own: the multimedia clock would give all
 // the shuffles of one millisecond the same seed, and so the same pass.
-class SteppingSeedClock {
-public:
-    SteppingSeedClock() { VRSRandom::SetSeedClock(Tick); }
-    ~SteppingSeedClock() { VRSRandom::SetSeedClock(nullptr); }
-
-private:
-    static uint32_t Tick() {
-        static uint32_t now = 0;
-        return now += 17;
-    }
-};
+uint32_t SteppingSeeds() {
+    static uint32_t now = 0;
+    return now += 17;
+}
 
 // The entries of the current pass, read without moving the sequence's place
 // for good: steps forward over one whole pass from position 0.
@@ -69,7 +64,7 @@ TEST(VRSShuffleSequence, OneEntryYieldsZeroForever) {
 }
 
 TEST(VRSShuffleSequence, TwoEntriesKeepTheOrderZeroOneInEveryPass) {
-    SteppingSeedClock clock;
+    ScopedSeedClock clock(SteppingSeeds);
     VRSShuffleSequence s;
     s.Resize(2);
     for (int i = 0; i < 200; ++i) {
@@ -79,7 +74,7 @@ TEST(VRSShuffleSequence, TwoEntriesKeepTheOrderZeroOneInEveryPass) {
 }
 
 TEST(VRSShuffleSequence, EveryPassIsAPermutation) {
-    SteppingSeedClock clock;
+    ScopedSeedClock clock(SteppingSeeds);
     VRSShuffleSequence s;
     s.Resize(7);
     std::vector<std::vector<int32_t>> passes;
@@ -94,7 +89,7 @@ TEST(VRSShuffleSequence, EveryPassIsAPermutation) {
 }
 
 TEST(VRSShuffleSequence, NoEntryTwiceInARowAcrossWraps) {
-    SteppingSeedClock clock;
+    ScopedSeedClock clock(SteppingSeeds);
     for (int32_t n : {3, 4, 5, 9}) {
         VRSShuffleSequence forward;
         forward.Resize(n);
@@ -165,6 +160,24 @@ TEST(VRSRandom, ValuesStayWithinFifteenBitsAndRepeatForASeed) {
     VRSRandom::Seed(12345);
     for (int32_t value : first)
         ASSERT_EQ(VRSRandom::Next(), value);
+}
+
+// Counts its reads: a shuffle that reads it once its test has given it up
+// would be seeded by that test's clock.
+int32_t countedReads = 0;
+uint32_t CountedSeeds() { return uint32_t(++countedReads); }
+
+void FailWhileSeededByTheCountedClock() {
+    ScopedSeedClock clock(CountedSeeds);
+    ASSERT_TRUE(false) << "an assertion ends the test early";
+}
+
+TEST(VRSShuffleSequence, ATestsSeedClockIsGivenUpWhenAnAssertionEndsTheTestEarly) {
+    EXPECT_FATAL_FAILURE(FailWhileSeededByTheCountedClock(), "ends the test early");
+    countedReads = 0;
+    VRSShuffleSequence s;
+    s.Resize(3);
+    EXPECT_EQ(countedReads, 0) << "the multimedia clock seeds the shuffle";
 }
 
 } // namespace

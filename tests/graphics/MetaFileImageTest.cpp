@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "graphics/VRSDrawContext.h"
+#include "foundation/KTLittleEndian.h"
 #include "graphics/VRSMetaFileImage.h"
 #include "tests/support/ByteEdits.h"
 #include "tests/support/MemoryResourceBlocks.h"
@@ -105,6 +106,17 @@ TEST_F(MetaFileImageTest, ShortOrDamagedDataGivesNoMetafile) {
         // An enhanced metafile's total size lies at byte 48 of its header.
         {"an enhanced metafile longer than its data", With32(enhanced, 48, uint32_t(enhanced.size() + 1)), true},
         {"an enhanced header without its signature", With32(enhanced, 40, 0), true},
+        // The platform's player trusts every record's size (at byte 4 of
+        // each), up to the end-of-file record of 20 bytes.
+        {"an enhanced record of size 0", With32(enhanced, LoadLittleEndian32(&enhanced[4]) + 4, 0), true},
+        {"an enhanced record past the end", With32(enhanced, LoadLittleEndian32(&enhanced[4]) + 4, 0x10000), true},
+        {"an enhanced record size not of whole words", With32(enhanced, LoadLittleEndian32(&enhanced[4]) + 4, 10),
+         true},
+        {"no end-of-file record", With32(enhanced, enhanced.size() - 20, EMR_SETBKMODE), true},
+        // A Windows record's size in words starts it, behind the 18-byte header.
+        {"a Windows record of size 0", With32(windows, 18, 0), false},
+        {"a Windows record past the end", With32(windows, 18, 0x8000), false},
+        {"a Windows header larger than the metafile", With16(windows, 2, 0x4000), false},
     };
     for (const MetafileCase& test : cases) {
         SCOPED_TRACE(test.name);

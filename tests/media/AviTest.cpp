@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -146,6 +147,20 @@ TEST_F(Avi, AnAudioOnlyFileOpensWithBlocksOfAFifteenthOfASecond) {
 }
 
 // The platform's decompressors give no 24-bit frames of a 32-bit stream.
+// A stream stored top down (its height negative) keeps its top row on top in
+// the bottom-up frame.
+TEST_F(Avi, ATopDownStreamsFramesStandTheRightWayUp) {
+    std::vector<uint8_t> frame = AviFrame(3, 2, 24, 0x22);
+    std::fill(frame.begin(), frame.begin() + 9, uint8_t(0x11)); // the first row stored: the top one
+    const TempFile file(AviWriter().Video(AviVideoFormat(3, -2, 24), {frame}, 15, 1).Build(), ".avi");
+    KTAVI avi;
+    ASSERT_TRUE(avi.Open(file.Path().c_str(), 24));
+    int32_t ms = 0;
+    ASSERT_TRUE(avi.GetFrame(0, ms));
+    EXPECT_EQ(*avi.GetDIB()->PixelAddress(0, 0), 0x11);
+    EXPECT_EQ(*avi.GetDIB()->PixelAddress(0, 1), 0x22);
+}
+
 TEST_F(Avi, FramesThatCannotBeHadAtTwentyFourBitsComeInTheStreamsOwnFormat) {
     const TempFile file(AviWriter().Video(AviVideoFormat(3, 2, 32), ThreeFrames(32), 15, 1).Build(), ".avi");
     KTAVI avi;

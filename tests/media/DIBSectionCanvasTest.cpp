@@ -46,6 +46,12 @@ TEST(DIBSectionCanvas, ColourTablesComeFromThePaletteTheApplicationsOrBlackAndWh
     VRSDIBSectionCanvas mono(4, 4, 1, true, nullptr);
     EXPECT_EQ(ColourTable(mono)[0].rgbRed, 0);
     EXPECT_EQ(ColourTable(mono)[1].rgbRed, 255);
+    // At 4 bits the system's sixteen colours: red, grey and white among them.
+    VRSDIBSectionCanvas sixteen(4, 4, 4, true, nullptr);
+    const RGBQUAD* standard = ColourTable(sixteen);
+    EXPECT_EQ(RGB(standard[7].rgbRed, standard[7].rgbGreen, standard[7].rgbBlue), RGB(192, 192, 192));
+    EXPECT_EQ(RGB(standard[9].rgbRed, standard[9].rgbGreen, standard[9].rgbBlue), RGB(255, 0, 0));
+    EXPECT_EQ(RGB(standard[15].rgbRed, standard[15].rgbGreen, standard[15].rgbBlue), RGB(255, 255, 255));
     EXPECT_TRUE(host.errors.empty());
 }
 

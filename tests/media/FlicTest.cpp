@@ -110,6 +110,30 @@ TEST(Flic, TheFrameIsABottomUpEightBitPictureWithAFullColourTable) {
     EXPECT_EQ(flic.GetMask(), nullptr);
 }
 
+// Opened below a stack of bytes that are not 0, which a colour table read
+// from past the header would take.
+bool OpenBelowFilledStack(KTFlic& flic, const std::vector<uint8_t>& bytes) {
+    volatile uint8_t filler[4096];
+    for (volatile uint8_t& byte : filler)
+        byte = 0xA5;
+    const bool opened = flic.Open(bytes.data(), uint32_t(bytes.size()));
+    filler[0] = filler[sizeof filler - 1];
+    return opened;
+}
+
+TEST(Flic, WithoutAColourChunkTheColourTableIsBlack) {
+    FlicWriter writer(false, Width, Height);
+    writer.Frame().Copy(Ramp);
+    const std::vector<uint8_t> bytes = writer.Build();
+    KTFlic flic;
+    ASSERT_TRUE(OpenBelowFilledStack(flic, bytes));
+    const RGBQUAD* table = flic.GetDIB()->GetColourTable();
+    for (int i = 0; i < 256; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table[i].rgbRed | table[i].rgbGreen | table[i].rgbBlue, 0);
+    }
+}
+
 TEST(Flic, EveryChunkTypeDecodesToItsPixels) {
     FlicBody byteDelta; // skip a line, change one: skip 1, copy {7, 8}
     byteDelta.Word(1).Word(1).Byte(1).Byte(1).Byte(2).Bytes({7, 8});

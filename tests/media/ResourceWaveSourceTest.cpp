@@ -50,6 +50,8 @@ std::vector<OpenCase> OpenCases() {
         {"an 18-byte format", WaveWriter().Format(2, 22050, 16, 18).Data(CountingBytes(40)).Bytes(), true, 40},
         {"a LIST chunk between the format and the data",
          WaveWriter().Format(1, 8000, 8).Chunk("LIST", {1, 2, 3, 4}).Data(CountingBytes(10)).Bytes(), true, 10},
+        {"an odd-sized chunk, then its pad byte, before the data",
+         WaveWriter().Format(1, 8000, 8).Chunk("LIST", {1, 2, 3}).Data(CountingBytes(10)).Bytes(), true, 10},
         {"the data before the format", WaveWriter().Data(CountingBytes(10)).Format(1, 8000, 8).Bytes(), false},
         {"no data chunk", WaveWriter().Format(1, 8000, 8).Bytes(), false},
         {"no format chunk", WaveWriter().Data(CountingBytes(10)).Bytes(), false},

@@ -23,6 +23,19 @@ constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr int32_t Width = 200;
 constexpr int32_t Height = 120;
 
+// An engine whose laid-out runs of the text "[v]" show another text, as a
+// text object's variable fields show their variables' values.
+class ShowingText : public KTRichText {
+public:
+    void CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop) override {
+        KTRichText::CopyRuns(first, copy, stop);
+        for (KTRichTextRun* run = copy; run; run = run->next)
+            if (shown && std::string(run->GetText()) == "[v]")
+                run->text = KTString(shown);
+    }
+    const char* shown = nullptr;
+};
+
 // Text drawn in red at 28 points into a white 24-bit canvas.
 class RichTextDraw : public testing::Test {
 protected:
@@ -62,7 +75,7 @@ protected:
 
     TestGraphicsHost host;
     VRSDIBSectionCanvas canvas{Width, Height, 24, true, nullptr};
-    KTRichText text;
+    ShowingText text;
 };
 
 TEST_F(RichTextDraw, TextIsDrawnInItsColourInsideItsCell) {
@@ -148,6 +161,28 @@ TEST_F(RichTextDraw, TheScrollOffsetMovesTheTextAndTheClipHolds) {
     EXPECT_EQ(Count(Red, VRSRect(box.left + 20 + box.GetWidth() / 2, 0, Width, Height)), 0);
 }
 
+// A clip over the right part of a line, as when another object redraws over
+// it, gets back the text of the runs there, the selection's inversion
+// included; the runs left of it stay undrawn.
+TEST_F(RichTextDraw, AClipRightOfTheLinesFirstRunStillGetsItsText) {
+    Make("H");
+    const Style* bold = SharedLook(text, [](Style& s) { s.SetBold(true); });
+    text.ReplaceRuns(Chain({{"HH"}, {"HH", bold}}));
+    text.Layout();
+    const KTRichTextRun& second = *FirstRun().next;
+    const VRSRect right(second.x, 0, Width, Height);
+    text.SetCaret(0);
+    text.ExtendSelection(3); // the first H
+    Draw(right);
+    EXPECT_GT(Count(Red, Box(second)), 20);
+    EXPECT_EQ(Count(Red, right, false), 0);
+    EXPECT_EQ(Count(Black, right, false), 0);
+    text.SetCaret(6);
+    text.ExtendSelection(7); // the last H
+    Draw(right);
+    EXPECT_GT(Count(Black, Box(second)), 20);
+}
+
 // A tagged run is drawn in the look of its effect, over its own style.
 TEST_F(RichTextDraw, ATaggedRunIsDrawnInItsEffectsLook) {
     Make("H");
@@ -204,6 +239,36 @@ TEST_F(RichTextDraw, TheSelectionIsInvertedOverTheLinesHeight) {
     text.SetCaret(2);
     Draw();
     EXPECT_EQ(Count(Black, VRSRect(0, 0, Width, Height)), 0);
+}
+
+// The selection counts the model's characters: after a run that shows a
+// longer or shorter text than its own, the selected character is the one
+// inverted, and a selected run of its own text is inverted whole.
+TEST_F(RichTextDraw, ASelectionAfterARunShowingOtherTextInvertsWhatIsShown) {
+    for (const char* shown : {"longer", "w"}) {
+        SCOPED_TRACE(shown);
+        Make("x");
+        const Style* bold = SharedLook(text, [](Style& s) { s.SetBold(true); });
+        text.shown = shown;
+        text.ReplaceRuns(Chain({{"a"}, {"[v]", bold}, {"bcd"}}));
+        text.Layout();
+        const KTRichTextLine& line = text.GetLines()[0];
+        const KTRichTextRun& value = *line.firstRun->next;
+        const KTRichTextRun& after = *value.next;
+        ASSERT_STREQ(after.GetText(), "bcd");
+        text.SetCaret(10);
+        text.ExtendSelection(11); // the c, character 5 of the model
+        Draw();
+        const VRSRect c(after.x + after.extents[0], line.top, after.x + after.extents[1], line.GetBottom());
+        EXPECT_EQ(Count(White, c), 0);
+        EXPECT_EQ(Count(Black, c, false), 0);
+        text.SetCaret(2);
+        text.ExtendSelection(7); // the run of its own text
+        Draw();
+        const VRSRect whole(value.x, line.top, value.x + value.width, line.GetBottom());
+        EXPECT_EQ(Count(White, whole), 0);
+        EXPECT_EQ(Count(Black, whole, false), 0);
+    }
 }
 
 // A selection that starts at a tab is inverted from where the tab starts.

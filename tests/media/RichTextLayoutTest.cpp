@@ -140,6 +140,69 @@ TEST(RichTextLayout, AlignmentMovesTheLineAndJustificationSpreadsTheFreeRoom) {
     EXPECT_EQ(last->width, 80);
 }
 
+// Characters are 10 wide and the room 100: each run starts where the one
+// before ends once its spaces are widened, whatever the styles.
+TEST(RichTextLayout, AJustifiedLineOfSeveralStylesPlacesEachRunAfterTheOneBefore) {
+    struct JustifyCase {
+        const char* name;
+        std::vector<const char*> texts; // in turn in the plain, bold and italic looks
+        Numbers xs;
+    };
+    const JustifyCase cases[] = {
+        {"a run without spaces after the last widened one", {"aa bb ", "cc", " dddd"}, {0, 80, 100}},
+        {"each run's spaces widened by its share", {"aa ", "bb ", "cc", " dd"}, {0, 40, 80, 100}},
+    };
+    for (const JustifyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedWidthText text;
+        Style justified;
+        justified.SetAlignment(Style::AlignJustified);
+        text.SetDefaultStyle(justified);
+        const Style* looks[] = {nullptr, SharedLook(text, [](Style& s) { s.SetBold(true); }),
+                                SharedLook(text, [](Style& s) { s.SetItalic(true); })};
+        std::vector<RunSpec> runs;
+        for (size_t i = 0; i < c.texts.size(); ++i)
+            runs.push_back({c.texts[i], looks[i % 3]});
+        text.ReplaceRuns(Chain(runs));
+        text.SetSize(100, 0);
+        EXPECT_EQ(RunXs(text, 0), c.xs);
+    }
+}
+
+// A tagged run that ends its line keeps the place and width the line gave
+// it: its final space takes no room, nor any of the justification's.
+TEST(RichTextLayout, ATaggedRunThatEndsALineKeepsItsPlace) {
+    struct EndCase {
+        const char* name;
+        int32_t alignment;
+        const char* before;
+        const char* tagged;
+        int32_t width;
+        int32_t x;
+        int32_t runWidth;
+    };
+    const EndCase cases[] = {
+        {"left-aligned", Style::AlignLeft, "aaaa ", "bb ", 80, 50, 20},
+        {"justified", Style::AlignJustified, "aa ", "b b ", 70, 35, 35},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedWidthText text;
+        Style paragraph;
+        paragraph.SetAlignment(c.alignment);
+        text.SetDefaultStyle(paragraph);
+        KTRichTextTagIdList ids;
+        ids.Add(3);
+        const Style* tagged = SharedLook(text, [&](Style& s) { s.SetTagIds(ids); });
+        text.ReplaceRuns(Chain({{c.before}, {c.tagged, tagged}, {"cccc"}}));
+        text.SetSize(c.width, 0);
+        ASSERT_EQ(LineTexts(text)[0], std::string(c.before) + c.tagged);
+        const KTRichTextRun* run = text.GetLines()[0].firstRun->next;
+        EXPECT_EQ(run->x, c.x);
+        EXPECT_EQ(run->width, c.runWidth);
+    }
+}
+
 // A line without spaces has nothing to spread the room over.
 TEST(RichTextLayout, AJustifiedLineWithoutSpacesStaysAsItIs) {
     auto text = MakeText("abcdefgh", 60, [](Style& s) { s.SetAlignment(Style::AlignJustified); });
@@ -233,18 +296,32 @@ TEST(RichTextLayout, FontsComeFromTheLookOfEachRun) {
 }
 
 // A superscript run sits higher by 70% of its font's height and raises the
-// line's ascent with it.
-TEST(RichTextLayout, SuperscriptRaisesTheRunAndTheLine) {
-    FixedWidthText text;
-    const Style* superscript = SharedLook(text, [](Style& s) { s.SetSuperscript(true); });
-    text.ReplaceRuns(Chain({{"a"}, {"b", superscript}}));
-    text.SetSize(100, 0);
-    const KTRichTextLine& line = text.GetLines()[0];
-    const KTRichTextRun* raised = line.firstRun->next;
-    const TEXTMETRICA& metrics = raised->font->GetMetrics();
-    const int32_t ascent = metrics.tmAscent + metrics.tmHeight * 70 / 100;
-    EXPECT_GE(line.ascent, ascent);
-    EXPECT_EQ(raised->y, line.top + line.ascent - ascent);
+// line's ascent with it; a subscript run sits lower by 30% and deepens the
+// line's descent.
+TEST(RichTextLayout, SuperscriptRaisesAndSubscriptLowersTheRunAndTheLine) {
+    struct ShiftCase {
+        const char* name;
+        std::function<void(Style&)> look;
+        int32_t percent; // of the font's height, upward
+    };
+    const ShiftCase cases[] = {
+        {"superscript", [](Style& s) { s.SetSuperscript(true); }, 70},
+        {"subscript", [](Style& s) { s.SetSubscript(true); }, -30},
+    };
+    for (const ShiftCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        FixedWidthText text;
+        text.ReplaceRuns(Chain({{"a"}, {"b", SharedLook(text, c.look)}}));
+        text.SetSize(100, 0);
+        const KTRichTextLine& line = text.GetLines()[0];
+        const KTRichTextRun* shifted = line.firstRun->next;
+        const TEXTMETRICA& metrics = shifted->font->GetMetrics();
+        const int32_t ascent = metrics.tmAscent + metrics.tmHeight * c.percent / 100;
+        const int32_t descent = metrics.tmDescent - metrics.tmHeight * c.percent / 100;
+        EXPECT_GE(line.ascent, ascent);
+        EXPECT_GE(line.descent, descent);
+        EXPECT_EQ(shifted->y, line.top + line.ascent - ascent);
+    }
 }
 
 TEST(RichTextLayout, TheShadowOffsetIsInPixelsOrInPercentOfTheFontCrossedOver) {
@@ -323,6 +400,38 @@ TEST(RichTextLayout, RelayoutMovesTheFollowingLinesByTheChangeInHeight) {
     text->Relayout(0, 1);
     EXPECT_EQ(LineTexts(*text), (Texts{"aaabb", "b bbb ", "bbb\n", "c\n", "cc\n", "ddd\n"}));
     EXPECT_EQ(LineTops(*text), LineTops(*MakeText("aaabbb bbb bbb\nc\ncc\nddd", 50)));
+}
+
+// After an edit the lines stand where a full layout of the new text puts
+// them, under every vertical alignment, and tagged runs wear their effects.
+TEST(RichTextLayout, RelayoutPlacesLinesAndEffectsAsAFullLayoutDoes) {
+    for (int32_t alignment : {KTRichText::AlignBottom, KTRichText::AlignMiddle, KTRichText::AlignSpread}) {
+        SCOPED_TRACE(alignment);
+        const auto make = [&](const std::string& middle) {
+            auto text = std::make_unique<FixedWidthText>();
+            KTRichTextTagIdList ids;
+            ids.Add(3);
+            text->ReplaceRuns(Chain({{"aaa\n"}, {middle}, {"cc", SharedLook(*text, [&](Style& s) { s.SetTagIds(ids); })}}));
+            text->SetSize(50, 200);
+            text->SetVerticalAlignment(alignment);
+            Style large;
+            large.SetFontSize(30);
+            text->AddTagEffectStyle(3, large);
+            text->Layout();
+            return text;
+        };
+        auto edited = make("bbb\n");
+        edited->GetFirstRun()->next->text = "bbb bbb bbb\n";
+        edited->Relayout(8, 9);
+        auto fresh = make("bbb bbb bbb\n");
+        EXPECT_EQ(LineTexts(*edited), LineTexts(*fresh));
+        EXPECT_EQ(LineTops(*edited), LineTops(*fresh));
+        const KTRichTextRun* tagged = edited->GetLines().back().firstRun;
+        const KTRichTextRun* expected = fresh->GetLines().back().firstRun;
+        EXPECT_EQ(tagged->font, expected->font);
+        EXPECT_EQ(tagged->x, expected->x);
+        EXPECT_EQ(tagged->y, expected->y);
+    }
 }
 
 TEST(RichTextLayout, RelayoutDoesNothingWhileSuspendedOrStale) {

@@ -320,6 +320,30 @@ TEST_F(AnimationSteps, StopAndTheEndOfThePageIdleItAndAStartBeginsAnew) {
     EXPECT_EQ(object->GetRect(), VRSRect(40, 40, 60, 60));
 }
 
+// Without speed a bounce stays where it is and asks for no more steps;
+// a start with a speed moves it again.
+TEST_F(AnimationSteps, ABounceOfSpeedZeroIsIdleUntilStartedWithASpeed) {
+    for (uint8_t kind : {Controller::Bounce, Controller::VerticalBounce, Controller::HorizontalBounce}) {
+        SCOPED_TRACE(int(kind));
+        Place({40, 20, 60, 40});
+        Record().kind = kind;
+        Record().speed = 0;
+        StartAt(Begin);
+        uint32_t due = VRSUpdateController::DueNow;
+        controller->OnUpdate(due);
+        EXPECT_EQ(due, VRSUpdateController::NotDue);
+        EXPECT_TRUE(controller->IsRunning());
+        EXPECT_EQ(object->GetRect(), VRSRect(40, 20, 60, 40));
+        Record().speed = 2;
+        controller->Start();
+        UpdateAt(Begin + 100);
+        EXPECT_NE(object->GetRect(), VRSRect(40, 20, 60, 40));
+        view.instance.Deactivate();
+        view.instance.Remove(object, false);
+        delete object;
+    }
+}
+
 TEST_F(AnimationSteps, AControllerWhoseParentIsNoGraphicalObjectDoesNotStart) {
     controller = new VRSPlayerAnimationController(ControllerCode.GetClassCode(), ControllerCode.instance);
     view.instance.InsertAfter(controller, nullptr);

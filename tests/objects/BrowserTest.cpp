@@ -62,7 +62,7 @@ protected:
 
 } // namespace
 
-TEST_F(Browser, AddressesAreCompletedByTheirModeUnlessTheyAreWebAddresses) {
+TEST_F(Browser, AddressesAreCompletedByTheirModeUnlessTheyStartWithAScheme) {
     player.GetVariables()->FindOrCreate("ADDRESS").SetString("news\\today.htm");
     player.GetVariables()->FindOrCreate("BLANK").SetString("");
     browser.GetProperties()->url = "start.htm";
@@ -75,6 +75,10 @@ TEST_F(Browser, AddressesAreCompletedByTheirModeUnlessTheyAreWebAddresses) {
         {"HTTP://example.com/a.htm", false, 1, "HTTP://example.com/a.htm"},
         {"HTTP://example.com/a.htm", false, 2, "HTTP://example.com/a.htm"},
         {"ftp:files", false, 2, "ftp:files"},
+        {"https://example.com/", false, 2, "https://example.com/"},
+        {"mailto:someone@example.com", false, 1, "mailto:someone@example.com"},
+        {"ms-help.v2+x:topic", false, 2, "ms-help.v2+x:topic"},
+        {"E:f.htm", false, 2, "C:\\PUB\\f.htm"},
         {"dir\\f.htm", false, 0, "dir\\f.htm"},
         {"dir\\f.htm", false, 1, "E:\\dir\\f.htm"},
         {"C:\\dir\\f.htm", false, 1, "E:\\dir\\f.htm"},
@@ -101,6 +105,7 @@ TEST_F(Browser, WithoutTheControlAnAddressGoesToTheSystemBrowserAsOneArgument) {
     browser.GetProperties()->systemBrowserFallback = 1;
     Send(VRSBrowserAction::Navigate, "my pages\\a b.htm", 2);
     Send(VRSBrowserAction::Navigate, "http://example.com/\" -evil", 0);
+    Send(VRSBrowserAction::Navigate, "-new-window", 0);
     ASSERT_EQ(browser.opened.size(), 1u);
     EXPECT_EQ(browser.opened[0].program, "C:\\Program Files\\Some-Browser\\b.exe");
     EXPECT_EQ(browser.opened[0].parameters, "\"C:\\PUB\\a b.htm\"");

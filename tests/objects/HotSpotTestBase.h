@@ -32,6 +32,11 @@ class HeldKeysView : public TestObjectView {
 public:
     using TestObjectView::TestObjectView;
     uint32_t held = 0; // VRSGraphicalObjectAction::Modifier bits
+    // A window that the objects see as the view's, for what needs one (the
+    // system caret); the view itself draws into no window.
+    HWND objectWindow = nullptr;
+
+    HWND__* GetWindow() const override { return objectWindow; }
 
 protected:
     uint32_t GetHeldModifiers() const override { return held; }

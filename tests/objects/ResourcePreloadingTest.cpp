@@ -26,6 +26,24 @@ TEST_F(ResourcePreloadingTest, AShownPageIsActiveUntilItIsLeft) {
     EXPECT_TRUE(resources->GetPreloadOrder().empty()) << "no page is active";
 }
 
+// The view still showing the page keeps its pictures first in line and the
+// pages it wants preloaded.
+TEST_F(ResourcePreloadingTest, APageShownInTwoViewsStaysActiveUntilBothLeaveIt) {
+    Show(1, 1);
+    Show(1, 2);
+    Page(1).PreloadNext();
+    const std::vector<uint32_t> order{1u << 16, 2u << 16};
+    ASSERT_EQ(resources->GetPreloadOrder(), order);
+    Leave(1, 1);
+    EXPECT_EQ(resources->GetPreloadOrder(), order) << "the other view still shows the page";
+    resources->BuildPreloadOrder();
+    EXPECT_EQ(resources->GetPreloadOrder(), order);
+    Leave(1, 2);
+    EXPECT_TRUE(resources->GetPreloadOrder().empty());
+    resources->BuildPreloadOrder();
+    EXPECT_TRUE(resources->GetPreloadOrder().empty()) << "no page is active";
+}
+
 // Slot n is registered n-th: page 1's when it is shown, then pages 2 to 4's
 // by the preloading.
 TEST_F(ResourcePreloadingTest, PreloadingRegistersTheNextThreePagesAndWantsTheNextOne) {

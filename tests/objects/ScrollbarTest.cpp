@@ -231,8 +231,14 @@ const LayoutCase LayoutCases[] = {
     {"HiddenUpButton", {0, 0, 16, 182}, 0, 1, 0.1, 0.0, 1, {true, true, false}, "", "0,166,16,182", "0,0,16,166", ""},
     {"NoButtons", {0, 0, 16, 182}, 0, 1, 0.1, 0.0, 1, {false, false}, "", "", "0,0,16,182", ""},
     // A frame around a pixel leaves a rect turned inside out, with no
-    // button to divide by.
-    {"FramedPixel", {0, 0, 1, 1}, 1, 1, 0.1, 0.0, 1, {false, false}, "", "", "1,1,0,0", "1,1,0,11"},
+    // button to divide by; the thumb is held to the track, which has no room.
+    {"FramedPixel", {0, 0, 1, 1}, 1, 1, 0.1, 0.0, 1, {false, false}, "", "", "1,1,0,0", "1,1,0,1"},
+    // A track of 12 under a square thumb of 16, and one of 6 under the
+    // minimum of 10: the thumb stays off the buttons.
+    {"SquareThumbOverAShortTrack", {0, 0, 16, 24}, 0, 1, 0.5, 1.0, 0, {}, "0,0,16,6", "0,18,16,24", "0,6,16,18",
+     "0,6,16,18"},
+    {"MinimumThumbOverAShortTrack", {0, 0, 16, 12}, 0, 1, 0.1, 0.0, 1, {}, "0,0,16,3", "0,9,16,12", "0,3,16,9",
+     "0,3,16,9"},
     // Horizontal: nothing is laid out; the parts are not placed.
     {"Horizontal", {0, 0, 16, 182}, 0, 0, 0.1, 0.0, 1, {}, "0,0,-1,-1", "", "0,0,-1,-1", "0,0,-1,-1"},
 };

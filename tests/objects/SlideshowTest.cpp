@@ -13,6 +13,7 @@
 #include "core/behaviour/VRSActionContext.h"
 #include "core/behaviour/VRSFrameStreamObjectAction.h"
 #include "core/tree/VRSObjectFlags.h"
+#include "foundation/VRSShuffleSequence.h"
 #include "objects/VRSPlayerSlideshow.h"
 #include "presentation/VRSFX.h"
 #include "presentation/VRSFXManager.h"
@@ -20,6 +21,7 @@
 #include "tests/support/BmpWriter.h"
 #include "tests/support/HotSpotRecordWriter.h"
 #include "tests/support/ResourceWriter.h"
+#include "tests/support/ScopedSeedClock.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestObjectView.h"
@@ -163,7 +165,7 @@ struct Row {
     int32_t value; // Elapse: milliseconds; Act: the action code
     int32_t slide; // Act: the slide of 209 and 210
     // Then:
-    int32_t shows;
+    int32_t shows; // the slide; in a shuffled show, its position in the order
     bool running;
     const char* notices;
 };
@@ -179,7 +181,25 @@ SlideshowFields WithEffectOn(SlideshowFields fields, size_t slide) {
     return fields;
 }
 
+SlideshowFields WithTimesOf(SlideshowFields fields, uint32_t time) {
+    for (auto& slide : fields.slides)
+        slide.time = time;
+    return fields;
+}
+
 const MachineCase MachineCases[] = {
+    // A slide stays at least the grid's 55 ms, an odd delay, which falls
+    // due 1 ms after its grid point: the tick after that shows the next.
+    {"SlideTimesOfZeroShowEachSlideForAGridStep",
+     WithTimesOf(Slides(3, 0), 0),
+     {{Elapse, 0, 0, 0, true, "700"},
+      {Elapse, Grid, 0, 0, true, ""},
+      {Elapse, Grid, 0, 1, true, ""},
+      {Elapse, 2 * Grid, 0, 2, true, ""},
+      {Elapse, 2 * Grid, 0, 2, false, "701"}}},
+    {"EndlessSlideTimesOfZeroGoRoundAGridStepASlide",
+     WithTimesOf(Slides(3, -1), 0),
+     {{Elapse, 0, 0, 0, true, "700"}, {Elapse, 6 * Grid, 0, 0, true, ""}, {Elapse, 2 * Grid, 0, 1, true, ""}}},
     {"ThreeSlidesOnceStopOnTheLastAndTellThePage",
      Slides(3, 0),
      {{Elapse, 0, 0, 0, true, "700"},
@@ -258,6 +278,36 @@ const MachineCase MachineCases[] = {
       {Elapse, Grid, 0, 2, true, ""},
       {Elapse, SlideTime - Grid, 0, 2, true, ""},
       {Elapse, Grid, 0, 0, true, ""}}},
+    {"ARestartedShowRunsAllItsPassesAgain",
+     Slides(2, 1),
+     {{Elapse, 2 * SlideTime, 0, 0, true, "700"},
+      {Act, VRSActionCode::Stop, 0, 0, false, "701"},
+      {Act, VRSActionCode::Play, 0, 0, true, "700"},
+      {Elapse, 3 * SlideTime, 0, 1, true, ""},
+      {Elapse, SlideTime, 0, 1, false, "701"}}},
+    {"ShuffledOnceStopsAtTheEndOfTheOrder",
+     Slides(3, 0, 0x3),
+     {{Elapse, 0, 0, 0, true, "700"},
+      {Elapse, SlideTime, 0, 1, true, ""},
+      {Elapse, SlideTime, 0, 2, true, ""},
+      {Elapse, SlideTime, 0, 2, false, "701"}}},
+    {"ShuffledTwiceCountsAPassAtTheEndOfEachOrder",
+     Slides(2, 1, 0x3),
+     {{Elapse, 2 * SlideTime, 0, 0, true, "700"},
+      {Elapse, SlideTime, 0, 1, true, ""},
+      {Elapse, SlideTime, 0, 1, false, "701"}}},
+    {"ShuffledPreviousFromTheFirstWrapsToANewOrderWhilePassesRemain",
+     Slides(3, -1, 0x2),
+     {{Act, VRSActionCode::PreviousSlide, 0, 2, false, ""},
+      {Act, VRSActionCode::PreviousSlide, 0, 1, false, ""},
+      {Act, VRSActionCode::NextSlide, 0, 2, false, ""},
+      {Act, VRSActionCode::NextSlide, 0, 0, false, ""}}},
+    {"ShuffledPreviousFromTheFirstStaysWithoutPassesLeft",
+     Slides(3, 0, 0x2),
+     {{Act, VRSActionCode::PreviousSlide, 0, 0, false, ""},
+      {Act, VRSActionCode::NextSlide, 0, 1, false, ""},
+      {Act, VRSActionCode::NextSlide, 0, 2, false, ""},
+      {Act, VRSActionCode::NextSlide, 0, 2, false, ""}}},
 };
 
 TEST_F(SlideshowTest, StepsThroughItsSlidesOnActionsAndInTime) {
@@ -276,7 +326,12 @@ TEST_F(SlideshowTest, StepsThroughItsSlidesOnActionsAndInTime) {
                 Send(*show, r.value, r.slide);
             else if (player.last)
                 player.last->End();
-            EXPECT_EQ(show->GetCurrentSlide(), r.shows) << "row " << row;
+            if (c.fields.showFlags & VRSSlideshow::VRSSlideshowProperties::RandomOrder) {
+                EXPECT_EQ(show->GetOrder().GetPosition(), r.shows) << "row " << row;
+                EXPECT_EQ(show->GetCurrentSlide(), show->GetOrder().Current()) << "row " << row;
+            } else {
+                EXPECT_EQ(show->GetCurrentSlide(), r.shows) << "row " << row;
+            }
             EXPECT_EQ(show->IsRunning(), r.running) << "row " << row;
             EXPECT_EQ(Notices(), r.notices) << "row " << row;
             ++row;
@@ -442,6 +497,28 @@ TEST_F(SlideshowDrawingTest, ShowsEachSlideForItsTime) {
     Wait(SlideTime);
     EXPECT_EQ(Shown(), Blue);
     EXPECT_FALSE(show->GetFlags() & VRSObjectFlags::NeedsMask) << "stretched stored pictures cover the rect";
+}
+
+// The seed clock's answer while a test sets it.
+uint32_t givenSeed = 0;
+uint32_t GivenSeed() { return givenSeed; }
+
+// The view draws the page before it starts it: a shuffled show that runs by
+// itself is drawn with the slide it starts on.
+TEST_F(SlideshowDrawingTest, AShuffledShowIsDrawnWithTheSlideItStartsOn) {
+    ScopedSeedClock seeds(GivenSeed);
+    VRSShuffleSequence probe;
+    for (probe.Resize(3); probe.Current() == 0 && givenSeed < 100; probe.Resize(3))
+        ++givenSeed;
+    ASSERT_NE(probe.Current(), 0) << "a seed whose order begins with another slide";
+    VRSPlayerSlideshow* show = AddColours(Slides(3, -1, 0x3));
+    view.Show();
+    const COLORREF colours[] = {Red, Green, Blue};
+    EXPECT_EQ(Shown(), colours[probe.Current()]);
+    show->PageShown();
+    Tick();
+    EXPECT_EQ(show->GetCurrentSlide(), probe.Current());
+    EXPECT_EQ(Shown(), colours[probe.Current()]);
 }
 
 TEST_F(SlideshowDrawingTest, ASteppedEffectShowsTheNewSlideOnceItEnds) {

@@ -146,6 +146,29 @@ TEST_F(SoundObjectTest, TheFadeOutStopIsPostedItsLengthBeforeTheEndAndTheFinalSt
     ExpectNear(TimesOf("stop wave 2", 10200), {10000}, "the final stop", 2);
 }
 
+// A 10 s play with a 3 s fade-out, played again at 5 s: the first play's
+// fade-out, due at 7 s, is not the replay's, which fades at 12 s and stops
+// at 15 s.
+TEST_F(SoundObjectTest, AReplayIsNotCutShortByTheEarlierPlaysFadeOut) {
+    const std::string fades[] = {"fade wave 2 3000 0", "fade MIDI 3000 0", "fade CD audio 3000 0"};
+    const std::string stops[] = {"stop wave 2", "stop MIDI", "stop CD audio"};
+    for (Kind kind : Kinds) {
+        VRSSoundObject* object = Make(kind);
+        Record(*object).fadeOut = 3000;
+        sound.duration = 10000;
+        Show(1);
+        object->Play();
+        Run(5000);
+        Clear();
+        object->Play();
+        ExpectNear(TimesOf(fades[kind], 10200), {7000}, KindNames[kind]);
+        EXPECT_EQ(std::count(player.log.begin() + cleared, player.log.end(), stops[kind]), 1) << KindNames[kind];
+        Leave(1);
+        Discard(object);
+        sound.playCounter = 0;
+    }
+}
+
 // d - fade-out would wrap around below 0: the stop falls due at once. A MIDI
 // or CD play that did not start (0) gets its stop at once too.
 TEST_F(SoundObjectTest, APlayNoLongerThanItsFadeOutGetsItsFadedStopAtOnce) {

@@ -46,16 +46,23 @@ private:
 
 class TextInputTest : public HotSpotTestBase {
 protected:
-    VRSPlayerText* AddField(int32_t instance, uint32_t editFlags, const std::string& variable = {},
-                            uint32_t maxLength = 0) {
+    static TextFields FieldFields(uint32_t editFlags, const std::string& variable = {}, uint32_t maxLength = 0) {
         TextFields fields;
         fields.rtf = "{\\rtf1 }";
         fields.editFlags = editFlags;
         fields.variableName = variable;
         fields.maxLength = maxLength;
+        fields.hotSpot.graphical.triggers = {{StoredTrigger::Keyboard, VK_RETURN, TriggerThirteen}};
+        return fields;
+    }
+    VRSPlayerText* AddField(int32_t instance, uint32_t editFlags, const std::string& variable = {},
+                            uint32_t maxLength = 0) {
+        TextFields fields = FieldFields(editFlags, variable, maxLength);
         GraphicalFields& place = fields.hotSpot.graphical;
         place.left = 0, place.top = 10 * (instance - 1), place.right = 40, place.bottom = 10 * instance - 1;
-        place.triggers = {{StoredTrigger::Keyboard, VK_RETURN, TriggerThirteen}};
+        return ReadField(instance, fields);
+    }
+    VRSPlayerText* ReadField(int32_t instance, const TextFields& fields) {
         return Read<VRSPlayerText>(4, instance, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
     }
 
@@ -216,23 +223,69 @@ TEST_F(TextInputTest, CutCopyAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(FieldText(*field), " worldhello");
 }
 
+namespace {
+
+// The bytes as the clipboard's CF_TEXT, as another program may leave them.
+void PlaceOnClipboard(const char* bytes, size_t size) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(memory), bytes, size);
+    GlobalUnlock(memory);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+}
+
+} // namespace
+
 // A clipboard text without its terminator ends with its block.
 TEST_F(TextInputTest, PastingStaysInsideTheClipboardBlock) {
     const ClipboardTurn turn;
     VRSPlayerText* field = AddField(1, Letters);
     Show();
     Click(*field);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, 3);
-    std::memcpy(GlobalLock(memory), "xyz", 3);
-    GlobalUnlock(memory);
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    SetClipboardData(CF_TEXT, memory);
-    CloseClipboard();
+    PlaceOnClipboard("xyz", 3);
     field->Paste();
     const std::string text = FieldText(*field);
     EXPECT_EQ(text.substr(0, 2), "xy");
     EXPECT_LE(text.size(), 3u);
+}
+
+namespace {
+
+// What replaces a whole selection of "zz": a paste of its text (none: no
+// paste), then the typed characters.
+struct OverSelectionCase {
+    const char* pasted;
+    const char* typed;
+    const char* expected;
+};
+
+const OverSelectionCase OverSelectionCases[] = {
+    {nullptr, "xyz", "xyz"},
+    {"12", "3", "123"},
+    {"1\n", "2", "1\n2"},
+};
+
+} // namespace
+
+// The caret goes after what replaced the selection, so typing goes on there.
+TEST_F(TextInputTest, TypingAndPastingOverASelectionGoOnAfterTheirText) {
+    const ClipboardTurn turn;
+    VRSPlayerText* field = AddField(1, Letters);
+    Show();
+    Click(*field);
+    for (const OverSelectionCase& c : OverSelectionCases) {
+        field->SelectAll();
+        field->InsertString("zz");
+        field->SelectAll();
+        if (c.pasted) {
+            PlaceOnClipboard(c.pasted, std::strlen(c.pasted) + 1);
+            PressCharacter(22, {VK_CONTROL});
+        }
+        Type(c.typed);
+        EXPECT_EQ(FieldText(*field), c.expected) << (c.pasted ? c.pasted : "") << "|" << c.typed;
+    }
 }
 
 namespace {
@@ -308,6 +361,149 @@ TEST_F(TextInputTest, ShiftedArrowsSelectAndPlainOnesCollapse) {
     Press(VK_END, {VK_CONTROL});
     ASSERT_TRUE(field->GetCaret(caret));
     EXPECT_EQ(caret, 2 * field->GetLength() - 2) << "before the last character";
+}
+
+namespace {
+
+struct Key {
+    uint16_t key;
+    bool shift = false;
+    bool control = false;
+};
+
+// Keys pressed from the text's start, then the selection they leave (its
+// text), or the caret (where no text is given). The text is three lines of
+// "abcd"; positions count half characters, line 1 starts at 10, line 2 at
+// 20, and a Right from an even position lands on an odd one.
+struct MoveCase {
+    const char* name;
+    std::vector<Key> keys;
+    const char* selected;
+    int32_t caret;
+};
+
+const Key SRight{VK_RIGHT, true}, SLeft{VK_LEFT, true}, SUp{VK_UP, true}, SDown{VK_DOWN, true},
+    SHome{VK_HOME, true}, SEnd{VK_END, true}, Right{VK_RIGHT}, Left{VK_LEFT}, Up{VK_UP}, Down{VK_DOWN},
+    Home{VK_HOME}, End{VK_END}, TextEnd{VK_END, false, true};
+
+const MoveCase MoveCases[] = {
+    {"right grows from an odd caret", {Right, SRight, SRight, SRight}, "bcd", -1},
+    {"left shrinks it again", {Right, SRight, SRight, SRight, SLeft}, "bc", -1},
+    {"right grows from an even caret", {Right, Right, Left, SRight, SRight}, "bc", -1},
+    {"left grows from an even caret", {End, SLeft, SLeft}, "cd", -1},
+    {"left grows from an odd caret", {Right, Right, Right, SLeft, SLeft}, "bc", -1},
+    {"end then home from an odd caret", {Right, SEnd, SHome}, "a", -1},
+    {"home from an odd caret, then end over the anchor", {Down, Right, Right, SHome, SEnd}, "cd", -1},
+    {"down grows from an odd caret", {Right, SDown, SDown}, "bcd\nabcd\na", -1},
+    {"up shrinks it again", {Right, SDown, SDown, SUp}, "bcd\na", -1},
+    {"up grows from an odd caret", {TextEnd, Right, SUp, SUp}, "\nabcd\nabcd", -1},
+    {"home from a selection goes to its line's start", {Down, Right, SRight, Home}, nullptr, 10},
+    {"end from a selection goes to its line's end", {Down, Right, SRight, End}, nullptr, 18},
+    {"up from a selection leaves from its start", {Down, Right, SRight, Up}, nullptr, 2},
+    {"down from a selection leaves from its end", {Down, Right, SRight, Down}, nullptr, 24},
+    {"left from a selection goes to its start", {Down, Right, SRight, Left}, nullptr, 12},
+    {"right from a selection goes to its end", {Down, Right, SRight, Right}, nullptr, 13},
+    {"up on the first line stays at the start", {Right, SRight, Up}, nullptr, 2},
+    {"down on the last line stays at the end", {TextEnd, SLeft, Down}, nullptr, 25},
+};
+
+} // namespace
+
+TEST_F(TextInputTest, ArrowsMoveTheSelectionsMovingEndOrLeaveIt) {
+    TextFields fields = FieldFields(Letters | Flags::MultiLine);
+    fields.hotSpot.graphical.right = 80, fields.hotSpot.graphical.bottom = 60;
+    VRSPlayerText* field = ReadField(1, fields);
+    Show();
+    field->TakeFocus();
+    Type("abcd\nabcd\nabcd");
+    ASSERT_EQ(field->GetLineCount(), 3);
+    for (const MoveCase& c : MoveCases) {
+        Press(VK_HOME, {VK_CONTROL});
+        for (const Key& key : c.keys) {
+            if (key.shift)
+                Press(key.key, {VK_SHIFT});
+            else if (key.control)
+                Press(key.key, {VK_CONTROL});
+            else
+                Press(key.key);
+        }
+        int32_t start = 0, end = 0, caret = 0;
+        if (c.selected) {
+            KTString selected;
+            field->GetSelectedText(selected);
+            EXPECT_TRUE(field->GetSelection(start, end)) << c.name;
+            EXPECT_STREQ(selected.CStr(), c.selected) << c.name;
+        } else {
+            EXPECT_TRUE(field->GetCaret(caret)) << c.name;
+            EXPECT_EQ(caret, c.caret) << c.name;
+        }
+    }
+}
+
+// A release outside the text still ends the selection where it lies.
+TEST_F(TextInputTest, AMouseSelectionEndsAtTheRelease) {
+    VRSPlayerText* field = AddField(1, Letters);
+    Show();
+    field->TakeFocus();
+    Type("abcd");
+    Send({LeftDown, 0, 3});
+    Send({Move, 1, 3});
+    Send({LeftUp, 150, 3});
+    KTString selected;
+    field->GetSelectedText(selected);
+    EXPECT_STREQ(selected.CStr(), "abcd");
+}
+
+// Enter types a line break in a multi-line field, and a caret that goes
+// below the box scrolls its line into view, no further.
+TEST_F(TextInputTest, AMultiLineFieldBreaksLinesOnEnterAndScrollsToTheCaret) {
+    TextFields fields = FieldFields(Letters | Flags::MultiLine, "Lines");
+    fields.hotSpot.graphical.right = 80, fields.hotSpot.graphical.bottom = 29;
+    VRSPlayerText* field = ReadField(1, fields);
+    Show();
+    field->TakeFocus();
+    Type("a\rb\rc\rd");
+    EXPECT_EQ(FieldText(*field), "a\nb\nc\nd");
+    Press(VK_RETURN);
+    EXPECT_EQ(Focus(), field) << "Enter neither commits nor moves the focus";
+    EXPECT_EQ(Value("Lines"), "");
+    // The box holds more than one line and less than two: the caret's line
+    // shows from its top.
+    ASSERT_LT(field->GetRect().GetHeight(), 2 * field->GetLineHeight(0));
+    int32_t x = 0, y = 0;
+    field->GetScrollOffset(x, y);
+    EXPECT_EQ(y, field->GetLineTop(3));
+    Press(VK_UP);
+    field->GetScrollOffset(x, y);
+    EXPECT_EQ(y, field->GetLineTop(2));
+    Press(VK_HOME, {VK_CONTROL});
+    field->GetScrollOffset(x, y);
+    EXPECT_EQ(y, 0) << "back at the top with the caret";
+}
+
+TEST_F(TextInputTest, LeavingThePageCommitsTheField) {
+    VRSPlayerText* field = AddField(1, Letters, "Left");
+    Show();
+    field->TakeFocus();
+    Type("typed");
+    EXPECT_EQ(Value("Left"), "");
+    field->EndPageInstance(true);
+    EXPECT_EQ(Value("Left"), "typed");
+    EXPECT_FALSE(field->IsFocused());
+}
+
+// A field hidden at the start that asks for the focus takes it when shown.
+TEST_F(TextInputTest, AFieldShownLaterTakesTheFocus) {
+    TextFields fields = FieldFields(Letters | Flags::FocusWhenShown);
+    fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 9;
+    fields.hotSpot.graphical.visibleAtStart = 0;
+    VRSPlayerText* field = ReadField(1, fields);
+    Show();
+    EXPECT_EQ(Focus(), nullptr);
+    Deliver(*field, VRSActionCode::Show, 0, 0);
+    Tick();
+    EXPECT_EQ(Focus(), field);
+    EXPECT_TRUE(field->IsFocused());
 }
 
 TEST_F(TextInputTest, TheFieldLoadsItsVariableAndFollowsItsChangesInAnyCase) {
@@ -428,4 +624,26 @@ TEST_F(TextVariableFieldTest, ArrowsStepOverAVariableField) {
     int32_t start = 0, end = 0;
     ASSERT_TRUE(field->GetSelection(start, end));
     EXPECT_EQ(end, 13) << "the selection takes the field whole";
+}
+
+// Positions count the field's name, the line shows its value: the caret
+// and a click after the field stand where the text after it is drawn,
+// whether the value is longer or shorter than the name.
+TEST_F(TextVariableFieldTest, TheCaretAndClicksAfterAFieldMeetTheTextShownThere) {
+    VRSPlayerText* field = AddVariableText(Letters);
+    field->SetRect(VRSRect(0, 0, 200, 20));
+    Show();
+    for (const char* value : {"a longer value", "w", ""}) {
+        SCOPED_TRACE(value);
+        Variables().FindOrCreate(KTString("WHO")).SetString(KTString(value));
+        Broadcast("WHO");
+        const std::vector<KTRichTextLine>& lines = field->GetLines();
+        ASSERT_EQ(lines.size(), 1u);
+        const KTRichTextRun* after = lines[0].firstRun->next->next;
+        ASSERT_STREQ(after->GetText(), "cd");
+        EXPECT_EQ(field->GetCaretRect(14).left, after->x) << "before the c";
+        EXPECT_EQ(field->GetCaretRect(16).left, after->x + after->extents[0]) << "after the c";
+        EXPECT_EQ(field->PositionFromPoint(after->x + 1, 3), 14);
+        EXPECT_EQ(field->PositionFromPoint(after->x + after->width - 1, 3), 17);
+    }
 }

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "core/app/VRSApp.h"
 #include "core/behaviour/VRSMouseTrigger.h"
+#include "core/state/VRSVariable.h"
+#include "core/state/VRSVariableList.h"
 #include "objects/VRSPlayerText.h"
 #include "tests/objects/HotSpotTestBase.h"
 #include "tests/support/TextRecordWriter.h"
@@ -14,7 +17,7 @@ using G = VRSMouseTrigger;
 // Each link's trigger sends the gesture's code plus 100 times the link's id.
 std::vector<StoredTrigger> LinkTriggers(int32_t id) {
     std::vector<StoredTrigger> triggers;
-    for (uint16_t gesture : {G::LeftDown, G::LeftUp, G::RightDown, G::Enter, G::Leave})
+    for (uint16_t gesture : {G::LeftDown, G::LeftUp, G::LeftDoubleClick, G::RightDown, G::RightUp, G::Enter, G::Leave})
         triggers.push_back({StoredTrigger::Mouse, gesture, 100 * id + gesture});
     return triggers;
 }
@@ -37,7 +40,82 @@ protected:
     static constexpr int32_t OnOneX = 3, LineY = 5, BelowY = 28;
 };
 
+// Where a probe lies against the laid-out run of link 1.
+enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle };
+
+struct HitCase {
+    const char* name;
+    const char* rtf;
+    const char* variable; // the value of "Who"; null: no such variable
+    Place probe;
+    bool inside;
+};
+
+// The variable field's name "[Who]" is five characters; its values are
+// longer and shorter than that.
+const HitCase HitCases[] = {
+    {"FirstCharactersLeftEdge", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::FirstPixel, true},
+    {"LastCharactersRightEdge", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::LastPixel, true},
+    {"LeftOfTheLink", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::JustBefore, false},
+    {"RightOfTheLink", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::JustAfter, false},
+    {"RightEdgeOfALinkEndingTheText", "{\\rtf1 ab{\\id1 cd}}", nullptr, Place::LastPixel, true},
+    {"AfterALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::Middle, true},
+    {"OnALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::JustBefore, false},
+    {"AfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::Middle, true},
+    {"RightOfItAfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::JustAfter, false},
+    {"AfterAnEmptyField", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", nullptr, Place::LastPixel, true},
+};
+
+// The laid-out run that carries the tag id.
+const KTRichTextRun* TaggedRun(VRSText& text, uint32_t id) {
+    for (const KTRichTextRun* run = text.GetLines()[0].firstRun; run; run = run->next) {
+        const auto ids = run->style->GetTagIds();
+        if (ids.isSet && ids.value.Contains(id))
+            return run;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+class TextLinkHitTest : public TextLinkTest, public testing::WithParamInterface<HitCase> {};
+
+// The run under the pointer decides, as the text shows it.
+TEST_P(TextLinkHitTest, APointerOnALinksCharactersEntersIt) {
+    const HitCase& c = GetParam();
+    VRSVariable& who = VRSGetApp()->GetVariables()->FindOrCreate(KTString("Who"));
+    who.SetString(KTString(c.variable ? c.variable : ""));
+    TextFields fields;
+    fields.rtf = c.rtf;
+    fields.linkIds = {1};
+    fields.linkTriggers = {LinkTriggers(1)};
+    fields.hotSpot.graphical.right = 200, fields.hotSpot.graphical.bottom = 30;
+    VRSPlayerText* text = Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
+    Show();
+    const KTRichTextRun* link = TaggedRun(*text, 1);
+    ASSERT_NE(link, nullptr);
+    const int32_t x = c.probe == Place::FirstPixel   ? link->x
+                      : c.probe == Place::LastPixel  ? link->x + link->width - 1
+                      : c.probe == Place::JustBefore ? link->x - 1
+                      : c.probe == Place::JustAfter  ? link->x + link->width
+                                                     : link->x + link->width / 2;
+    Fired();
+    Send({Move, x, link->y + link->height / 2});
+    EXPECT_EQ(Fired(), c.inside ? std::vector<int32_t>{107} : std::vector<int32_t>{}) << "x " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextLinkHitTest, testing::ValuesIn(HitCases),
+                         [](const testing::TestParamInfo<HitCase>& info) { return info.param.name; });
+
+TEST_F(TextLinkTest, DoubleClicksAndRightReleasesFireOnEveryLink) {
+    AddLinkedText();
+    Show();
+    Fired();
+    Send({LeftDouble, OnOneX, BelowY});
+    EXPECT_EQ(Fired(), (std::vector<int32_t>{103, 203}));
+    Send({RightUp, OnOneX, BelowY});
+    EXPECT_EQ(Fired(), (std::vector<int32_t>{105, 205}));
+}
 
 TEST_F(TextLinkTest, ARightClickFiresBothLinksAndTheText) {
     AddLinkedText();

@@ -14,8 +14,9 @@ namespace {
 // Three words, each of its own tag id, read along with a sound.
 class TextReadAlongTest : public HotSpotTestBase {
 protected:
-    VRSPlayerText* AddReadAlongText(uint32_t textFlags) {
+    VRSPlayerText* AddReadAlongText(uint32_t textFlags, bool visibleAtStart = true) {
         TextFields fields;
+        fields.hotSpot.graphical.visibleAtStart = visibleAtStart;
         fields.rtf = "{\\rtf1 {\\id7 one} {\\id8 two} {\\id9 three}}";
         fields.textFlags = textFlags;
         fields.readAlongTagIds = {7, 8, 9};
@@ -80,6 +81,17 @@ TEST_F(TextReadAlongTest, StepsFollowTheirEndTimesFromTheSoundsStart) {
         EXPECT_EQ(Highlighted(*text), step.highlighted) << step.time;
     }
     EXPECT_FALSE(text->IsReadAlongRunning());
+}
+
+// A text hidden at the page's start reads along once it is shown, not before.
+TEST_F(TextReadAlongTest, AHiddenTextReadsAlongWhenShownOnly) {
+    VRSPlayerText* text = AddReadAlongText(VRSText::VRSTextProperties::ReadAlongWhenShown | 1, false);
+    Show();
+    EXPECT_EQ(SoundHeard(), std::vector<int32_t>{});
+    EXPECT_FALSE(text->IsReadAlongRunning());
+    Deliver(*text, VRSActionCode::Show, 0, 0);
+    EXPECT_EQ(SoundHeard(), std::vector<int32_t>{VRSActionCode::Play});
+    EXPECT_TRUE(text->IsReadAlongRunning());
 }
 
 // A step due while the player was busy runs late, and the next one, whose

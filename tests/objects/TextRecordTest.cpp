@@ -219,3 +219,13 @@ TEST(TextRecord, CopiesAreDeepAndPending) {
     text.links.GetAt(copied, 0);
     EXPECT_NE(first, copied);
 }
+
+// A link's state is the pointer's over one text: its clone starts normal.
+TEST(TextRecord, ALinksCloneTakesItsIdButNotItsState) {
+    VRSText::VRSHypertextLink link;
+    link.id = 9;
+    link.state = VRSText::VRSHypertextLink::Pressed;
+    std::unique_ptr<VRSText::VRSHypertextLink> copy(link.Clone());
+    EXPECT_EQ(copy->id, 9u);
+    EXPECT_EQ(copy->state, VRSText::VRSHypertextLink::Normal);
+}

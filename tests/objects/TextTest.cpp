@@ -55,8 +55,9 @@ protected:
     }
 
     // Ten lines in a box of about four, with the scroll bar linked.
-    VRSPlayerText* TallText() {
+    VRSPlayerText* TallText(uint32_t editFlags = 0) {
         TextFields fields;
+        fields.editFlags = editFlags;
         fields.rtf = Paragraphs({"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9"});
         fields.scrollbar = {ScrollbarCode.category, ScrollbarCode.classIndex, ScrollbarCode.instance};
         fields.hotSpot.graphical.bottom = 1;
@@ -248,6 +249,39 @@ TEST_F(TextTest, ThePositionOfTheScrollBarMovesTheTextWithoutAReport) {
     EXPECT_TRUE(reports.empty());
 }
 
+// The system caret of a focused field moves with its line when the text
+// scrolls, and goes when its line leaves the object.
+TEST_F(TextTest, TheSystemCaretFollowsTheScrolledText) {
+    view.objectWindow = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(view.objectWindow, nullptr);
+    VRSPlayerText* text = TallText(VRSText::VRSTextProperties::InputField | VRSText::VRSTextProperties::MultiLine);
+    text->TakeFocus();
+    text->SetCaret(12); // the start of line 2
+    text->UpdateCaret(false);
+    ASSERT_TRUE(text->HasSystemCaret());
+    POINT start{};
+    GetCaretPos(&start);
+    const auto caretY = [&] {
+        POINT at{};
+        GetCaretPos(&at);
+        return at.y;
+    };
+    text->ScrollToLine(1);
+    EXPECT_EQ(caretY(), start.y - lineHeight) << "a track click's line step";
+    VRSScrollbarObjectAction thumb;
+    thumb.SetActionCode(VRSActionCode::TargetScrollTo);
+    thumb.SetReceiverCode(text->GetCode());
+    thumb.SetRatios(0, 0);
+    VRSActionContext context(player, &view);
+    text->ReceiveAction(thumb, context);
+    EXPECT_EQ(caretY(), start.y) << "the thumb dragged back to the top";
+    text->ScrollToLine(3);
+    EXPECT_FALSE(text->HasSystemCaret()) << "line 2 above the object";
+    text->DestroySystemCaret();
+    DestroyWindow(view.objectWindow);
+    view.objectWindow = nullptr;
+}
+
 TEST_F(TextTest, AShortTextStaysAtTheTopAndReportsAWholePage) {
     TextFields fields;
     fields.rtf = Paragraphs({"Only"});
@@ -287,6 +321,43 @@ TEST_F(TextTest, ASingleLineFieldNeverWraps) {
     text->GetSize(width, height);
     EXPECT_EQ(width, VRSText::SingleLineWidth);
     EXPECT_EQ(text->GetLineCount(), 1);
+}
+
+// Right-aligned and centred fields place their text in the box seen, though
+// their lines are laid out wide.
+TEST_F(TextTest, ASingleLineFieldAlignsInItsOwnWidth) {
+    struct AlignCase {
+        const char* rtf;
+        int32_t shift; // of the free room, in halves
+    };
+    const AlignCase cases[] = {{"{\\rtf1\\qr ab}", 2}, {"{\\rtf1\\qc ab}", 1}};
+    std::vector<VRSPlayerText*> texts;
+    for (const AlignCase& c : cases) {
+        TextFields fields;
+        fields.editFlags = 0x1;
+        fields.rtf = c.rtf;
+        texts.push_back(AddText(fields, {}, int32_t(texts.size()) + 1));
+        texts.back()->SetRect(VRSRect(0, 0, 100, 40));
+    }
+    Show();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const KTRichTextRun* run = texts[i]->GetLines()[0].firstRun;
+        EXPECT_EQ(run->x, (100 - run->width) * cases[i].shift / 2) << cases[i].rtf;
+    }
+}
+
+// "\sl0" is automatic spacing: the paragraph's lines stand one under the other.
+TEST_F(TextTest, AContentFileWithAutomaticLineSpacingKeepsItsLinesApart) {
+    player.InstallResourceManager(100000);
+    const std::string rtf = "{\\rtf1\\sl0 one\\par two}";
+    TempFile file(std::vector<uint8_t>(rtf.begin(), rtf.end()), ".rtf");
+    TextFields fields;
+    fields.contentResource = {4, 0, 3};
+    VRSPlayerText* text =
+        AddText(fields, [&](FolderWriter& folder) { WriteIdentifier(folder.Object(4, 0, 3), file.Path()); });
+    Show();
+    ASSERT_EQ(text->GetLineCount(), 2);
+    EXPECT_EQ(text->GetLineTop(1), text->GetLineHeight(0));
 }
 
 TEST_F(TextTest, AStoredImageHasNothingToScroll) {

@@ -12,6 +12,7 @@
 #include "core/behaviour/VRSVideoObjectAction.h"
 #include "core/tree/VRSObjectFlags.h"
 #include "graphics/VRSDib.h"
+#include "graphics/VRSPalette.h"
 #include "media/KTVideoStream.h"
 #include "objects/VRSPlayerVideo.h"
 #include "tests/objects/ResourceObjectTestBase.h"
@@ -33,16 +34,20 @@ struct DecoderSetup {
     int32_t frameTime = KTVideoStream::NoFrameTime;
     int32_t failsFrom = -1;
     bool withTrack = false;
+    // 8-bit frames with these 256 colours instead of 24-bit ones.
+    std::vector<RGBQUAD> colourTable;
 };
 
-// Frames of 4 x 2 pixels at 24 bits, each filled with its number; it marks
-// `alive` for as long as it exists.
+// Frames of 4 x 2 pixels at 24 bits (or 8), each filled with its number; it
+// marks `alive` for as long as it exists.
 class FakeDecoder : public KTVideoStream {
 public:
     FakeDecoder(const DecoderSetup& setup, bool& alive) : setup(setup), alive(alive) {
         alive = true;
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        dib.Create(&info.bmiHeader);
+        const bool paletted = !setup.colourTable.empty();
+        format.header = {sizeof(BITMAPINFOHEADER), 4, 2, 1, WORD(paletted ? 8 : 24), BI_RGB, 0, 0, 0, 0, 0};
+        std::copy_n(setup.colourTable.begin(), std::min<size_t>(setup.colourTable.size(), 256), format.colours);
+        dib.Create(&format.header);
     }
     ~FakeDecoder() override { alive = false; }
 
@@ -53,7 +58,7 @@ public:
         count = setup.count;
         micros = setup.micros;
     }
-    const BITMAPINFO* GetFormat() const override { return &info; }
+    const BITMAPINFO* GetFormat() const override { return reinterpret_cast<const BITMAPINFO*>(&format); }
     bool GetFrame(int32_t index, int32_t& milliseconds) override {
         if (index < 0 || (setup.count > 0 && index >= setup.count) ||
             (setup.failsFrom >= 0 && index >= setup.failsFrom))
@@ -70,7 +75,10 @@ public:
 
 private:
     bool& alive;
-    BITMAPINFO info{};
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } format{};
     VRSDib dib;
 };
 
@@ -184,6 +192,12 @@ TEST_F(Video, APlayTakesItsRangeInFramesFromTheCurrentOneWhenNotGiven) {
         {0, 20000, -1, 100, 99, 99, 99},
         {0, 2000, 90000, 100, 20, 99, 20},
         {0, -1, -1, -1, 0, VRSVideo::OpenEnd, 0},
+        // Negative as unsigned numbers: past the end, so the last frame.
+        {0, -5000, -1, 100, 99, 99, 99},
+        {0, 2000, -3000, 100, 20, 99, 20},
+        // Less than a frame below 0 is still past the end.
+        {0, -50, -1, 100, 99, 99, 99},
+        {0, 2000, -50, 100, 20, 99, 20},
     };
     Start();
     for (const auto& c : cases) {
@@ -276,7 +290,7 @@ TEST_F(Video, RepeatsPlayTheRangeAgainUntilNoneIsLeft) {
         int16_t repeat;
         int32_t plays;
         bool stillPlaying;
-    } cases[] = {{0, 1, false}, {2, 3, false}, {-1, 41, true}};
+    } cases[] = {{0, 1, false}, {2, 3, false}, {-1, 41, true}, {-2, 1, false}};
     for (const auto& c : cases) {
         video->GetVideoProperties().repeat = c.repeat;
         video->setup = setup;
@@ -444,6 +458,43 @@ TEST_F(Video, AClosedVideoIsTransparentAndDrawsAtAnyDepth) {
     EXPECT_TRUE(video->StretchesHorizontally());
 }
 
+// At 8 bits a decoder's frames draw as they are only when their colours are
+// the application palette's, entry for entry.
+TEST_F(Video, EightBitFramesDrawAtEightBitsOnlyInTheApplicationPalette) {
+    VRSPalette palette;
+    palette.MakeDefault();
+    ASSERT_EQ(palette.GetCount(), 256);
+    std::vector<RGBQUAD> same(256);
+    for (int32_t i = 0; i < 256; ++i) {
+        const VRSPaletteColour& entry = palette.GetColourTable()[i];
+        same[size_t(i)] = {entry.blue, entry.green, entry.red, 0};
+    }
+    std::vector<RGBQUAD> other = same;
+    other[200].rgbRed ^= 1;
+    const struct {
+        const char* name;
+        const std::vector<RGBQUAD>& table;
+        bool withPalette;
+        bool draws;
+    } cases[] = {
+        {"the palette's colours", same, true, true},
+        {"one entry apart", other, true, false},
+        {"without an application palette", same, false, false},
+    };
+    for (const auto& c : cases) {
+        DecoderSetup setup;
+        setup.colourTable = c.table;
+        player.palette = c.withPalette ? &palette : nullptr;
+        video->setup = setup;
+        if (!video->IsOpened())
+            Show(1);
+        video->Open();
+        EXPECT_EQ(video->CanDrawAtDepth(8), c.draws) << c.name;
+        EXPECT_TRUE(video->CanDrawAtDepth(24)) << c.name;
+    }
+    player.palette = nullptr;
+}
+
 TEST_F(Video, HidingOrLeavingThePageClosesIt) {
     Start();
     video->Play(-1, -1);
@@ -462,6 +513,15 @@ TEST_F(Video, OnAViewThatIsNotInteractiveADecoderVideoAlwaysOpens) {
     Start(Props::OpensWhenPlayed);
     EXPECT_TRUE(video->IsOpened());
     EXPECT_FALSE(video->HasTransitionOrAnimation());
+}
+
+// An AVI decodes nothing as it opens: the video shows, prints and keys its
+// first frame before any play.
+TEST_F(Video, AnOpenedVideoShowsItsFirstFrameBeforeItPlays) {
+    Start(Props::ColourKey);
+    ASSERT_NE(video->fake, nullptr);
+    EXPECT_EQ(video->fake->decoded, std::vector<int32_t>{0});
+    EXPECT_FALSE(video->IsPlaying());
 }
 
 TEST_F(Video, AVideoThatPlaysWhenShownPostsItselfItsPlayAsThePageShows) {
@@ -493,7 +553,30 @@ TEST(VideoLayout, TheFrameIsDrawnWhereItsLayoutPutsIt) {
         {VRSVideo::Tiled, 0, 30, {}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VRSVideo::FrameDestinations(c.flags, rect, c.width, c.height), c.expected) << "flags " << c.flags;
+        EXPECT_EQ(VRSVideo::FrameDestinations(c.flags, rect, c.width, c.height, rect), c.expected)
+            << "flags " << c.flags;
+}
+
+// An 8 x 8 frame tiled over 1024 x 768 is 12288 tiles: a paint of a small
+// area draws only those that meet it.
+TEST(VideoLayout, OnlyTheTilesThatMeetTheAreaAreDrawn) {
+    const VRSRect rect(10, 20, 1034, 788);
+    const struct {
+        VRSRect area;
+        int32_t width;
+        std::vector<VRSRect> expected;
+    } cases[] = {
+        {{10, 20, 18, 28}, 8, {{10, 20, 18, 28}}},
+        {{15, 25, 20, 29}, 8, {{10, 20, 18, 28}, {18, 20, 26, 28}, {10, 28, 18, 36}, {18, 28, 26, 36}}},
+        {{1030, 780, 2000, 2000}, 8, {{1026, 780, 1034, 788}}},
+        {{0, 0, 10, 20}, 8, {}},
+        {{500, 400, 503, 402}, 1, {{500, 400, 501, 401}, {501, 400, 502, 401}, {502, 400, 503, 401},
+                                   {500, 401, 501, 402}, {501, 401, 502, 402}, {502, 401, 503, 402}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VRSVideo::FrameDestinations(VRSVideo::Tiled, rect, c.width, c.width, c.area), c.expected)
+            << c.area.left << "," << c.area.top;
+    EXPECT_EQ(VRSVideo::FrameDestinations(VRSVideo::Tiled, rect, 8, 8, rect).size(), 12288u);
 }
 
 TEST(VideoLayout, TheMciWindowFollowsTheLayoutCutToTheRect) {
@@ -620,6 +703,13 @@ TEST_F(MciVideo, RepeatsPlayTheirOwnRangeAgain) {
     video->Play(1000, 3000);
     EndPlay();
     EXPECT_EQ(mci.Count("play 1 from 1000 to 3000 notify"), 2) << "a later play's repeats keep its range";
+}
+
+TEST_F(MciVideo, ARepeatCountBelowMinusOnePlaysOnce) {
+    Start(-2);
+    video->Play(-1, -1);
+    EndPlay();
+    EXPECT_FALSE(video->IsPlaying());
 }
 
 TEST_F(MciVideo, NoticesOfOtherDevicesOrMessagesAreNotTaken) {

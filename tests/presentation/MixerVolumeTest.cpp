@@ -28,30 +28,32 @@ TEST(MixerVolume, TheFirstDeviceWhoseVolumeControlOfTheLineWorksIsUsed) {
     TestMixer::Line& locked = mixer.AddLine(1, WaveOut, Values({40, 40}));
     locked.readable = false;
     TestMixer::Line& used = mixer.AddLine(2, WaveOut, Values({60, 80}));
-    uint32_t packed = 0;
-    ASSERT_TRUE(VRSMixerVolume::Read(WaveOut, packed));
-    EXPECT_EQ(packed, 80u << 16 | 60u);
-    ASSERT_TRUE(VRSMixerVolume::Write(WaveOut, 20, 40));
-    EXPECT_EQ(used.values, Values({20, 40}));
+    VRSMixerVolume::Levels levels;
+    ASSERT_TRUE(VRSMixerVolume::Read(WaveOut, levels));
+    EXPECT_EQ(levels.left, TestMixer::Value(60));
+    EXPECT_EQ(levels.right, TestMixer::Value(80));
+    ASSERT_TRUE(VRSMixerVolume::Write(WaveOut, {1234, 4321}));
+    EXPECT_EQ(used.values, (std::vector<uint32_t>{1234, 4321}));
     EXPECT_EQ(locked.sets, 0);
-    EXPECT_FALSE(VRSMixerVolume::Read(CompactDisc, packed)) << "no device has the line";
+    EXPECT_FALSE(VRSMixerVolume::Read(CompactDisc, levels)) << "no device has the line";
 }
 
 TEST(MixerVolume, AOneChannelLineGivesBothSidesItsValueAndTakesTheLeft) {
     TestMixer mixer;
     TestMixer::Line& mono = mixer.AddLine(0, CompactDisc, Values({40}));
-    uint32_t packed = 0;
-    ASSERT_TRUE(VRSMixerVolume::Read(CompactDisc, packed));
-    EXPECT_EQ(packed, 40u << 16 | 40u);
-    ASSERT_TRUE(VRSMixerVolume::Write(CompactDisc, 20, 60));
+    VRSMixerVolume::Levels levels;
+    ASSERT_TRUE(VRSMixerVolume::Read(CompactDisc, levels));
+    EXPECT_EQ(levels.left, TestMixer::Value(40));
+    EXPECT_EQ(levels.right, TestMixer::Value(40));
+    ASSERT_TRUE(VRSMixerVolume::Write(CompactDisc, {TestMixer::Value(20), TestMixer::Value(60)}));
     EXPECT_EQ(mono.values, Values({20}));
 }
 
 TEST(MixerVolume, FurtherChannelsKeepTheirValues) {
     TestMixer mixer;
     TestMixer::Line& surround = mixer.AddLine(0, WaveOut, {1, 2, 3, 4});
-    ASSERT_TRUE(VRSMixerVolume::Write(WaveOut, 100, 0));
+    ASSERT_TRUE(VRSMixerVolume::Write(WaveOut, {0xFFFF, 0}));
     EXPECT_EQ(surround.values, (std::vector<uint32_t>{0xFFFF, 0, 3, 4}));
     surround.settable = false;
-    EXPECT_FALSE(VRSMixerVolume::Write(WaveOut, 0, 0));
+    EXPECT_FALSE(VRSMixerVolume::Write(WaveOut, {0, 0}));
 }

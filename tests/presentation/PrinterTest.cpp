@@ -4,20 +4,30 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/app/VRSPlayer.h"
 #include "core/app/VRSPrintReceiver.h"
 #include "core/behaviour/VRSActionCodes.h"
+#include "core/behaviour/VRSPlayerGotoPageAction.h"
 #include "core/behaviour/VRSPrinterAction.h"
 #include "core/publication/VRSPage.h"
+#include "core/publication/VRSPublication.h"
+#include "core/state/VRSPasswordList.h"
+#include "core/state/VRSVariable.h"
+#include "core/state/VRSVariableList.h"
 #include "graphics/VRSDrawContext.h"
 #include "presentation/VRSPrintRichText.h"
 #include "presentation/VRSPrinter.h"
 #include "presentation/VRSPrinterView.h"
 #include "presentation/VRSRunView.h"
 #include "tests/support/DialogAnswerer.h"
+#include "tests/support/PublicationFixture.h"
+#include "tests/support/PublicationReading.h"
+#include "tests/support/PublicationWriter.h"
 #include "tests/support/ScenePlayer.h"
 #include "tests/support/TestBitmapDC.h"
 #include "tests/support/TempFile.h"
@@ -241,7 +251,10 @@ constexpr VRSObjectCode DemoPage(int32_t instance) { return VRSObjectCode(0, 4, 
 // The demo played with the double as its printer.
 class PrintingScene : public testing::Test {
 protected:
-    PrintingScene() : demo(FindFixture("demo.vrs").Bytes()), scene(demo.Path()) { scene.GetPrinter().SetDevice(device); }
+    explicit PrintingScene(const std::vector<uint8_t>& publication = FindFixture("demo.vrs").Bytes())
+        : demo(publication), scene(demo.Path()) {
+        scene.GetPrinter().SetDevice(device);
+    }
 
     void Print(uint32_t flags, const VRSObjectCode& page = VRSObjectCode::None()) {
         VRSPrinterAction action = PrintAction(flags, page);
@@ -322,6 +335,39 @@ TEST_F(PrintingScene, AllPrintsEveryPageInTreeOrderInOneDocument) {
     for (size_t i = 0; i < std::size(colours); ++i)
         EXPECT_EQ(device.documents[0].pages[i].images.at(0).At(600, 0), colours[i]) << "page " << i;
     EXPECT_EQ(scene.BufferPixel(0, 0), DemoMenuColour) << "the view still shows its page";
+}
+
+// The demo's chapters are locked behind passwords: the one the run accepted
+// opens the first chapter only, and with none accepted every page is locked
+// and the job ends without a document.
+TEST_F(PrintingScene, AllLeavesOutThePagesOfChaptersTheRunHasNotOpened) {
+    VRSPublication::VRSPublicationProperties& properties = *scene.GetApp().GetPublication()->GetProperties();
+    properties.hasChapterPasswords = true;
+    LoadPasswords(properties.chapterPasswords, {{"menu", {{0, 2, 1}}}, {"colours", {{0, 2, 2}}}});
+    const struct {
+        const char* accepted;
+        std::vector<COLORREF> pages;
+    } cases[] = {
+        {"menu", {DemoMenuColour, DemoRedColour, DemoGradientFrom, DemoBlueColour, StyledTextPageColour}},
+        {"", {}},
+    };
+    device.answer = TestPrintDevice::Answer::All;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("accepted \"") + c.accepted + "\"");
+        device.documents.clear();
+        scene.GetApp().GetVariables()->FindOrCreate(VRSPasswordList::VariableName).SetString(c.accepted);
+        Print(VRSPrinterAction::OfferAllPages);
+        ExpectIdle();
+        EXPECT_EQ(device.aborts, 0);
+        if (c.pages.empty()) {
+            EXPECT_EQ(DocumentNames(), std::vector<std::string>{}) << "no document without pages";
+            continue;
+        }
+        ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa pages"}));
+        ASSERT_EQ(device.documents[0].pages.size(), c.pages.size());
+        for (size_t i = 0; i < c.pages.size(); ++i)
+            EXPECT_EQ(device.documents[0].pages[i].images.at(0).At(600, 0), c.pages[i]) << "page " << i;
+    }
 }
 
 // The printer view shows a page without its entry transition: the clock,
@@ -465,6 +511,84 @@ TEST_F(PrintingScene, AViewsWindowWithAllChosenPrintsTheWindowAlone) {
     ExpectIdle();
     ASSERT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa page"}));
     EXPECT_EQ(device.documents[0].pages.at(0).images.at(0).At(0, 0), DemoMenuColour);
+    EXPECT_TRUE(scene.IsRunning());
+}
+
+TEST_F(PrintingScene, APrinterCallThatFailsAbortsTheDocumentAndDeletesThePrintersContext) {
+    using Call = TestPrintDevice::Call;
+    const struct {
+        Call call;
+        TestPrintDevice::Answer answer;
+        std::vector<std::string> documents;
+    } cases[] = {
+        {Call::StartDocument, TestPrintDevice::Answer::Ok, {}},
+        {Call::StartPage, TestPrintDevice::Answer::Ok, {"Varossa page (not ended) (aborted)"}},
+        {Call::StretchImage, TestPrintDevice::Answer::Ok, {"Varossa page (not ended) (aborted)"}},
+        {Call::EndPage, TestPrintDevice::Answer::Ok, {"Varossa page (not ended) (aborted)"}},
+        {Call::StartDocument, TestPrintDevice::Answer::All, {}},
+        {Call::StartPage, TestPrintDevice::Answer::All, {"Varossa pages (not ended) (aborted)"}},
+        {Call::StretchImage, TestPrintDevice::Answer::All, {"Varossa pages (not ended) (aborted)"}},
+        {Call::EndPage, TestPrintDevice::Answer::All, {"Varossa pages (not ended) (aborted)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("call " + std::to_string(int(c.call)) + (c.answer == TestPrintDevice::Answer::All ? ", all" : ""));
+        device.documents.clear();
+        device.aborts = 0;
+        device.answer = c.answer;
+        device.failing = c.call;
+        Print(VRSPrinterAction::OfferAllPages);
+        EXPECT_EQ(device.aborts, 1);
+        EXPECT_EQ(DocumentNames(), c.documents);
+        ExpectIdle();
+    }
+    device.failing = TestPrintDevice::Call::None;
+    device.answer = TestPrintDevice::Answer::Ok;
+    Print(0);
+    EXPECT_EQ(DocumentNames().back(), "Varossa page") << "the next job prints";
+}
+
+namespace {
+
+constexpr VRSObjectCode PopUpView{0, 3, 2};
+
+// A publication whose first page shows in the main view and whose second,
+// in a chapter with a window of its own, in the pop-up view {0,3,2}.
+std::vector<uint8_t> PopUpPublication() {
+    PublicationWriter publication;
+    FolderWriter& root = WritePublication(publication, PublicationRoot{});
+    WritePage(WriteChapter(root, 1, ChapterFields{}), 1, PageFields{});
+    ChapterFields popUp;
+    popUp.ownWindow = 1;
+    WritePage(WriteChapter(root, 2, popUp), 2, PageFields{});
+    return publication.Build();
+}
+
+class PrintingPopUpScene : public PrintingScene {
+protected:
+    PrintingPopUpScene() : PrintingScene(PopUpPublication()) {}
+};
+
+} // namespace
+
+// The reader closes the pop-up view by its close box while its window
+// prints: the job ends with the view.
+TEST_F(PrintingPopUpScene, AViewClosedWhileItsWindowPrintsEndsTheJob) {
+    std::unique_ptr<VRSPlayerGotoPageAction> show(
+        VRSPlayer::NewPlayerAction(VRSActionCode::GotoPage, DemoPage(2), VRSObjectCode::None()));
+    scene.GetApp().SendAction(*show);
+    const auto findPopUp = [&] {
+        return dynamic_cast<VRSView*>(
+            scene.GetApp().FindReceiver(PopUpView, VRSObjectCode::None(), VRSObjectCode::None()));
+    };
+    VRSView* popUp = findPopUp();
+    ASSERT_NE(popUp, nullptr);
+    PostMessageA(popUp->GetWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    VRSPrinterAction action = PrintAction(VRSPrinterAction::PrintViewWindow);
+    action.SetViewCode(PopUpView);
+    scene.GetApp().SendAction(action);
+    EXPECT_EQ(findPopUp(), nullptr) << "the close reached the view while the job ran";
+    ExpectIdle();
+    EXPECT_EQ(DocumentNames(), (std::vector<std::string>{"Varossa page (not ended) (aborted)"}));
     EXPECT_TRUE(scene.IsRunning());
 }
 

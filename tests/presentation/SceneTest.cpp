@@ -62,6 +62,10 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
         // At the tick before the change and at the tick of the change.
         {"the first page goes on to the second after its delay", "two_pages.vrs", {},
          Joined(CentredPageAt(AdvanceDelay - 100, FirstPageColour), CentredPageAt(AdvanceDelay, SecondPageColour))},
+        {"a page without objects after a coloured one is white", "coloured_then_blank.vrs", {},
+         Joined({{AdvanceDelay - 100, SceneCheck::Buffer, 20, 20, FirstPageColour},
+                 {AdvanceDelay - 100, SceneCheck::Window, PageLeft + 20, PageTop + 20, FirstPageColour}},
+                CentredPageAt(AdvanceDelay, SecondPageColour))},
         // The field has the focus from the start; Enter stores what it holds
         // before its key trigger's condition is weighed.
         {"typing 1 and Enter into the field goes on to the second page", "input_field.vrs",
@@ -75,6 +79,15 @@ TEST(Scene, PagesShowAndGoOnAsTheirPublicationsSay) {
           {300, SceneInput::Character, '2'},
           {300, SceneInput::HeldKey, VK_HOME, VK_SHIFT},
           {300, SceneInput::Character, '1'},
+          {300, SceneInput::Key, VK_RETURN}},
+         CentredPageAt(400, SecondPageColour)},
+        // What replaced the selection is left behind the caret, not selected:
+        // the Delete after it finds nothing to take, and Enter stores "1".
+        {"a character typed over a selection stays when Delete follows", "input_field.vrs",
+         {{300, SceneInput::Character, '2'},
+          {300, SceneInput::HeldKey, VK_HOME, VK_SHIFT},
+          {300, SceneInput::Character, '1'},
+          {300, SceneInput::Key, VK_DELETE},
           {300, SceneInput::Key, VK_RETURN}},
          CentredPageAt(400, SecondPageColour)},
         // The sound starts with the page; its end, the completion of its
@@ -744,8 +757,8 @@ bool StripSaysBusy(HWND host) {
 
 // The control library beside the test program is registered and hosts the
 // browser in a child window over the object, which goes to its start address
-// as the page shows; every go starts a chain of busy polls 300 ms apart, and
-// the chains end with the page instance.
+// as the page shows; its busy state is polled every 300 ms in one chain,
+// however often it goes somewhere, and the chain ends with the page instance.
 TEST(Scene, ABrowserGoesToItsStartPageAndPollsItsBusyStateWhileThePageIsShown) {
     const TempFile file(FindFixture("browser_pages.vrs").Bytes());
     ScenePlayer scene(file.Path());
@@ -772,35 +785,37 @@ TEST(Scene, ABrowserGoesToItsStartPageAndPollsItsBusyStateWhileThePageIsShown) {
               RGB(0x20, 0x80, 0x40))
         << "the double's page";
 
-    // The page's showing starts a chain of its own beside the go's; the
-    // double is busy for six reads after a go.
+    // The page's showing and its go make one chain of polls, one read each
+    // 300 ms; the double is busy for six reads after a go.
     scene.RunTo(350);
-    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 2);
-    scene.RunTo(950);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 1);
+    scene.RunTo(1850);
     EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 6);
     EXPECT_TRUE(StripSaysBusy(host));
-    scene.RunTo(1250);
-    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 8);
+    scene.RunTo(2150);
+    EXPECT_EQ(CountOf(ControlDoubleCalls(), "Busy"), 7);
     EXPECT_FALSE(StripSaysBusy(host));
     const auto readsUntil = [&](uint32_t time) {
         const int64_t before = CountOf(ControlDoubleCalls(), "Busy");
         scene.RunTo(time);
         return CountOf(ControlDoubleCalls(), "Busy") - before;
     };
-    const int64_t twoChains = readsUntil(1250 + 1200);
-    EXPECT_GE(twoChains, 7);
-    EXPECT_LE(twoChains, 9);
+    const int64_t oneChain = readsUntil(2150 + 1200);
+    EXPECT_GE(oneChain, 3);
+    EXPECT_LE(oneChain, 5);
 
-    scene.Post(WM_KEYDOWN, BrowserNavigateKey, 0);
+    // Each go restarts the one chain; none adds another.
+    for (int press = 0; press < 3; ++press)
+        scene.Post(WM_KEYDOWN, BrowserNavigateKey, 0);
     EXPECT_EQ(ControlDoubleCalls().back(), std::string("Navigate ") + BrowserSecondAddress);
     EXPECT_TRUE(StripSaysBusy(host));
-    const int64_t threeChains = readsUntil(1250 + 2400);
-    EXPECT_GE(threeChains, 11);
-    EXPECT_LE(threeChains, 13);
+    const int64_t afterGoes = readsUntil(2150 + 2400);
+    EXPECT_GE(afterGoes, 3);
+    EXPECT_LE(afterGoes, 5);
 
     scene.Post(WM_KEYDOWN, BrowserLeaveKey, 0);
     EXPECT_FALSE(IsWindow(host));
-    EXPECT_EQ(readsUntil(1250 + 3600), 0);
+    EXPECT_EQ(readsUntil(2150 + 3600), 0);
     EXPECT_EQ(scene.WindowPixel(0, 0), COLORREF(SecondPageColour));
 }
 
@@ -843,7 +858,8 @@ TEST(Scene, ImagesShowPicturesThatTheFiltersRead) {
 // its time has gone by, and the last frame stays when the video ends. The
 // keyed video shows the page through its key colour; the stretched one keeps
 // its aspect, centred, the page above and below it. The AVI lies beside the
-// publication, which the scene plays from the temporary folder.
+// publication, which the scene plays from the temporary folder; the video
+// of it that does not play shows its first frame.
 TEST(Scene, VideosPlayTheirFramesInTheirLayoutsAndThroughTheirKeys) {
     const TempFile avi =
         TempFile::At((std::filesystem::temp_directory_path() / VideoAviFile).string(), VideoAviBytes());
@@ -871,6 +887,7 @@ TEST(Scene, VideosPlayTheirFramesInTheirLayoutsAndThroughTheirKeys) {
         EffectsPixel(300, movie.left + 2, movie.top + 2, grey(VideoAviLevels[0])),
         EffectsPixel(900, movie.left + 2, movie.top + 2, grey(VideoAviLevels[1])),
         EffectsPixel(900, movie.right, movie.top + 2, VideoPageColour),
+        EffectsPixel(900, VideoStillAviRect.left + 2, VideoStillAviRect.top + 2, grey(VideoAviLevels[0])),
     };
     PlayScene({"FLC and AVI videos at their size, keyed and stretched to their aspect", "video_page.vrs", {}, checks});
 }

@@ -69,17 +69,18 @@ private:
 };
 
 // Logs "play MIDI 2.1.5" and "stop MIDI" (or "play CD audio 2.2.4" and
-// "stop CD audio"), answers `duration`, and reports its starts and stops as
-// the channel's player does.
+// "stop CD audio"), answers `duration` (NotStarted unless `starts`), and
+// reports its starts and stops as the channel's player does.
 class TestTrackPlayer : public VRSTrackPlayer {
 public:
     TestTrackPlayer(TestLog& log, VRSChannelNotices& notices, std::string kind, int32_t started)
         : log(log), notices(notices), kind(std::move(kind)), started(started) {}
     int32_t PlayFor(VRSObject& object, int32_t, uint32_t, uint32_t) override {
         log.push_back("play " + kind + " " + CodeText(object.GetCode()));
-        playing = duration != 0;
-        if (playing)
-            notices.NotifyChannel(started);
+        playing = starts;
+        if (!playing)
+            return NotStarted;
+        notices.NotifyChannel(started);
         return duration;
     }
     void StopAndClose() override {
@@ -90,6 +91,7 @@ public:
     }
 
     int32_t duration = 5000;
+    bool starts = true;
 
 private:
     TestLog& log;
@@ -99,9 +101,9 @@ private:
     bool playing = false;
 };
 
-// Start-up levels (multiples of 20 %, which read back exactly): wave 80 %
-// both sides, synthesizer 40 % left and 100 % right, compact disc a line
-// that cannot be read.
+// Start-up levels that are no whole percent: wave 50000 and 49000,
+// synthesizer 76 % left (49806) and full right, compact disc a line that
+// cannot be read.
 struct SoundManagerTest : testing::Test {
     SoundManagerTest() {
         cdLine.readable = false;
@@ -142,9 +144,9 @@ struct SoundManagerTest : testing::Test {
     TestWaveDevice device;
     TestMixer mixer;
     TestMixer::Line& waveLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT,
-                                              {TestMixer::Value(80), TestMixer::Value(80)});
+                                              {50000, 49000});
     TestMixer::Line& midiLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER,
-                                              {TestMixer::Value(40), TestMixer::Value(100)});
+                                              {TestMixer::Value(76), 0xFFFF});
     TestMixer::Line& cdLine = mixer.AddLine(0, MIXERLINE_COMPONENTTYPE_SRC_COMPACTDISC, {1234, 4321});
     TestReceiver waveObject{VRSObjectCode(2, 0, 5), VRSObjectCode(0, 3, 1), VRSObjectCode(0, 4, 7)};
     TestSoundObject midiObject{TestSoundObject::Midi, 6};
@@ -271,12 +273,12 @@ TEST_F(SoundManagerTest, ASourceThatGoesAwayIsLetGoWithoutBeingDeleted) {
 
 TEST_F(SoundManagerTest, VolumesArePercentOfTheStartUpLevelOfEachSide) {
     manager->SetWaveVolume(50);
-    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{TestMixer::Value(40), TestMixer::Value(40)}));
+    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{25000, 24500}));
     manager->SetMidiVolume(150);
     EXPECT_EQ(manager->GetMidiVolume(), 100);
-    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{TestMixer::Value(40), TestMixer::Value(100)}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{49806, 0xFFFF}));
     manager->SetMidiVolume(20);
-    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{TestMixer::Value(8), TestMixer::Value(20)}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{9961, 13107}));
 }
 
 // A line whose level could not be read at the start is neither scaled nor
@@ -289,10 +291,20 @@ TEST_F(SoundManagerTest, AtShutdownTheLinesReadAreBackAtTheirStartUpLevelsAndThe
     manager->SetCDVolume(70);
     delete manager;
     manager = nullptr;
-    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{TestMixer::Value(80), TestMixer::Value(80)}));
-    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{TestMixer::Value(40), TestMixer::Value(100)}));
+    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{50000, 49000}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{49806, 0xFFFF}));
     EXPECT_EQ(cdLine.sets, 0);
     EXPECT_EQ(cdLine.values, (std::vector<uint32_t>{1234, 4321}));
+}
+
+// Each run of the player makes and ends one manager.
+TEST_F(SoundManagerTest, RunsThatNeverTouchTheVolumesLeaveTheLinesAsFound) {
+    for (int run = 0; run < 16; ++run) {
+        delete manager;
+        manager = new VRSSoundManager(nullptr, nullptr);
+    }
+    EXPECT_EQ(waveLine.values, (std::vector<uint32_t>{50000, 49000}));
+    EXPECT_EQ(midiLine.values, (std::vector<uint32_t>{49806, 0xFFFF}));
 }
 
 TEST_F(SoundManagerTest, ARelativeVolumeChangeStartsFromTheChannelsPercentAndStaysWithin0And100) {
@@ -441,11 +453,32 @@ TEST_F(SoundManagerTest, AMidiStopOfAnotherObjectLeavesTheCurrentPlay) {
     EXPECT_TRUE(player.log.empty());
     manager->StopMidi(&midiObject);
     EXPECT_EQ(player.log, TestLog{"stop MIDI"});
-    midiPlayer->duration = 0;
+    midiPlayer->starts = false;
     EXPECT_EQ(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
     player.log.clear();
     manager->StopMidi(nullptr);
     EXPECT_TRUE(player.log.empty()) << "a play that did not start is not current";
+}
+
+// An empty range plays for 0 ms: its object hears it start and end, and a
+// stop reaches it.
+TEST_F(SoundManagerTest, AMidiOrCdPlayOfNoLengthIsStillCurrent) {
+    ASSERT_NE(manager->PlayMidi(midiObject, 0, 0, VRSWavePlayer::ToTheEnd), 0);
+    ASSERT_NE(manager->PlayCDAudio(cdObject, 0, 1, 3), 0);
+    midiObject.received.clear();
+    cdObject.received.clear();
+    midiPlayer->duration = 0;
+    cdPlayer->duration = 0;
+    EXPECT_EQ(manager->PlayMidi(midiObject, 0, 100, 100), 0);
+    EXPECT_EQ(manager->PlayCDAudio(cdObject, 0, 2, 2), 0);
+    player.log.clear();
+    manager->StopMidi(&midiObject);
+    manager->StopCDAudio(&cdObject);
+    EXPECT_EQ(player.log, (TestLog{"stop MIDI", "stop CD audio"}));
+    EXPECT_EQ(midiObject.received, (std::vector<int32_t>{VRSActionCode::MidiEnded, VRSActionCode::MidiStarted,
+                                                         VRSActionCode::MidiEnded}));
+    EXPECT_EQ(cdObject.received, (std::vector<int32_t>{VRSActionCode::CDAudioEnded, VRSActionCode::CDAudioStarted,
+                                                       VRSActionCode::CDAudioEnded}));
 }
 
 TEST_F(SoundManagerTest, WithoutTheirPlayersMidiAndCdAudioPlaysAnswerNothing) {

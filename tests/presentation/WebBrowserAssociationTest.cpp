@@ -54,6 +54,10 @@ TEST(WebBrowserAssociationTest, AnAddressBecomesOneQuotedArgumentOrIsRefused) {
         {"http://example.com/\x7F", nullptr},
         {"", nullptr},
         {" http://example.com/", nullptr},
+        {"-new-window http://example.com/", nullptr},
+        {"C:\\pages\\", "\"C:\\pages\\\\\""},
+        {"C:\\pages\\\\", "\"C:\\pages\\\\\\\\\""},
+        {"C:\\a\\b.htm", "\"C:\\a\\b.htm\""},
     };
     for (const auto& c : cases) {
         KTString argument;

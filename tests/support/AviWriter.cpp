@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 #include <mmreg.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "tests/support/ByteEdits.h"
@@ -74,7 +75,7 @@ std::vector<uint8_t> AviWriter::StreamList(const AviStreamFields& fields, const 
     Append32(header, fields.initialFrames);
     Append32(header, fields.scale);
     Append32(header, fields.rate);
-    Append32(header, 0); // start
+    Append32(header, fields.start);
     Append32(header, fields.length);
     Append32(header, 0);          // suggested buffer size
     Append32(header, 0xFFFFFFFF); // quality
@@ -104,13 +105,13 @@ std::vector<uint8_t> AviWriter::Build() const {
     Append32(main, uint32_t(hasVideo) + uint32_t(hasAudio));
     Append32(main, 0); // suggested buffer size
     Append32(main, uint32_t(picture.biWidth));
-    Append32(main, uint32_t(picture.biHeight));
+    Append32(main, uint32_t(std::abs(picture.biHeight))); // a top-down picture's too
     for (int i = 0; i < 4; ++i)
         Append32(main, 0);
     std::vector<uint8_t> headers;
     AppendChunk(headers, "avih", main);
     if (hasVideo) {
-        const std::vector<uint8_t> list = StreamList(videoFields, videoFormat, picture.biWidth, picture.biHeight);
+        const std::vector<uint8_t> list = StreamList(videoFields, videoFormat, picture.biWidth, std::abs(picture.biHeight));
         headers.insert(headers.end(), list.begin(), list.end());
     }
     if (hasAudio) {
@@ -150,7 +151,7 @@ std::vector<uint8_t> AviVideoFormat(int32_t width, int32_t height, uint16_t dept
     header.biPlanes = 1;
     header.biBitCount = depth;
     header.biCompression = BI_RGB;
-    header.biSizeImage = StrideOf(width, depth) * uint32_t(height);
+    header.biSizeImage = StrideOf(width, depth) * uint32_t(std::abs(height));
     header.biClrUsed = uint32_t(colours.size());
     std::vector<uint8_t> bytes(sizeof header + colours.size() * sizeof(RGBQUAD));
     std::memcpy(bytes.data(), &header, sizeof header);

@@ -19,6 +19,7 @@ struct AviStreamFields {
     uint32_t initialFrames = 0;
     uint32_t scale = 1;
     uint32_t rate = 15;
+    uint32_t start = 0;
     uint32_t length = 0;
     uint32_t sampleSize = 0;
 };
@@ -51,8 +52,9 @@ private:
     AviStreamFields videoFields{"vids", "DIB "}, audioFields{"auds", ""};
 };
 
-// A BITMAPINFOHEADER of an uncompressed picture, bottom-up, with the colours
-// given as its table (biClrUsed is their number).
+// A BITMAPINFOHEADER of an uncompressed picture, bottom-up (top-down for a
+// negative height), with the colours given as its table (biClrUsed is their
+// number).
 std::vector<uint8_t> AviVideoFormat(int32_t width, int32_t height, uint16_t depth,
                                     const std::vector<RGBQUAD>& colours = {});
 // The rows of a picture whose every byte of pixels is `value`, each row

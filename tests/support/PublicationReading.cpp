@@ -2,6 +2,7 @@
 
 #include "core/publication/VRSChapter.h"
 #include "core/publication/VRSPage.h"
+#include "core/state/VRSPasswordList.h"
 #include "core/tree/VRSClassRegistry.h"
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/TestPublication.h"
@@ -81,4 +82,21 @@ std::unique_ptr<VRSPlayerPublication> ReadOnePage(const PageFields& fields, uint
     PublicationRoot root;
     root.fields.defaultPageColour = defaultColour;
     return ReadPublication(OnePagePublication(root, ChapterFields{}, fields));
+}
+
+// The password list stored as the data of slot 0.
+void LoadPasswords(VRSPasswordList& list, const std::vector<StoredPassword>& passwords, int32_t storedCount) {
+    PublicationWriter pub;
+    RecordWriter& record = pub.Slot(0).Data();
+    record.U16(uint16_t(storedCount < 0 ? passwords.size() : size_t(storedCount)));
+    for (const StoredPassword& password : passwords) {
+        record.String(password.text);
+        for (const StoredCode& code : password.chapters)
+            record.Code(code.category, code.classIndex, code.instance);
+        if (password.terminated)
+            record.Code(0, 0, 0);
+    }
+    TestPublication file(pub);
+    file.Open(SlotKey(0));
+    list.Read(file.File());
 }

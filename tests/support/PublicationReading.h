@@ -10,6 +10,7 @@
 
 class VRSChapter;
 class VRSPage;
+class VRSPasswordList;
 
 // The bytes of a publication of one chapter (instance 1) holding one page
 // (instance 1), with the given records.
@@ -32,6 +33,10 @@ VRSObjectCode PageCode(int32_t instance);
 // The only chapter, or the only page of the only chapter; null when there are more or none.
 VRSChapter* OnlyChapter(VRSPublication& publication);
 VRSPage* OnlyPage(VRSPublication& publication);
+
+// Replaces the list by the passwords as a record stores them, with the
+// stored count given (-1: the list's size).
+void LoadPasswords(VRSPasswordList& list, const std::vector<StoredPassword>& passwords, int32_t storedCount = -1);
 
 // Metrics of a screen of 1000 x 800 whose frames are easy to tell apart.
 VRSScreenMetrics TestScreen();

@@ -30,7 +30,7 @@ public:
 
     // The devices number one more than the highest that has a line.
     Line& AddLine(uint32_t device, uint32_t componentType, std::vector<uint32_t> values);
-    // The value of a percent as the sound manager writes it.
+    // The control value of a percent of the full scale.
     static uint32_t Value(int32_t percent) { return uint32_t(percent * 0xFFFF / 100); }
 
     uint32_t CountDevices() override { return devices; }

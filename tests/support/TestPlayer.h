@@ -189,6 +189,8 @@ public:
     // Counts the questions and gives internetAnswer.
     bool ConfirmInternetConnection() override;
     VRSPublication* GetPublication() override { return ownedPublication.Get(); }
+    // The palette given, else the publication's.
+    VRSPalette* GetPalette() override { return palette ? palette : VRSPlayer::GetPalette(); }
     int32_t LaunchSearcher() override;
     uint32_t GetVersion() override { return Version; }
     VRSPrintReceiver* GetPrinter() override { return nullptr; }
@@ -203,6 +205,7 @@ public:
     // None unless a test gives one.
     TestSoundManager* soundManager = nullptr;
     VRSFileManager* fileManager = nullptr;
+    VRSPalette* palette = nullptr;
     bool internetAnswer = false;
     int32_t internetQuestions = 0;
     std::vector<VRSObjectCode> missingPages;

@@ -44,17 +44,23 @@ int TestPrintDevice::GetCaps(HDC printer, int index) {
 }
 
 int TestPrintDevice::StartDocument(HDC, const char* name) {
+    if (failing == Call::StartDocument)
+        return 0;
     documents.emplace_back();
     Current().name = name;
     return 1;
 }
 
 int TestPrintDevice::StartPage(HDC) {
+    if (failing == Call::StartPage)
+        return 0;
     Current().pages.emplace_back();
     return 1;
 }
 
 int TestPrintDevice::EndPage(HDC) {
+    if (failing == Call::EndPage)
+        return 0;
     ++pagesEnded;
     if (afterPage)
         afterPage(pagesEnded);
@@ -67,6 +73,7 @@ int TestPrintDevice::EndDocument(HDC) {
 }
 
 int TestPrintDevice::AbortDocument(HDC) {
+    ++aborts;
     if (!documents.empty())
         Current().aborted = true;
     return 1;
@@ -75,6 +82,8 @@ int TestPrintDevice::AbortDocument(HDC) {
 // The image is read back as the printer would get it: drawn at its own size
 // into a top-down 32-bit bitmap.
 int TestPrintDevice::StretchImage(HDC, const VRSRect& destination, const VRSDib& dib) {
+    if (failing == Call::StretchImage)
+        return 0;
     Page& printed = Current().pages.back();
     printed.destinations.push_back(destination);
     Image image;

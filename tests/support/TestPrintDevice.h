@@ -10,6 +10,7 @@
 //   TestPrintDevice printer;                       // 96 dpi, OK, bit-block transfer
 //   printer.answer = TestPrintDevice::Answer::All;
 //   printer.afterPage = [&](int page) { ... };     // after each EndPage
+//   printer.failing = TestPrintDevice::Call::EndPage; // that call fails each time
 //   ... print ...
 //   printer.documents[0].name, printer.documents[0].pages[0].images[0].At(10, 10)
 #include <functional>
@@ -24,6 +25,8 @@
 class TestPrintDevice : public VRSPrintDevice {
 public:
     enum class Answer { Ok, All, Cancel };
+    // The calls that can be told to fail.
+    enum class Call { None, StartDocument, StartPage, StretchImage, EndPage };
 
     // The pixels of one image handed to the printer, rows from the top.
     struct Image {
@@ -63,6 +66,8 @@ public:
     int rasterCaps = RC_BITBLT | RC_STRETCHDIB;
     // Run after each page's end, with the number of pages ended so far.
     std::function<void(int pages)> afterPage;
+    // The call that answers failure (0) without doing anything.
+    Call failing = Call::None;
 
     // What it saw: each dialog's flags, the documents, and the contexts that
     // it gave out and that are not deleted yet.
@@ -70,6 +75,7 @@ public:
     std::vector<Document> documents;
     int32_t openContexts = 0;
     int32_t pagesEnded = 0;
+    int32_t aborts = 0;
     // The blocks handed out that are not freed yet.
     int32_t HeldBlocks() const;
 

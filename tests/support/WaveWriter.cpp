@@ -41,6 +41,9 @@ WaveWriter& WaveWriter::RawFormat(const std::vector<uint8_t>& body) { return Chu
 WaveWriter& WaveWriter::Chunk(const char* id, const std::vector<uint8_t>& body) {
     ChunkHeader(id, uint32_t(body.size()));
     chunks.insert(chunks.end(), body.begin(), body.end());
+    // RIFF pads a chunk of odd size with one byte, which its size leaves out.
+    if (body.size() % 2)
+        chunks.push_back(0);
     return *this;
 }
 

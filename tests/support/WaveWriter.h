@@ -15,6 +15,7 @@ public:
     WaveWriter& Format(uint16_t channels, uint32_t rate, uint16_t bits, uint32_t size = 16);
     // A "fmt " chunk holding exactly these bytes.
     WaveWriter& RawFormat(const std::vector<uint8_t>& body);
+    // A chunk of the body, padded to an even size as RIFF keeps chunks.
     WaveWriter& Chunk(const char* id, const std::vector<uint8_t>& body);
     WaveWriter& Data(const std::vector<uint8_t>& samples) { return Chunk("data", samples); }
     // A chunk header only, with the size given, whatever follows it.

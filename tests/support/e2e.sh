@@ -257,6 +257,12 @@ click_at() { bounded xdotool mousemove --window "$1" "$2" "$3" click 1; }
 # Alt+F4, which the default window procedure turns into SC_CLOSE.
 close_window() { press_key "$1" alt+F4; }
 
+# Posts the close command SC_CLOSE to the player's window titled $1, as the
+# taskbar's close posts it; unlike Alt+F4 it needs no key to be dispatched.
+post_close_command() {
+    wine "$E2E_PROGRAMS/post_close.exe" "$1" || fail "no window '$1' to post the close command to"
+}
+
 # Prints the client area of window $1 as "X Y WIDTH HEIGHT" on the screen:
 # with no window manager the X window of a top-level Wine window is exactly
 # its client area.

@@ -203,6 +203,25 @@ TEST_F(PlayerTest, AnActionPostedWithADelayDuringADrainWaitsForALaterTick) {
     EXPECT_EQ(receiver.received, (std::vector<int32_t>{12, 13, 14, 12}));
 }
 
+// An action that posts itself again without delay on each delivery runs
+// twice a drain: once as posted before it, once as posted in it; the
+// third waits for the next grid point. The cap keeps a drain that never
+// ends from hanging the test.
+TEST_F(PlayerTest, AnActionThatPostsItselfWithoutDelayCannotHoldTheDrain) {
+    TestReceiver receiver(VRSObjectCode(1, 2, 1), noCode, noCode);
+    receiver.onReceive = [&](VRSObjectAction&, VRSActionContext&) {
+        if (receiver.received.size() < 100)
+            player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), nullptr);
+    };
+    clock.Set(1100);
+    player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), nullptr);
+    player.OnTimerTick(1100);
+    EXPECT_EQ(receiver.received.size(), 2u);
+    clock.Set(1155);
+    player.OnTimerTick(1155);
+    EXPECT_EQ(receiver.received.size(), 4u);
+}
+
 TEST_F(PlayerTest, AnActionWhoseConditionFailsIsDeletedWithoutDelivery) {
     TestReceiver receiver(VRSObjectCode(1, 2, 1), noCode, noCode);
     player.PostAction(0, new CountedAction(receiver.GetCode(), 12, noCode, noCode), new TestCondition(false));
@@ -506,6 +525,49 @@ TEST_F(PlayerTest, AGotoPageDuringATransitionIsPostedAgain) {
     player.log.clear();
     player.SendAction(*again);
     EXPECT_EQ(ShownIn(mainViewCode), Page(2));
+}
+
+// A step back or forward retried once the transition has ended moves
+// through the history once and records nothing.
+TEST_F(PlayerTest, BackOrForwardDuringATransitionKeepsTheHistory) {
+    const struct {
+        const char* name;
+        std::vector<int32_t> steps; // history steps before the one during the transition
+        int32_t duringTransition;
+        VRSObjectCode shown;
+        int32_t then;
+        VRSObjectCode shownThen;
+    } cases[] = {
+        {"back", {}, VRSPlayerGotoPageAction::HistoryBack, Page(2), VRSPlayerGotoPageAction::HistoryBack, Page(1)},
+        {"forward",
+         {VRSPlayerGotoPageAction::HistoryBack, VRSPlayerGotoPageAction::HistoryBack},
+         VRSPlayerGotoPageAction::HistoryForward,
+         Page(2),
+         VRSPlayerGotoPageAction::HistoryForward,
+         Page(3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        player.CloseAllViews();
+        TestView* view = ShowInMainView(1);
+        ShowInMainView(2);
+        ShowInMainView(3);
+        for (int32_t step : c.steps) {
+            VRSPlayerGotoPageAction action = Goto(Relative(step), mainViewCode);
+            ASSERT_TRUE(player.GotoPage(action));
+        }
+        view->transitionDone = false;
+        VRSPlayerGotoPageAction during = Goto(Relative(c.duringTransition), mainViewCode);
+        EXPECT_TRUE(player.GotoPage(during));
+        view->transitionDone = true;
+        clock.Advance(100);
+        player.OnTimerTick(clock.Now());
+        EXPECT_EQ(ShownIn(mainViewCode), c.shown);
+        EXPECT_EQ(view->history, (std::vector<VRSObjectCode>{Page(1), Page(2), Page(3)}));
+        VRSPlayerGotoPageAction then = Goto(Relative(c.then), mainViewCode);
+        EXPECT_TRUE(player.GotoPage(then));
+        EXPECT_EQ(ShownIn(mainViewCode), c.shownThen);
+    }
 }
 
 TEST_F(PlayerTest, TheBusyFlagIsRestoredWhenShowingThePageThrows) {

@@ -24,23 +24,6 @@ std::string Std(const KTString& text) { return std::string(text.CStr(), size_t(t
 
 VRSObjectCode Chapter(int32_t n) { return VRSObjectCode(0, 2, n); }
 
-// The password list stored as the data of slot 0.
-void Load(VRSPasswordList& list, const std::vector<StoredPassword>& passwords, int32_t storedCount = -1) {
-    PublicationWriter pub;
-    RecordWriter& record = pub.Slot(0).Data();
-    record.U16(uint16_t(storedCount < 0 ? passwords.size() : size_t(storedCount)));
-    for (const StoredPassword& password : passwords) {
-        record.String(password.text);
-        for (const StoredCode& code : password.chapters)
-            record.Code(code.category, code.classIndex, code.instance);
-        if (password.terminated)
-            record.Code(0, 0, 0);
-    }
-    TestPublication file(pub);
-    file.Open(SlotKey(0));
-    list.Read(file.File());
-}
-
 std::vector<std::string> Codes(const VRSPasswordList::Password& password) {
     std::vector<std::string> codes;
     VRSObjectCode code;
@@ -51,7 +34,7 @@ std::vector<std::string> Codes(const VRSPasswordList::Password& password) {
 
 TEST(PasswordList, OnlyTheFirstPasswordWithAMatchingTextCounts) {
     VRSPasswordList list;
-    Load(list, {{"Open", {{0, 2, 1}, {0, 2, 3}}}, {"open", {{0, 2, 2}}}, {"", {{0, 2, 4}}}, {"\xe9t\xe9", {{0, 2, 5}}}});
+    LoadPasswords(list, {{"Open", {{0, 2, 1}, {0, 2, 3}}}, {"open", {{0, 2, 2}}}, {"", {{0, 2, 4}}}, {"\xe9t\xe9", {{0, 2, 5}}}});
     const struct {
         const char* typed;
         VRSObjectCode chapter;
@@ -80,7 +63,7 @@ TEST(PasswordList, OnlyTheFirstPasswordWithAMatchingTextCounts) {
 
 TEST(PasswordList, ReadingKeepsStoredOrderAndWhatADamagedRecordHeld) {
     VRSPasswordList list;
-    Load(list, {{"a", {{0, 2, 1}, {0, 2, 2}, {0, 2, 3}}}, {"b", {}}, {"c", {{0, 2, 9}}, false}});
+    LoadPasswords(list, {{"a", {{0, 2, 1}, {0, 2, 2}, {0, 2, 3}}}, {"b", {}}, {"c", {{0, 2, 9}}, false}});
     ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(Codes(*list.GetAt(0)), (std::vector<std::string>{"0.2.1", "0.2.2", "0.2.3"}));
     EXPECT_TRUE(Codes(*list.GetAt(1)).empty());
@@ -88,19 +71,19 @@ TEST(PasswordList, ReadingKeepsStoredOrderAndWhatADamagedRecordHeld) {
 
     // A count beyond what the record holds: the passwords read stay, and the
     // reader learns that the record was cut short.
-    EXPECT_THROW(Load(list, {{"x", {{0, 2, 1}}}, {"y", {}}}, 65535), VRSFileIncompleteReadException);
+    EXPECT_THROW(LoadPasswords(list, {{"x", {{0, 2, 1}}}, {"y", {}}}, 65535), VRSFileIncompleteReadException);
     ASSERT_EQ(list.GetCount(), 2);
     EXPECT_EQ(Std(list.GetAt(1)->text), "y");
 
-    Load(list, {}, 0);
+    LoadPasswords(list, {}, 0);
     EXPECT_EQ(list.GetCount(), 0);
 }
 
 TEST(PasswordList, ACopyHoldsItsOwnPasswordsInOrder) {
     VRSPasswordList list;
-    Load(list, {{"one", {{0, 2, 1}}}, {"two", {{0, 2, 2}, {0, 2, 3}}}});
+    LoadPasswords(list, {{"one", {{0, 2, 1}}}, {"two", {{0, 2, 2}, {0, 2, 3}}}});
     VRSPasswordList copy;
-    Load(copy, {{"old", {{0, 2, 7}}}});
+    LoadPasswords(copy, {{"old", {{0, 2, 7}}}});
     copy.CopyFrom(list);
     list.RemoveAll();
     ASSERT_EQ(copy.GetCount(), 2);
@@ -131,7 +114,7 @@ public:
 
 class ChapterPasswordTest : public testing::Test {
 protected:
-    void SetUp() override { Load(list, {{"gold", {{0, 2, 1}, {0, 2, 3}}}, {"silver", {{0, 2, 2}}}}); }
+    void SetUp() override { LoadPasswords(list, {{"gold", {{0, 2, 1}, {0, 2, 3}}}, {"silver", {{0, 2, 2}}}}); }
 
     VRSVariable& Stored() { return player.GetVariables()->FindOrCreate("CHAPTER_PASSWORD"); }
 
@@ -185,7 +168,7 @@ TEST_F(ChapterPasswordTest, AskingOnceAtStartRefusesOtherChaptersWithoutAQuestio
 }
 
 TEST_F(ChapterPasswordTest, AnEmptyEntryNeverOpensAChapter) {
-    Load(list, {{"", {{0, 2, 5}}}});
+    LoadPasswords(list, {{"", {{0, 2, 5}}}});
     Stored().SetString("wrong");
     player.answers = {""};
     EXPECT_FALSE(list.CheckChapter(Chapter(5), true));
@@ -210,7 +193,7 @@ TEST(ChapterPasswordWithoutDialog, NobodyCanAnswerSoALockedChapterStaysShut) {
     TestClock clock(1000);
     TestPlayer player;
     VRSPasswordList list;
-    Load(list, {{"gold", {{0, 2, 1}}}});
+    LoadPasswords(list, {{"gold", {{0, 2, 1}}}});
     EXPECT_FALSE(list.CheckChapter(Chapter(1), true));
     player.GetVariables()->FindOrCreate("CHAPTER_PASSWORD").SetString("Gold");
     EXPECT_TRUE(list.CheckChapter(Chapter(1), true));

@@ -116,7 +116,7 @@ TEST(VariableList, ClearEmptiesAndNotifiesEachVariableWhileItCanStillBeFound) {
     EXPECT_EQ(list.Find("A"), nullptr);
 }
 
-TEST(VariableList, ClearEndsWhenNoticesMakeNewVariables) {
+TEST(VariableList, ClearEndsEmptyWhenNoticesMakeNewVariables) {
     NoticeRecorder recorder;
     VRSVariableList list(&recorder);
     list.FindOrCreate("first");
@@ -126,9 +126,28 @@ TEST(VariableList, ClearEndsWhenNoticesMakeNewVariables) {
     list.Clear();
     const std::vector<std::string> expected = {"first=", "second="};
     EXPECT_EQ(recorder.notices, expected);
-    EXPECT_EQ(list.GetCount(), 2);
-    EXPECT_NE(list.Find("made0"), nullptr);
-    EXPECT_NE(list.Find("made1"), nullptr);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(list.GetCount(), 0);
+}
+
+// An object that reads its variables again on every change notice makes
+// the ones already deleted anew; every variable that was there still hears
+// its own notice.
+TEST(VariableList, ClearReachesEveryVariableWhenNoticesMakeDeletedOnesAgain) {
+    NoticeRecorder recorder;
+    VRSVariableList list(&recorder);
+    const char* const names[] = {"A", "B", "C", "D"};
+    for (const char* name : names)
+        list.FindOrCreate(name).SetString("set");
+    recorder.notices.clear();
+    recorder.onNotice = [&](const VRSVariable&) {
+        for (const char* name : names)
+            list.FindOrCreate(name);
+    };
+    list.Clear();
+    const std::vector<std::string> expected = {"A=", "B=", "C=", "D="};
+    EXPECT_EQ(recorder.notices, expected);
+    EXPECT_EQ(list.GetCount(), 0);
 }
 
 TEST(VariableList, DestructionSendsNoNotice) {

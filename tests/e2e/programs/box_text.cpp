@@ -4,43 +4,23 @@
 // program that shows the box, as xdotool sees captions only.
 #include <windows.h>
 
-#include <cstring>
+#include "tests/e2e/programs/TitledWindow.h"
 
 namespace {
 
 // A message box is a dialog; its text is the static control of id 0xFFFF.
 constexpr int MessageTextId = 0xFFFF;
 
-struct Search {
-    const char* caption;
-    HWND found;
-};
-
-// FindWindow compares captions without regard to case; this compares them exactly.
-BOOL CALLBACK TakeIfTheBox(HWND window, LPARAM lParam) {
-    Search& search = *reinterpret_cast<Search*>(lParam);
-    char name[16] = {};
-    char caption[1024] = {};
-    GetClassNameA(window, name, sizeof name);
-    GetWindowTextA(window, caption, sizeof caption);
-    if (IsWindowVisible(window) && std::strcmp(name, "#32770") == 0 && std::strcmp(caption, search.caption) == 0) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2)
         return 2;
-    Search search = {argv[1], nullptr};
-    EnumWindows(TakeIfTheBox, reinterpret_cast<LPARAM>(&search));
-    if (!search.found)
+    HWND box = FindTitledWindow(argv[1], "#32770");
+    if (!box)
         return 1;
     char text[4096] = {};
-    const UINT length = GetDlgItemTextA(search.found, MessageTextId, text, sizeof text);
+    const UINT length = GetDlgItemTextA(box, MessageTextId, text, sizeof text);
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text, length, &written, nullptr);
     return 0;

@@ -15,6 +15,7 @@ const struct {
     const char* title;
 } titles[] = {
     {"demo.vrs", "VRS Demo"},
+    {"tour.vrs", "VRS Player Tour"},
     {"two_pages.vrs", "Two Pages"},
     {"tall_page.vrs", "Tall Page"},
 };

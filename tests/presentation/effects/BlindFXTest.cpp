@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "presentation/effects/VRSBlindFX.h"
@@ -72,4 +73,23 @@ TEST(BlindFX, StepsInvalidateTheLargerOpening) {
     probe.view.Flush();
     probe.fx.DrawStep(90);
     EXPECT_EQ(probe.view.GetDirtyRects().front(), VRSRect(0, 0, 60, 30));
+}
+
+// The last step opens every piece by the blind width: over a height that
+// the count does not divide (479 is prime), blinds of a pixel more than
+// others still close up, in every mode, and no row of the old picture
+// stays.
+TEST(BlindFX, TheLastStepOfEveryCountLeavesNoRowUncovered) {
+    const VRSRect rect(0, 0, 16, 479);
+    for (uint8_t mode = 0; mode <= 3; ++mode)
+        for (int16_t count = 1; count <= 64; ++count) {
+            EffectProbe<VRSBlindFX> probe(rect, Fields{count, mode, 500, 1, 0});
+            probe.fx.Start(false);
+            std::vector<bool> covered(size_t(rect.bottom), false);
+            for (const Piece& piece : probe.fx.Pieces(probe.fx.GetStepCount()))
+                for (int32_t y = std::max(piece.rect.top, rect.top); y < std::min(piece.rect.bottom, rect.bottom); ++y)
+                    covered[size_t(y)] = true;
+            EXPECT_EQ(std::count(covered.begin(), covered.end(), false), 0) << "mode " << int(mode) << ", " << count
+                                                                            << " blinds";
+        }
 }

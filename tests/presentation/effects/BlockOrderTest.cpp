@@ -90,24 +90,29 @@ TEST(BlockOrder, OrdersUpToTenVisitEachCellOnce) {
     }
 }
 
-// The random order picks among the cells not yet visited with the
-// process's generator: the first cell by Next % C N, each next one as the
-// (Next % cells left)-th unvisited cell, row by row.
-TEST(BlockOrder, RandomPicksAmongTheUnvisitedCells) {
+// The random order is a shuffle, drawn from two values of the generator a
+// cell: on a grid of more cells than one value reaches, the first cells
+// fall all over it, about half of them in its second half, and every cell
+// comes once.
+TEST(BlockOrder, RandomFillsAGridOfMoreCellsThanOneRandomValueEvenly) {
+    constexpr int32_t Columns = 300, Rows = 200, Cells = Columns * Rows, Early = 1000;
     VRSRandom::Seed(5);
-    const Cells cells = Walk(3, 2, VRSBlockOrder::Random, 6);
-    VRSRandom::Seed(5);
-    std::vector<bool> visited(6, false);
-    Cells expected;
-    for (int32_t left = 6; left > 0; --left) {
-        int32_t index = VRSRandom::Next() % left;
-        for (int32_t cell = 0; cell < 6; ++cell) {
-            if (visited[cell] || index-- > 0)
-                continue;
-            visited[cell] = true;
-            expected.push_back({cell % 3, cell / 3});
-            break;
+    VRSBlockOrder walk(Columns, Rows, VRSBlockOrder::Random);
+    walk.Start();
+    std::vector<bool> seen(Cells, false);
+    int32_t early = 0, earlyInSecondHalf = 0, repeated = 0;
+    for (int32_t done = 1; done <= Cells; ++done) {
+        const int32_t cell = walk.GetRow() * Columns + walk.GetColumn();
+        ASSERT_TRUE(walk.Inside(walk.GetColumn(), walk.GetRow())) << "cell " << done;
+        repeated += seen[size_t(cell)];
+        seen[size_t(cell)] = true;
+        if (early < Early) {
+            ++early;
+            earlyInSecondHalf += cell >= Cells / 2;
         }
+        walk.Advance(done);
     }
-    EXPECT_EQ(Text(cells), Text(expected));
+    EXPECT_EQ(repeated, 0);
+    EXPECT_GT(earlyInSecondHalf, Early * 2 / 5) << "of the first " << Early << " cells";
+    EXPECT_LT(earlyInSecondHalf, Early * 3 / 5) << "of the first " << Early << " cells";
 }

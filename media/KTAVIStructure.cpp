@@ -1,0 +1,175 @@
+#include "media/KTAVIStructure.h"
+
+#include <memory>
+#include <vector>
+
+#include "foundation/KTLittleEndian.h"
+
+namespace {
+
+constexpr uint32_t Tag(const char (&text)[5]) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
+
+constexpr uint32_t Riff = Tag("RIFF"), Avi = Tag("AVI "), List = Tag("LIST"), HeaderList = Tag("hdrl"),
+                   MainHeader = Tag("avih"), StreamList = Tag("strl"), StreamHeader = Tag("strh"),
+                   StreamFormat = Tag("strf"), Movie = Tag("movi"), Index = Tag("idx1"), Record = Tag("rec ");
+// The main header's fields up to its stream count, and the stream header's
+// up to its length: the shortest the library reads.
+constexpr uint64_t LeastMainHeader = 56, StreamsField = 24, LeastStreamHeader = 48;
+constexpr size_t IndexEntry = 16, EntriesARead = 4096;
+// RIFF lists nest no deeper than a record list inside the movie list.
+constexpr int DeepestList = 3;
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The stream a chunk of the movie list belongs to, from the two digits its
+// identifier starts with; -1 for none.
+int StreamOf(uint32_t id) {
+    const int tens = int(id & 0xFF) - '0', units = int(id >> 8 & 0xFF) - '0';
+    return tens >= 0 && tens <= 9 && units >= 0 && units <= 9 ? tens * 10 + units : -1;
+}
+
+} // namespace
+
+bool KTAVIStructure::Walk(const char* path) {
+    const std::unique_ptr<std::FILE, FileClose> opened(std::fopen(path, "rb"));
+    file = opened.get();
+    fileSize = 0;
+    streams = 0;
+    stored.clear();
+    if (!file || _fseeki64(file, 0, SEEK_END) != 0)
+        return false;
+    fileSize = uint64_t(_ftelli64(file));
+    Chunk riff;
+    if (!ReadChunk(0, fileSize, riff) || riff.id != Riff || riff.type != Avi || !WalkList(riff, 0))
+        return false;
+    Chunk headers, movie, index;
+    for (uint64_t at = riff.data + 4; at + 8 <= riff.end;) {
+        Chunk chunk;
+        ReadChunk(at, riff.end, chunk);
+        if (chunk.id == List && chunk.type == HeaderList && !headers.id)
+            headers = chunk;
+        else if (chunk.id == List && chunk.type == Movie && !movie.id)
+            movie = chunk;
+        else if (chunk.id == Index && !index.id)
+            index = chunk;
+        at = Next(chunk);
+    }
+    const bool whole = headers.id && movie.id && index.id && CheckHeaders(headers) && CheckIndex(index, movie);
+    file = nullptr;
+    return whole;
+}
+
+bool KTAVIStructure::Read(uint64_t at, void* bytes, size_t size) {
+    return _fseeki64(file, int64_t(at), SEEK_SET) == 0 && std::fread(bytes, 1, size, file) == size;
+}
+
+bool KTAVIStructure::ReadChunk(uint64_t at, uint64_t parentEnd, Chunk& chunk) {
+    uint8_t head[12];
+    if (at + 8 > parentEnd || !Read(at, head, 8))
+        return false;
+    chunk.id = LoadLittleEndian32(head);
+    chunk.data = at + 8;
+    chunk.end = chunk.data + LoadLittleEndian32(head + 4);
+    const bool list = chunk.id == List || chunk.id == Riff;
+    if (chunk.end > parentEnd || (list && chunk.end < chunk.data + 4))
+        return false;
+    chunk.type = 0;
+    if (list) {
+        if (!Read(chunk.data, head + 8, 4))
+            return false;
+        chunk.type = LoadLittleEndian32(head + 8);
+    }
+    return true;
+}
+
+bool KTAVIStructure::WalkList(const Chunk& list, int depth) {
+    if (depth > DeepestList)
+        return false;
+    for (uint64_t at = list.data + 4; at + 8 <= list.end;) {
+        Chunk chunk;
+        if (!ReadChunk(at, list.end, chunk) || (chunk.id == List && !WalkList(chunk, depth + 1)))
+            return false;
+        at = Next(chunk);
+    }
+    return true;
+}
+
+bool KTAVIStructure::CheckHeaders(const Chunk& headers) {
+    Chunk main;
+    uint8_t count[4];
+    if (!ReadChunk(headers.data + 4, headers.end, main) || main.id != MainHeader ||
+        main.end - main.data < LeastMainHeader || !Read(main.data + StreamsField, count, 4))
+        return false;
+    streams = LoadLittleEndian32(count);
+    uint32_t lists = 0;
+    for (uint64_t at = Next(main); at + 8 <= headers.end;) {
+        Chunk chunk;
+        ReadChunk(at, headers.end, chunk);
+        if (chunk.id == List && chunk.type == StreamList && (++lists > streams || !CheckStreamList(chunk)))
+            return false;
+        at = Next(chunk);
+    }
+    return streams > 0 && streams <= MostStreams && lists == streams;
+}
+
+bool KTAVIStructure::CheckStreamList(const Chunk& list) {
+    int headers = 0, formats = 0;
+    for (uint64_t at = list.data + 4; at + 8 <= list.end;) {
+        Chunk chunk;
+        ReadChunk(at, list.end, chunk);
+        if (chunk.id == StreamHeader) {
+            uint8_t type[4];
+            if (++headers > 1 || chunk.end - chunk.data < LeastStreamHeader || !Read(chunk.data, type, sizeof type))
+                return false;
+            stored.push_back({LoadLittleEndian32(type)});
+        }
+        formats += chunk.id == StreamFormat && chunk.end > chunk.data;
+        at = Next(chunk);
+    }
+    return headers == 1 && formats == 1;
+}
+
+bool KTAVIStructure::CheckIndex(const Chunk& index, const Chunk& movie) {
+    // An index counts its offsets from the movie list's type, or from the
+    // file's start when its first entry lies past that.
+    const uint64_t entries = (index.end - index.data) / IndexEntry;
+    std::vector<uint8_t> block;
+    uint64_t base = 0;
+    for (uint64_t first = 0; first < entries; first += EntriesARead) {
+        const size_t count = size_t(std::min<uint64_t>(entries - first, EntriesARead));
+        block.resize(count * IndexEntry);
+        if (!Read(index.data + first * IndexEntry, block.data(), block.size()))
+            return false;
+        if (first == 0)
+            base = LoadLittleEndian32(&block[8]) < movie.data ? movie.data : 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* entry = &block[i * IndexEntry];
+            const uint32_t id = LoadLittleEndian32(entry);
+            const uint64_t at = base + LoadLittleEndian32(entry + 8), size = LoadLittleEndian32(entry + 12);
+            const int stream = StreamOf(id);
+            if ((id != Record && (stream < 0 || uint32_t(stream) >= streams)) || at < movie.data + 4 ||
+                at + 8 + size > movie.end)
+                return false;
+            if (stream >= 0) {
+                stored[size_t(stream)].bytes += size;
+                ++stored[size_t(stream)].chunks;
+            }
+        }
+    }
+    for (const Stream& stream : stored)
+        if (stream.chunks == 0)
+            return false;
+    return true;
+}
+
+uint64_t KTAVIStructure::GetStoredSamples(uint32_t type, uint32_t sampleSize) const {
+    for (const Stream& stream : stored)
+        if (stream.type == type)
+            return sampleSize ? stream.bytes / sampleSize : stream.chunks;
+    return 0;
+}
