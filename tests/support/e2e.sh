@@ -260,7 +260,8 @@ close_window() { press_key "$1" alt+F4; }
 # Posts the close command SC_CLOSE to the player's window titled $1, as the
 # taskbar's close posts it; unlike Alt+F4 it needs no key to be dispatched.
 post_close_command() {
-    wine "$E2E_PROGRAMS/post_close.exe" "$1" || fail "no window '$1' to post the close command to"
+    bounded wine "$E2E_PROGRAMS/post_close.exe" "$1" ||
+        fail "no window '$1' to post the close command to; the player shows $(player_windows)"
 }
 
 # Prints the client area of window $1 as "X Y WIDTH HEIGHT" on the screen:
