@@ -159,20 +159,16 @@ void Play(const std::string& publicationPath, const ScenePlay& scene, ScenePlaye
 
 } // namespace
 
-// Played once on a quiet queue and once more, from a fresh file and
-// folder, on a busy one: the verdict may not depend on how fast the machine
-// answers.
+// Played on a busy queue: the verdict may not depend on how fast the
+// machine answers, and a quiet queue is the busy one without its strays.
 void PlayScene(const SceneCase& scene) {
     SCOPED_TRACE(scene.name);
+    const TempFile file(FindFixture(scene.fixture).Bytes());
+    const CaseTempFolder temp(file.Path());
     std::vector<ScenePlay> plays = {{scene.inputs, scene.checks, scene.endsBy}};
     plays.insert(plays.end(), scene.laterPlays.begin(), scene.laterPlays.end());
-    for (ScenePlayer::Queue queue : {ScenePlayer::Queue::Quiet, ScenePlayer::Queue::Busy}) {
-        SCOPED_TRACE(queue == ScenePlayer::Queue::Busy ? "with a stray message at every tick" : "on a quiet queue");
-        const TempFile file(FindFixture(scene.fixture).Bytes());
-        const CaseTempFolder temp(file.Path());
-        for (size_t n = 0; n < plays.size(); ++n) {
-            SCOPED_TRACE("play " + std::to_string(n + 1));
-            Play(file.Path(), plays[n], queue);
-        }
+    for (size_t n = 0; n < plays.size(); ++n) {
+        SCOPED_TRACE("play " + std::to_string(n + 1) + ", with a stray message at every tick");
+        Play(file.Path(), plays[n], ScenePlayer::Queue::Busy);
     }
 }

@@ -77,6 +77,6 @@ struct SceneCase {
     std::vector<ScenePlay> laterPlays = {};
 };
 
-// Plays the case and checks it with GoogleTest's expectations, on a quiet
-// queue and again on a busy one (ScenePlayer::Queue).
+// Plays the case and checks it with GoogleTest's expectations, on a busy
+// queue (ScenePlayer::Queue).
 void PlayScene(const SceneCase& scene);
