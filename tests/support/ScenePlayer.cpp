@@ -4,8 +4,8 @@
 #include "core/app/VRSUpdateTarget.h"
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
-#include "presentation/VRSRunView.h"
-#include "presentation/VRSScreenBuffer.h"
+#include "presentation/views/VRSRunView.h"
+#include "presentation/views/VRSScreenBuffer.h"
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/TestBitmapDC.h"
 
