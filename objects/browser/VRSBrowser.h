@@ -1,3 +1,6 @@
+// objects/browser/: The browser object: the outside browser control in a child window of the view, driven through
+// automation. Start with VRSBrowser; VRSAutomation holds the calls by name.
+
 #pragma once
 #include <cstdint>
 #include <string>

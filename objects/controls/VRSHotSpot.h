@@ -1,3 +1,6 @@
+// objects/controls/: Controls: hot spots, buttons and scroll bars, the objects that turn the mouse and the keys into
+// their triggers. Start with VRSHotSpot, then VRSButton.
+
 #pragma once
 #include <cstdint>
 

@@ -1,3 +1,7 @@
+// objects/graphical/: The graphical base that every visible page object shares: its record, drawing, showing and
+// hiding, dragging, and the off-screen surfaces its flags ask for. Start with VRSGraphicalObject, then
+// VRSGraphicalObject.Showing.cpp.
+
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,3 +1,6 @@
+// objects/motion/: Moving pictures: videos, slideshows and the animation controller, each stepped by the update
+// controller on the clock. Start with VRSVideo, then VRSSlideshow.
+
 #pragma once
 #include <cstdint>
 #include <memory>

@@ -1,3 +1,6 @@
+// objects/pictures/: Pictures on the page: images, backgrounds, borders, and the frames that group other objects.
+// Start with VRSImage, then VRSBackground and VRSBorder.
+
 #pragma once
 #include "objects/controls/VRSHotSpot.h"
 

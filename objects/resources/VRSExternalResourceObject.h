@@ -1,3 +1,6 @@
+// objects/resources/: The resource objects of outside files and of stored resources (their base is in core/tree/).
+// Start with VRSExternalResourceObject, then VRSInternalResourceObject.
+
 #pragma once
 #include <cstdint>
 

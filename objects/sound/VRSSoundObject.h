@@ -1,3 +1,6 @@
+// objects/sound/: The sound objects: wave, MIDI and CD audio, playing through the sound manager's channels. Start with
+// VRSSoundObject, then VRSWaveObject.
+
 #pragma once
 #include <cstdint>
 

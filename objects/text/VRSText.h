@@ -1,3 +1,6 @@
+// objects/text/: The text object: rich text, input and variable fields, links and read-along, one file per concern.
+// Start with VRSText.cpp, then VRSText.Input.cpp.
+
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -1,3 +1,6 @@
+// presentation/effects/: Transitions: the framework (VRSFX, VRSTimedFX, this registry, the mask bitmap) and the
+// effects themselves. Start with VRSFX, then VRSTimedFX and one effect such as VRSFadeFX.
+
 #pragma once
 #include <functional>
 #include <memory>

@@ -1,3 +1,6 @@
+// presentation/printing/: Printing: the printer, the hidden view that renders a page for it, and the seam over the
+// print dialog and device. Start with VRSPrinter.
+
 #pragma once
 #include <cstdint>
 #include <deque>

@@ -1,3 +1,6 @@
+// presentation/services/: The publication's services: the launch manager, the bookmarks with their file and dialog,
+// and the association that finds the system's web browser. Start with VRSLaunchManager, then VRSBookmarks.
+
 #pragma once
 #include <cstdint>
 

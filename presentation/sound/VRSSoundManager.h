@@ -1,3 +1,6 @@
+// presentation/sound/: Sound: the sound manager with its wave, MIDI and CD players, and the seams over the wave
+// device, the mixers and MCI. Start with VRSSoundManager, then VRSWavePlayer.
+
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,6 @@
+// presentation/views/: Views: the run view and its screen buffer, the player view's window, input, scrolling, cursors
+// and the page history. Start with VRSRunView, then VRSScreenBuffer and VRSPlayerView.
+
 #pragma once
 #include <cstdint>
 #include <memory>
