@@ -9,8 +9,8 @@
 #include "foundation/VRSRandom.h"
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
-#include "presentation/VRSRunView.h"
-#include "presentation/VRSScreenBuffer.h"
+#include "presentation/views/VRSRunView.h"
+#include "presentation/views/VRSScreenBuffer.h"
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/TestBitmapDC.h"
 
