@@ -628,12 +628,13 @@ TEST_F(TextVariableFieldTest, ArrowsStepOverAVariableField) {
 
 // Positions count the field's name, the line shows its value: the caret
 // and a click after the field stand where the text after it is drawn,
-// whether the value is longer or shorter than the name.
-TEST_F(TextVariableFieldTest, TheCaretAndClicksAfterAFieldMeetTheTextShownThere) {
+// whether the value is longer, shorter or as long as the name; a click on
+// the value goes before or after the field, never inside it.
+TEST_F(TextVariableFieldTest, TheCaretAndClicksOnAndAfterAFieldMeetTheTextShownThere) {
     VRSPlayerText* field = AddVariableText(Letters);
     field->SetRect(VRSRect(0, 0, 200, 20));
     Show();
-    for (const char* value : {"a longer value", "w", ""}) {
+    for (const char* value : {"a longer value", "w", "Alice", ""}) {
         SCOPED_TRACE(value);
         Variables().FindOrCreate(KTString("WHO")).SetString(KTString(value));
         Broadcast("WHO");
@@ -645,5 +646,10 @@ TEST_F(TextVariableFieldTest, TheCaretAndClicksAfterAFieldMeetTheTextShownThere)
         EXPECT_EQ(field->GetCaretRect(16).left, after->x + after->extents[0]) << "after the c";
         EXPECT_EQ(field->PositionFromPoint(after->x + 1, 3), 14);
         EXPECT_EQ(field->PositionFromPoint(after->x + after->width - 1, 3), 17);
+        const KTRichTextRun* shown = lines[0].firstRun->next;
+        if (shown->width == 0)
+            continue;
+        EXPECT_EQ(field->PositionFromPoint(shown->x + shown->width / 2 - 1, 3), 4) << "left half of the value";
+        EXPECT_EQ(field->PositionFromPoint(shown->x + shown->width / 2 + 1, 3), 13) << "right half of the value";
     }
 }
