@@ -506,6 +506,28 @@ TEST_F(TextInputTest, AFieldShownLaterTakesTheFocus) {
     EXPECT_TRUE(field->IsFocused());
 }
 
+// Only the show that makes a field visible focuses it: showing it again
+// leaves its caret where typing put it, and a child hidden at start that
+// its container shows stays hidden and unfocused.
+TEST_F(TextInputTest, OnlyBecomingVisibleFocusesTheField) {
+    TextFields fields = FieldFields(Letters | Flags::FocusWhenShown);
+    fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 9;
+    VRSPlayerText* shown = ReadField(1, fields);
+    fields.hotSpot.graphical.visibleAtStart = 0;
+    VRSPlayerText* hidden = ReadField(2, fields);
+    Show();
+    ASSERT_EQ(Focus(), shown);
+    Type("ab");
+    shown->Show(0);
+    int32_t caret = 0;
+    ASSERT_TRUE(shown->GetCaret(caret));
+    EXPECT_EQ(caret, 3) << "after the b";
+    hidden->Show(1);
+    Tick();
+    EXPECT_FALSE(hidden->IsVisible());
+    EXPECT_EQ(Focus(), shown);
+}
+
 TEST_F(TextInputTest, TheFieldLoadsItsVariableAndFollowsItsChangesInAnyCase) {
     Variables().FindOrCreate(KTString("Name")).SetString(KTString("old"));
     VRSPlayerText* field = AddField(1, Letters, "Name");
