@@ -285,6 +285,7 @@ TEST_F(RichTextDraw, AShownTextCutAcrossLinesIsSelectedAndCrossedWhole) {
     text.Layout();
     const std::vector<KTRichTextLine>& lines = text.GetLines();
     ASSERT_EQ(lines.size(), 3u);
+    const KTRichTextRun& first = *lines[0].firstRun->next;
     const KTRichTextRun& middle = *lines[1].firstRun;
     const KTRichTextRun& last = *lines[2].firstRun;
     ASSERT_TRUE(middle.continuesOtherText);
@@ -293,7 +294,7 @@ TEST_F(RichTextDraw, AShownTextCutAcrossLinesIsSelectedAndCrossedWhole) {
     text.SetCaret(2);
     text.ExtendSelection(7);
     Draw();
-    for (const KTRichTextRun* piece : {static_cast<const KTRichTextRun*>(lines[0].firstRun->next), &middle, &last}) {
+    for (const KTRichTextRun* piece : {&first, &middle, &last}) {
         SCOPED_TRACE(piece->GetText());
         VRSRect box = Box(*piece);
         box.bottom = std::min(box.bottom, Height);

@@ -41,8 +41,8 @@ protected:
 };
 
 // Where a probe lies against the laid-out run of link 1.
-// OnTheLinesFirstRun: the middle of the line's first run.
-enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle, OnTheLinesFirstRun };
+// OnFirstRun: the middle of the line's first run (the field's value).
+enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle, OnFirstRun };
 
 struct HitCase {
     const char* name;
@@ -62,7 +62,7 @@ const HitCase HitCases[] = {
     {"RightEdgeOfALinkEndingTheText", "{\\rtf1 ab{\\id1 cd}}", nullptr, Place::LastPixel, true},
     {"AfterALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::Middle, true},
     {"OnALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::JustBefore, false},
-    {"OnALongerValuesMiddle", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::OnTheLinesFirstRun, false},
+    {"OnALongerValuesMiddle", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::OnFirstRun, false},
     {"AfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::Middle, true},
     {"RightOfItAfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::JustAfter, false},
     {"AfterAnEmptyField", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", nullptr, Place::LastPixel, true},
@@ -97,8 +97,8 @@ TEST_P(TextLinkHitTest, APointerOnALinksCharactersEntersIt) {
     const KTRichTextRun* link = TaggedRun(*text, 1);
     ASSERT_NE(link, nullptr);
     const KTRichTextRun* first = text->GetLines()[0].firstRun;
-    const int32_t x = c.probe == Place::OnTheLinesFirstRun ? first->x + first->width / 2
-                      : c.probe == Place::FirstPixel   ? link->x
+    const int32_t x = c.probe == Place::OnFirstRun   ? first->x + first->width / 2
+                      : c.probe == Place::FirstPixel ? link->x
                       : c.probe == Place::LastPixel  ? link->x + link->width - 1
                       : c.probe == Place::JustBefore ? link->x - 1
                       : c.probe == Place::JustAfter  ? link->x + link->width
