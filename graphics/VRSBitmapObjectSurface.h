@@ -57,6 +57,7 @@ public:
     // A plain copy into the target; only a surface that has a view copies.
     void BlitRect(const VRSRect& source, const VRSRect& destination, VRSDrawContext& target);
     bool IsDIB() const { return dib; }
+    bool HasMask() const { return withMask; }
 
 protected:
     // Creates the bitmaps for the bounds at the depth (the view's, or one of

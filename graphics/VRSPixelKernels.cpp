@@ -73,6 +73,14 @@ void BlendBytes(uint8_t* target, const uint8_t* source, int32_t count, int32_t w
                                               : VRSMixPlain(source[i], target[i], weight);
 }
 
+// Every byte blends as a channel does, so rows of any depth blend as bytes.
+void BlendInForm(uint8_t* target, const uint8_t* source, int32_t count, int32_t weight, VRSBlendForm form) {
+    if (form == VRSBlendForm::MMX)
+        BlendBytes<VRSBlendForm::MMX>(target, source, count, weight);
+    else
+        BlendBytes<VRSBlendForm::Plain>(target, source, count, weight);
+}
+
 // The tint colour's blue, green and red, the order of a pixel's bytes.
 struct PixelChannels {
     uint32_t channel[3];
@@ -128,6 +136,29 @@ __attribute__((target("sse2"))) int32_t TintBlocks(uint8_t* row, int32_t count, 
     }
     for (int32_t block = 0; done + 16 <= count; done += 16, ++block)
         TintBlock(row + done, tint.added[block], tint.share);
+    return done;
+}
+
+// A 32-bit pixel's four bytes: the colour's channels, then one of black.
+struct QuadChannels {
+    uint32_t channel[4];
+
+    explicit QuadChannels(uint32_t colour)
+        : channel{colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF, 0} {}
+};
+
+// Tints whole blocks of 16 bytes (four pixels, so every block begins with
+// blue); the bytes done.
+__attribute__((target("sse2"))) int32_t TintQuadBlocks(uint8_t* row, int32_t count, const QuadChannels& colour,
+                                                       int32_t weight) {
+    alignas(16) uint8_t bytes[16];
+    for (int32_t i = 0; i < 16; ++i)
+        bytes[i] = static_cast<uint8_t>(weight * colour.channel[i % 4] >> 8);
+    const __m128i added = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i share = _mm_set1_epi16(static_cast<short>(VRSTintShare(weight)));
+    int32_t done = 0;
+    for (; done + 16 <= count; done += 16)
+        TintBlock(row + done, added, share);
     return done;
 }
 
@@ -297,10 +328,7 @@ void TintArea(uint8_t* bits, int32_t bitmapWidth, int32_t bitmapHeight, int32_t 
 } // namespace
 
 void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form) {
-    if (form == VRSBlendForm::MMX)
-        BlendBytes<VRSBlendForm::MMX>(target, source, 3 * pixels, weight);
-    else
-        BlendBytes<VRSBlendForm::Plain>(target, source, 3 * pixels, weight);
+    BlendInForm(target, source, 3 * pixels, weight, form);
 }
 
 void VRSBlendRow8(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight,
@@ -320,6 +348,17 @@ void VRSTintRow24(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight)
         row[i] = VRSTintChannel(row[i], channels.channel[i % 3], weight);
 }
 
+void VRSBlendRow32(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form) {
+    BlendInForm(target, source, 4 * pixels, weight, form);
+}
+
+void VRSTintRow32(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight) {
+    const QuadChannels channels(colour);
+    const int32_t count = 4 * pixels;
+    for (int32_t i = HasSSE2() ? TintQuadBlocks(row, count, channels, weight) : 0; i < count; ++i)
+        row[i] = VRSTintChannel(row[i], channels.channel[i % 4], weight);
+}
+
 void VRSTintMaskedRow24(uint8_t* row, int32_t pixels, VRSMaskRow a, VRSMaskRow b, uint32_t colour, int32_t weight) {
     if (HasSSE2())
         TintMaskedBlocks(row, pixels, a, b, colour, weight);
@@ -336,6 +375,19 @@ void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, 
         row[i] = colours.Nearest(VRSMixPlain(channels.channel[2], p.red, weight),
                                  VRSMixPlain(channels.channel[1], p.green, weight),
                                  VRSMixPlain(channels.channel[0], p.blue, weight));
+    }
+}
+
+void VRSCopyMaskedRow32(uint8_t* target, const uint8_t* source, int32_t pixels, VRSMaskRow mask) {
+    for (int32_t x = 0; x < pixels; x += ChunkPixels) {
+        const uint32_t bits = Chunk(mask, pixels, x);
+        if (bits == AllSet) {
+            std::memcpy(target + 4 * x, source + 4 * x, 4 * ChunkPixels);
+            continue;
+        }
+        for (int32_t i = 0; bits != 0 && i < ChunkPixels; ++i)
+            if (bits >> (31 - i) & 1)
+                std::memcpy(target + 4 * (x + i), source + 4 * (x + i), 4);
     }
 }
 

@@ -61,10 +61,19 @@ void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32
 void VRSBlendRow8(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight,
                   const VRSIndexedColours& colours);
 void VRSTintRow24(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight);
+// The same for 32-bit pixels (blue, green, red, unused), with the same
+// formulas for each channel; the unused byte is worked on as a channel of a
+// black colour would be, and nothing reads it.
+void VRSBlendRow32(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form);
+void VRSTintRow32(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight);
 // The same, on the pixels set in both mask rows.
 void VRSTintMaskedRow24(uint8_t* row, int32_t pixels, VRSMaskRow a, VRSMaskRow b, uint32_t colour, int32_t weight);
 // ((256 - w) x p >> 8) + (w x c >> 8) per channel of the palette colour p, mapped back.
 void VRSTintRow8(uint8_t* row, int32_t pixels, uint32_t colour, int32_t weight, const VRSIndexedColours& colours);
+
+// Copies the 32-bit pixels whose bit is set in the mask row and leaves the
+// others; a row of many short runs costs no call a run.
+void VRSCopyMaskedRow32(uint8_t* target, const uint8_t* source, int32_t pixels, VRSMaskRow mask);
 
 // The next run of pixels at or after `from` (of `count`) that are set in
 // both rows: its start, or count when there is none, and its length.

@@ -2,6 +2,8 @@
 
 #include "core/app/VRSApp.h"
 #include "graphics/VRSDrawContext.h"
+#include "graphics/VRSSectionHeader.h"
+#include "vrsfile/KTPackedDib.h"
 
 namespace {
 
@@ -16,7 +18,10 @@ void Report(int32_t code) {
 } // namespace
 
 VRSMaskBitmap::VRSMaskBitmap(int32_t width, int32_t height) : width(width), height(height) {
-    bitmap = CreateBitmap(width, height, 1, 1, nullptr);
+    VRSSectionHeader info;
+    info.Describe(width, height, 1, nullptr);
+    void* section = nullptr;
+    bitmap = CreateDIBSection(nullptr, info.AsBitmapInfo(), DIB_RGB_COLORS, &section, nullptr, 0);
     if (!bitmap) {
         Report(BitmapError);
         return;
@@ -27,6 +32,8 @@ VRSMaskBitmap::VRSMaskBitmap(int32_t width, int32_t height) : width(width), heig
         return;
     }
     replaced = SelectObject(dc, bitmap);
+    bits = static_cast<uint8_t*>(section);
+    stride = KTPackedDib::Stride(width, 1);
 }
 
 VRSMaskBitmap::~VRSMaskBitmap() {

@@ -10,6 +10,7 @@
 #include "core/publication/VRSPublication.h"
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
+#include "graphics/VRSPixelKernels.h"
 #include "presentation/VRSMaskBitmap.h"
 
 namespace {
@@ -71,8 +72,35 @@ void VRSTimedFX::RevealInMask(VRSMaskBitmap& mask, const VRSRect& part) const {
 }
 
 void VRSTimedFX::DrawNewOverOld(const VRSRect& source, const VRSRect& destination, VRSMaskBitmap* mask) const {
+    if (mask && ComposeThroughMask(source, destination, *mask))
+        return;
     DrawImage(oldImage, source, destination);
     DrawImage(newImage, source, destination, mask ? &mask->GetCanvas() : nullptr);
+}
+
+bool VRSTimedFX::ComposeThroughMask(const VRSRect& source, const VRSRect& destination, VRSMaskBitmap& mask) const {
+    VRSDrawingSurface* parent = newImage ? newImage->GetParent() : nullptr;
+    VRSDrawContext* target = parent ? parent->GetCanvas() : nullptr;
+    const POINT corner = mask.GetCanvas().GetOrigin();
+    const VRSRect covered(corner.x, corner.y, corner.x + mask.GetWidth(), corner.y + mask.GetHeight());
+    VRSRect inside;
+    if (!target || target->GetMaskDC() || target->GetDeviceCaps(BITSPIXEL) <= 8 || newImage->HasMask() ||
+        (oldImage && oldImage->HasMask()) || !mask.Row(0) || source != destination ||
+        !inside.Intersect(destination, covered) || inside != destination || !keptUnder.Fit(destination, 32) ||
+        !keptOver.Fit(destination, 32))
+        return false;
+    if (oldImage)
+        oldImage->DrawTo(source, destination, nullptr, &keptUnder.GetCanvas(), 0);
+    else
+        target->CopyTo(keptUnder.GetCanvas(), nullptr, destination, destination);
+    newImage->DrawTo(source, destination, nullptr, &keptOver.GetCanvas(), 0);
+    GdiFlush();
+    const int32_t first = destination.left - corner.x;
+    for (int32_t y = 0; y < destination.GetHeight(); ++y)
+        VRSCopyMaskedRow32(keptUnder.Row(y), keptOver.Row(y), destination.GetWidth(),
+                           {mask.Row(destination.top - corner.y + y), first});
+    keptUnder.GetCanvas().CopyTo(*target, nullptr, destination, destination);
+    return true;
 }
 
 void VRSTimedFX::Start(bool reverse) {

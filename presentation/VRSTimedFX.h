@@ -5,6 +5,7 @@
 #include "core/publication/VRSFXParams.h"
 #include "foundation/VRSRect.h"
 #include "presentation/VRSFX.h"
+#include "presentation/VRSKeptPicture.h"
 
 class VRSBitmapObjectSurface;
 class VRSDrawContext;
@@ -98,6 +99,10 @@ protected:
     // The old image opaquely (when there is one), then the new one through
     // the mask (without a mask, all of it).
     void DrawNewOverOld(const VRSRect& source, const VRSRect& destination, VRSMaskBitmap* mask) const;
+    // Two off-screen pictures kept for the steps: the one under, which
+    // becomes what is shown, and the new one to lay over it.
+    VRSKeptPicture& KeptUnder() const { return keptUnder; }
+    VRSKeptPicture& KeptOver() const { return keptOver; }
 
 private:
     void UpdateModal(uint32_t now, uint32_t& due);
@@ -105,6 +110,12 @@ private:
     void End();
     // True when a waiting message asks to quit the publication.
     static bool QuitWaits();
+    // DrawNewOverOld in the kept 32-bit pictures, the new picture's pixels
+    // copied in runs where the mask is set: fewer blits than a copy through
+    // the mask, and no bitmap a step. False, with nothing drawn, where that
+    // cannot give the same picture (palette screens, masked images or
+    // canvases, a rect the mask does not cover, stretching).
+    bool ComposeThroughMask(const VRSRect& source, const VRSRect& destination, VRSMaskBitmap& mask) const;
 
     VRSBitmapObjectSurface* newImage;
     VRSBitmapObjectSurface* oldImage;
@@ -119,4 +130,6 @@ private:
     uint32_t startTime = 0;
     bool started = false; // the first update has taken the start time
     bool modal = false;
+    mutable VRSKeptPicture keptUnder;
+    mutable VRSKeptPicture keptOver;
 };

@@ -1,12 +1,16 @@
-// One step of each page transition at 640x480 and 1024x768, as the player
-// takes it stepped: the step itself, then the effect drawing the whole page
-// into the view's canvas, as the view's flush has it present the rect the
-// step invalidated. The page image is a window-less view's screen buffer at
-// the screen's depth; the old picture is what the canvas shows. Each step
-// advances by the effect's own increment; the slowest step of a run (each
-// step at its best over the runs) is printed in milliseconds and as a ratio
-// to a memcpy of one 32-bit frame of the same size in the same run. Goal: every step at
-// 1024x768 within a 60 Hz frame.
+// One step of each page transition at 640x480, 1024x768 and 1920x1080, as
+// the player takes it stepped: the step itself, then the effect drawing the
+// whole page into the view's canvas, as the view's flush has it present the
+// rect the step invalidated. The page image is a window-less view's screen
+// buffer at the screen's depth; the old picture is what the canvas shows.
+// Each step advances by the effect's own increment; the slowest step of a
+// run (each step at its best over the runs) is printed in milliseconds and
+// as a ratio to a memcpy of one 32-bit frame of the same size in the same
+// run. Goals: every step at 1024x768 within a quarter of a 60 Hz frame, the
+// two fades there within 25 memcpys, and every step at 1920x1080 within a
+// frame. Before the rows of each size, a halfway cross-fade step in its
+// phases: the off-screen pictures made (at the first step, and kept at the
+// next), the pictures drawn, the mix and the copy to the view.
 //   transitions.exe [runs, default 20]
 #include <algorithm>
 #include <cstdint>
@@ -30,10 +34,18 @@
 namespace {
 
 constexpr double FrameMilliseconds = 1000.0 / 60;
+constexpr double FadeRatioGoal = 25;
 
 struct Size {
     int32_t width, height;
 };
+
+// The goal of a step at a size, in milliseconds; none below 1024x768.
+double StepGoal(const Size& size) {
+    if (size.width >= 1920)
+        return FrameMilliseconds;
+    return size.width >= 1024 ? FrameMilliseconds / 4 : 0;
+}
 
 double FrameCopySeconds(const Size& size, int rounds) {
     const size_t bytes = size_t(size.width) * size_t(size.height) * 4;
@@ -44,7 +56,8 @@ double FrameCopySeconds(const Size& size, int rounds) {
 // The slowest step of a run: each step's best time over the runs, and the
 // largest of those.
 template <class FX, class Fields>
-void BenchStep(const char* name, const Fields& fields, const Size& size, double copy, int rounds) {
+void BenchStep(const char* name, const Fields& fields, const Size& size, double copy, int rounds,
+               bool fade = false) {
     const VRSRect page(0, 0, size.width, size.height);
     EffectProbe<FX> probe(page, fields);
     probe.view.Show();
@@ -67,15 +80,49 @@ void BenchStep(const char* name, const Fields& fields, const Size& size, double 
     }
     const double slowest = best.empty() ? 0 : *std::max_element(best.begin(), best.end());
     const double milliseconds = slowest * 1000;
-    std::printf("  %-22s %8.3f ms, ratio %6.2f%s\n", name, milliseconds, slowest / copy,
-                size.width >= 1024 && milliseconds > FrameMilliseconds ? "  (over a 60 Hz frame)" : "");
+    const double goal = StepGoal(size);
+    std::printf("  %-22s %8.3f ms, ratio %6.2f", name, milliseconds, slowest / copy);
+    if (goal > 0)
+        std::printf(" (goal at most %.1f ms%s)%s", goal, fade && size.width == 1024 ? ", ratio 25" : "",
+                    milliseconds > goal || (fade && size.width == 1024 && slowest / copy > FadeRatioGoal)
+                        ? "  OVER"
+                        : "");
+    std::printf("\n");
+}
+
+// A halfway cross-fade step, phase by phase, each at its best.
+void BenchFadePhases(const Size& size, int rounds) {
+    const VRSRect page(0, 0, size.width, size.height);
+    EffectProbe<VRSFadeFX> probe(page, VRSFadeFX::FadeFXProperties::Fields{500, 8, VRSFadeFX::CrossFade});
+    probe.view.Show();
+    probe.view.Flush();
+    probe.fx.Start(false);
+    probe.fx.DrawStep(4);
+    const VRSFadeFX::Mix mix = probe.fx.CurrentMix();
+    auto timed = [&](auto phase) {
+        return BestSeconds(rounds, [&] {
+                   phase();
+                   GdiFlush();
+               }) *
+               1000;
+    };
+    const double first = BestSeconds(1, [&] { probe.fx.PreparePictures(page, mix); }) * 1000;
+    const double kept = timed([&] { probe.fx.PreparePictures(page, mix); });
+    const double pictures = timed([&] { probe.fx.DrawPictures(page, page, mix); });
+    const double mixing = timed([&] { probe.fx.MixPictures(page, mix); });
+    const double present = timed([&] { probe.fx.PresentMix(page); });
+    std::printf("  a cross-fade step: pictures made %.3f ms (kept %.3f ms), drawn %.3f ms, mixed %.3f ms, "
+                "copied to the view %.3f ms\n",
+                first, kept, pictures, mixing, present);
 }
 
 void BenchSize(const Size& size, int rounds) {
     const double copy = FrameCopySeconds(size, rounds);
     std::printf("%dx%d, best of %d runs; memcpy of a frame: %.3f ms\n", size.width, size.height, rounds, copy * 1000);
-    BenchStep<VRSFadeFX>("cross-fade", VRSFadeFX::FadeFXProperties::Fields{500, 8, -1}, size, copy, rounds);
-    BenchStep<VRSFadeFX>("fade through black", VRSFadeFX::FadeFXProperties::Fields{500, 8, 0}, size, copy, rounds);
+    BenchFadePhases(size, rounds);
+    BenchStep<VRSFadeFX>("cross-fade", VRSFadeFX::FadeFXProperties::Fields{500, 8, -1}, size, copy, rounds, true);
+    BenchStep<VRSFadeFX>("fade through black", VRSFadeFX::FadeFXProperties::Fields{500, 8, 0}, size, copy, rounds,
+                         true);
     BenchStep<VRSPixelFX>("dissolve", VRSPixelFX::PixelFXProperties::Fields{500, VRSPixelFX::Dissolve}, size, copy,
                           rounds);
     BenchStep<VRSPixelFX>("interlace", VRSPixelFX::PixelFXProperties::Fields{500, VRSPixelFX::Interlace}, size,
@@ -104,7 +151,7 @@ void BenchSize(const Size& size, int rounds) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-    for (const Size& size : {Size{640, 480}, Size{1024, 768}})
+    for (const Size& size : {Size{640, 480}, Size{1024, 768}, Size{1920, 1080}})
         BenchSize(size, rounds);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/publication/VRSFXProperties.h"
+#include "presentation/VRSKeptPicture.h"
 #include "presentation/VRSTimedFX.h"
 
 // "Fade": a cross-fade from the old picture to the new one, or a fade from
@@ -42,11 +43,27 @@ public:
 
     VRSFadeFX(const FadeFXProperties::Fields& fields, VRSBitmapObjectSurface* newImage,
               VRSBitmapObjectSurface* oldImage, VRSDrawingSurface* notify);
+    ~VRSFadeFX() override;
 
     bool SupportsModal(bool) const override { return false; }
     void Draw(const VRSRect& source, const VRSRect& destination) override;
     // The mix at fade step b (counted from the old picture) of `steps`.
     static Mix MixAt(int32_t b, int32_t steps, int32_t colour);
+    // The mix of the step drawn last.
+    Mix CurrentMix() const;
+
+    // The phases of Draw on screens of more than 256 colours, public so that
+    // each can be timed on its own. The mix is made in off-screen 32-bit DIB
+    // sections, whose pixels the pixel kernels reach directly and which the
+    // screen's pictures copy into as they are: the picture under, which
+    // becomes the mix, and the new picture with its mask, laid over it at a
+    // transparency. They are kept from step to step while the rect keeps
+    // its size. False when the rect is empty or they could not be made.
+    bool PreparePictures(const VRSRect& destination, const Mix& mix);
+    void DrawPictures(const VRSRect& source, const VRSRect& destination, const Mix& mix);
+    void MixPictures(const VRSRect& destination, const Mix& mix);
+    // The mix copied into the canvas of the surface to notify.
+    void PresentMix(const VRSRect& destination);
 
 protected:
     void Prepare() override { current = 0; }
@@ -54,7 +71,15 @@ protected:
     void DrawStep(int32_t step) override;
 
 private:
+    // On palette screens each mixed colour is mapped to the palette at once,
+    // in a screen-compatible canvas, as the palette's own pixels are mixed.
+    void DrawOnPalette(const VRSRect& source, const VRSRect& destination, const Mix& mix);
+    void DrawUnder(VRSDrawContext& canvas, const VRSRect& source, const VRSRect& destination, const Mix& mix) const;
+    // The solid colour faded through.
+    void FillWithColour(VRSDrawContext& canvas, const VRSRect& destination) const;
+
     int32_t steps;
     int32_t colour;
     int32_t current = 0;
+    VRSKeptPicture overMask;
 };

@@ -96,15 +96,12 @@ void VRSPixelFX::DrawOne(int32_t step) {
 void VRSPixelFX::DissolveStep() {
     if (!mask)
         return;
-    VRSDrawContext& canvas = mask->GetCanvas();
+    GdiFlush();
     for (size_t cell = 0; cell < phases.size(); ++cell) {
         uint8_t& phase = phases[cell];
-        const int32_t x = rect.left + int32_t(cell % size_t(cellsAcross)) * CellSize + phase % CellSize;
-        const int32_t y = rect.top + int32_t(cell / size_t(cellsAcross)) * CellSize + phase / CellSize;
-        if (IsReversed())
-            canvas.ClearMaskPixel(x, y);
-        else
-            canvas.SetMaskPixel(x, y);
+        const int32_t x = int32_t(cell % size_t(cellsAcross)) * CellSize + phase % CellSize;
+        const int32_t y = int32_t(cell / size_t(cellsAcross)) * CellSize + phase / CellSize;
+        mask->SetPixel(x, y, !IsReversed());
         phase = uint8_t((phase + PhaseStride) % CellSteps);
     }
 }

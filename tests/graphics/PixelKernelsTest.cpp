@@ -108,6 +108,55 @@ TEST(VRSPixelKernels, TintRow24KeepsTheQuirksOfItsFormula) {
     }
 }
 
+// 32-bit rows: every byte by the same formulas, the fourth toward black.
+TEST(VRSPixelKernels, Rows32BlendAndTintEachByteAsAChannel) {
+    const COLORREF colour = RGB(30, 160, 250);
+    const int channel[4] = {250, 160, 30, 0}; // blue, green, red, unused
+    for (int pixels : {1, 3, 4, 5, 17, 40}) {
+        for (int weight : {1, 64, 128, 255, 256}) {
+            const std::vector<uint8_t> source = RandomBytes(4 * pixels, pixels), before = RandomBytes(4 * pixels, 7);
+            for (const VRSBlendForm form : {VRSBlendForm::MMX, VRSBlendForm::Plain}) {
+                GuardedRow target(before);
+                VRSBlendRow32(target.Pixels(), source.data(), pixels, weight, form);
+                for (int i = 0; i < 4 * pixels; ++i)
+                    ASSERT_EQ(target.Pixels()[i], form == VRSBlendForm::MMX ? BlendMMX(source[i], before[i], weight)
+                                                                           : BlendPlain(source[i], before[i], weight))
+                        << "blend byte " << i << " of " << pixels << " pixels at " << weight;
+                EXPECT_TRUE(target.GuardsKept());
+            }
+            GuardedRow row(before);
+            VRSTintRow32(row.Pixels(), pixels, colour, weight);
+            for (int i = 0; i < 4 * pixels; ++i)
+                ASSERT_EQ(row.Pixels()[i], Tint(before[i], channel[i % 4], weight))
+                    << "tint byte " << i << " of " << pixels << " at " << weight;
+            EXPECT_TRUE(row.GuardsKept());
+        }
+    }
+}
+
+// Each pixel whose bit is set comes from the source, whatever the runs.
+TEST(VRSPixelKernels, CopyMaskedRow32TakesExactlyTheSetPixels) {
+    for (int pixels : {1, 31, 32, 33, 70}) {
+        for (int first : {0, 3}) {
+            for (unsigned seed : {1u, 2u}) {
+                const std::vector<uint8_t> maskBits = RandomBytes(16, seed + unsigned(pixels));
+                const std::vector<uint8_t> allSet(16, 0xFF);
+                for (const std::vector<uint8_t>* bits : {&maskBits, &allSet}) {
+                    const std::vector<uint8_t> source = RandomBytes(4 * pixels, seed), before = RandomBytes(4 * pixels, 9);
+                    GuardedRow target(before);
+                    VRSCopyMaskedRow32(target.Pixels(), source.data(), pixels, {bits->data(), first});
+                    for (int i = 0; i < 4 * pixels; ++i) {
+                        const int bit = first + i / 4;
+                        const bool set = (*bits)[size_t(bit / 8)] >> (7 - bit % 8) & 1;
+                        ASSERT_EQ(target.Pixels()[i], set ? source[i] : before[i]) << "byte " << i << " of " << pixels;
+                    }
+                    EXPECT_TRUE(target.GuardsKept());
+                }
+            }
+        }
+    }
+}
+
 // The runs of pixels set in both rows, as a naive reading of each bit finds them.
 std::vector<std::pair<int, int>> NaiveRuns(int count, const VRSMaskRow& a, const VRSMaskRow& b) {
     auto set = [](const VRSMaskRow& row, int x) {
