@@ -483,7 +483,7 @@ bool VRSText::IsVariableRun(const KTRichTextRun& run) const {
 }
 
 // The stored runs keep the names, so that every layout shows the values of
-// the moment.
+// the moment; positions go on counting the names' characters.
 void VRSText::ShowVariableValues(KTRichTextRun* chain) {
     VRSVariableList* variables = Variables();
     for (KTRichTextRun* run = chain; run && run->next; run = run->next) {
@@ -492,6 +492,7 @@ void VRSText::ShowVariableValues(KTRichTextRun* chain) {
         const int32_t length = run->GetLength();
         VRSVariable* variable =
             variables && length >= 2 ? variables->Find(KTString(run->GetText() + 1, length - 2)) : nullptr;
+        run->modelLength = length;
         run->text = variable ? variable->GetString() : KTString();
         run->extents.clear();
     }

@@ -134,9 +134,15 @@ void VRSText::EndPageInstance(bool active) {
     VRSHotSpot::EndPageInstance(active);
 }
 
+// Only the show that makes the text visible focuses it and starts its
+// read-along: a show by depth does it through Show(0), and a child hidden
+// at start stays hidden.
 void VRSText::Show(int32_t depth) {
+    const bool wasVisible = IsVisible();
     VRSHotSpot::Show(depth);
-    if (TakesFocusWhenShown() && IsVisible())
+    if (depth > 0 || wasVisible || !IsVisible())
+        return;
+    if (TakesFocusWhenShown())
         TakeFocus();
     if (ReadsAlongWhenShown())
         StartReadAlong();

@@ -506,6 +506,28 @@ TEST_F(TextInputTest, AFieldShownLaterTakesTheFocus) {
     EXPECT_TRUE(field->IsFocused());
 }
 
+// Only the show that makes a field visible focuses it: showing it again
+// leaves its caret where typing put it, and a child hidden at start that
+// its container shows stays hidden and unfocused.
+TEST_F(TextInputTest, OnlyBecomingVisibleFocusesTheField) {
+    TextFields fields = FieldFields(Letters | Flags::FocusWhenShown);
+    fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 9;
+    VRSPlayerText* shown = ReadField(1, fields);
+    fields.hotSpot.graphical.visibleAtStart = 0;
+    VRSPlayerText* hidden = ReadField(2, fields);
+    Show();
+    ASSERT_EQ(Focus(), shown);
+    Type("ab");
+    shown->Show(0);
+    int32_t caret = 0;
+    ASSERT_TRUE(shown->GetCaret(caret));
+    EXPECT_EQ(caret, 3) << "after the b";
+    hidden->Show(1);
+    Tick();
+    EXPECT_FALSE(hidden->IsVisible());
+    EXPECT_EQ(Focus(), shown);
+}
+
 TEST_F(TextInputTest, TheFieldLoadsItsVariableAndFollowsItsChangesInAnyCase) {
     Variables().FindOrCreate(KTString("Name")).SetString(KTString("old"));
     VRSPlayerText* field = AddField(1, Letters, "Name");
@@ -628,12 +650,13 @@ TEST_F(TextVariableFieldTest, ArrowsStepOverAVariableField) {
 
 // Positions count the field's name, the line shows its value: the caret
 // and a click after the field stand where the text after it is drawn,
-// whether the value is longer or shorter than the name.
-TEST_F(TextVariableFieldTest, TheCaretAndClicksAfterAFieldMeetTheTextShownThere) {
+// whether the value is longer, shorter or as long as the name; a click on
+// the value goes before or after the field, never inside it.
+TEST_F(TextVariableFieldTest, TheCaretAndClicksOnAndAfterAFieldMeetTheTextShownThere) {
     VRSPlayerText* field = AddVariableText(Letters);
     field->SetRect(VRSRect(0, 0, 200, 20));
     Show();
-    for (const char* value : {"a longer value", "w", ""}) {
+    for (const char* value : {"a longer value", "w", "Alice", ""}) {
         SCOPED_TRACE(value);
         Variables().FindOrCreate(KTString("WHO")).SetString(KTString(value));
         Broadcast("WHO");
@@ -645,5 +668,10 @@ TEST_F(TextVariableFieldTest, TheCaretAndClicksAfterAFieldMeetTheTextShownThere)
         EXPECT_EQ(field->GetCaretRect(16).left, after->x + after->extents[0]) << "after the c";
         EXPECT_EQ(field->PositionFromPoint(after->x + 1, 3), 14);
         EXPECT_EQ(field->PositionFromPoint(after->x + after->width - 1, 3), 17);
+        const KTRichTextRun* shown = lines[0].firstRun->next;
+        if (shown->width == 0)
+            continue;
+        EXPECT_EQ(field->PositionFromPoint(shown->x + shown->width / 2 - 1, 3), 4) << "left half of the value";
+        EXPECT_EQ(field->PositionFromPoint(shown->x + shown->width / 2 + 1, 3), 13) << "right half of the value";
     }
 }

@@ -41,12 +41,13 @@ protected:
 };
 
 // Where a probe lies against the laid-out run of link 1.
-enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle };
+// OnFirstRun: the middle of the line's first run (the field's value).
+enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle, OnFirstRun };
 
 struct HitCase {
     const char* name;
     const char* rtf;
-    const char* variable; // the value of "Who"; null: no such variable
+    const char* variable; // the value of "Who"; null: empty
     Place probe;
     bool inside;
 };
@@ -61,6 +62,7 @@ const HitCase HitCases[] = {
     {"RightEdgeOfALinkEndingTheText", "{\\rtf1 ab{\\id1 cd}}", nullptr, Place::LastPixel, true},
     {"AfterALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::Middle, true},
     {"OnALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::JustBefore, false},
+    {"OnALongerValuesMiddle", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::OnFirstRun, false},
     {"AfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::Middle, true},
     {"RightOfItAfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::JustAfter, false},
     {"AfterAnEmptyField", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", nullptr, Place::LastPixel, true},
@@ -94,7 +96,9 @@ TEST_P(TextLinkHitTest, APointerOnALinksCharactersEntersIt) {
     Show();
     const KTRichTextRun* link = TaggedRun(*text, 1);
     ASSERT_NE(link, nullptr);
-    const int32_t x = c.probe == Place::FirstPixel   ? link->x
+    const KTRichTextRun* first = text->GetLines()[0].firstRun;
+    const int32_t x = c.probe == Place::OnFirstRun   ? first->x + first->width / 2
+                      : c.probe == Place::FirstPixel ? link->x
                       : c.probe == Place::LastPixel  ? link->x + link->width - 1
                       : c.probe == Place::JustBefore ? link->x - 1
                       : c.probe == Place::JustAfter  ? link->x + link->width

@@ -94,6 +94,46 @@ TEST_F(TextReadAlongTest, AHiddenTextReadsAlongWhenShownOnly) {
     EXPECT_TRUE(text->IsReadAlongRunning());
 }
 
+namespace {
+
+struct ShowCase {
+    const char* name;
+    bool visibleAtStart;
+    bool hiddenFirst;
+    int32_t depth;
+    bool plays;
+};
+
+// Depth 1 is a show as a container's child: it shows only a child visible
+// at start, through a show of depth 0.
+const ShowCase ShowCases[] = {
+    {"AVisibleTextShownAgain", true, false, 0, false},
+    {"AVisibleTextShownAsAChild", true, false, 1, false},
+    {"AHiddenChildHiddenAtStart", false, false, 1, false},
+    {"AHiddenChildVisibleAtStart", true, true, 1, true},
+    {"AHiddenText", false, false, 0, true},
+};
+
+} // namespace
+
+class TextReadAlongShowTest : public TextReadAlongTest, public testing::WithParamInterface<ShowCase> {};
+
+// Only the show that makes the text visible starts its read-along, once.
+TEST_P(TextReadAlongShowTest, OnlyBecomingVisibleStartsTheReadAlong) {
+    const ShowCase& c = GetParam();
+    VRSPlayerText* text = AddReadAlongText(VRSText::VRSTextProperties::ReadAlongWhenShown | 1, c.visibleAtStart);
+    Show();
+    if (c.hiddenFirst)
+        text->Hide(0);
+    SoundHeard();
+    text->Show(c.depth);
+    EXPECT_EQ(SoundHeard(), c.plays ? std::vector<int32_t>{VRSActionCode::Play} : std::vector<int32_t>{});
+    EXPECT_EQ(text->IsReadAlongRunning(), c.visibleAtStart || c.plays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextReadAlongShowTest, testing::ValuesIn(ShowCases),
+                         [](const testing::TestParamInfo<ShowCase>& info) { return info.param.name; });
+
 // A step due while the player was busy runs late, and the next one, whose
 // end time has passed too, at once after it.
 TEST_F(TextReadAlongTest, AStepWhoseTimeHasPassedIsDueAtOnce) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/behaviour/VRSActionCodes.h"
@@ -252,8 +254,11 @@ TEST_F(TextTest, ThePositionOfTheScrollBarMovesTheTextWithoutAReport) {
 // The system caret of a focused field moves with its line when the text
 // scrolls, and goes when its line leaves the object.
 TEST_F(TextTest, TheSystemCaretFollowsTheScrolledText) {
-    view.objectWindow = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(view.objectWindow, nullptr);
+    // Owned, so that a check that ends the test early takes it down too.
+    const std::unique_ptr<std::remove_pointer_t<HWND>, decltype(&DestroyWindow)> window(
+        CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr), &DestroyWindow);
+    ASSERT_NE(window, nullptr);
+    view.objectWindow = window.get();
     VRSPlayerText* text = TallText(VRSText::VRSTextProperties::InputField | VRSText::VRSTextProperties::MultiLine);
     text->TakeFocus();
     text->SetCaret(12); // the start of line 2
@@ -278,7 +283,6 @@ TEST_F(TextTest, TheSystemCaretFollowsTheScrolledText) {
     text->ScrollToLine(3);
     EXPECT_FALSE(text->HasSystemCaret()) << "line 2 above the object";
     text->DestroySystemCaret();
-    DestroyWindow(view.objectWindow);
     view.objectWindow = nullptr;
 }
 
