@@ -171,15 +171,17 @@ void KTRichText::DrawRun(VRSDrawContext& context, const KTRichTextRun& run, cons
 void KTRichText::InvertSelected(VRSDrawContext& context, size_t line, const KTRichTextRun& run, int32_t runStart) {
     const int32_t first = selectionStart / 2;
     const int32_t last = selectionEnd / 2;
-    const int32_t runEnd = runStart + run.GetModelLength() - 1;
-    if (last < runStart || first > runEnd || run.GetLength() == 0 || run.extents.size() < size_t(run.GetLength()))
-        return;
-    // Text of its own (a variable field's value) is selected whole.
+    // Text of its own (a variable field's value) is selected whole, each
+    // piece of it with the model's characters the whole stands for.
     const bool whole = run.ShowsOtherText();
+    const int32_t modelStart = run.ModelStart(runStart);
+    const int32_t runEnd = modelStart + (whole ? run.modelLength : run.GetLength()) - 1;
+    if (last < modelStart || first > runEnd || run.GetLength() == 0 || run.extents.size() < size_t(run.GetLength()))
+        return;
     const int32_t from = whole ? 0 : std::max(first, runStart) - runStart;
     const int32_t to = whole ? run.GetLength() - 1 : std::min(last, runEnd) - runStart;
     int32_t left = run.x + (from > 0 ? run.extents[size_t(from - 1)] : 0);
-    if (from == 0 && first == runStart && run.StartsWithTab())
+    if (from == 0 && first == modelStart && run.StartsWithTab())
         left = TabStartX(line, run);
     const bool goesOn = last > runEnd && run.next && run.next != GetLineEnd(int32_t(line));
     const int32_t right = goesOn ? run.next->x : run.x + run.extents[size_t(to)];

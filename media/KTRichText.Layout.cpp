@@ -185,12 +185,6 @@ void KTRichText::FreeLayout() {
 KTRichTextRun* KTRichText::CopyForLayout(const KTRichTextRun* first, const KTRichTextRun* stop) {
     KTRichTextRun* copy = nullptr;
     CopyRuns(first, copy, stop);
-    // A copy that shows other text than its model (a variable field's value)
-    // still stands for the model's characters, which positions count.
-    const KTRichTextRun* model = first;
-    for (KTRichTextRun* run = copy; run && model && model != stop; run = run->next, model = model->next)
-        if (run->GetLength() != model->GetLength())
-            run->modelLength = model->GetLength();
     SplitRuns(copy, true);
     for (KTRichTextRun* run = copy; run; run = run->next)
         run->extraSpace = 0;

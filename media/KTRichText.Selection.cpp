@@ -152,8 +152,15 @@ bool KTRichText::LineAtPosition(int32_t position, int32_t& line) {
         return false;
     size_t index = 0;
     int32_t runStart = 0;
-    if (!LaidOutRunAt(CharacterOfPosition(position), index, runStart))
+    const KTRichTextRun* run = LaidOutRunAt(CharacterOfPosition(position), index, runStart);
+    if (!run)
         return false;
+    // After a value that goes on to other lines: on its last piece's line,
+    // where the caret stands.
+    const bool afterRun = position > 2 * runStart;
+    for (const KTRichTextRun* piece = run->next; afterRun && piece && piece->continuesOtherText; piece = piece->next)
+        if (index + 1 < lines.size() && lines[index + 1].firstRun == piece)
+            ++index;
     line = int32_t(index);
     return true;
 }
@@ -196,12 +203,18 @@ bool KTRichText::MoveToLine(int32_t& position, int32_t lineChange) {
     int32_t line = 0;
     if (!LineAtPosition(position, line))
         return false;
-    const int32_t target = line + lineChange;
-    if (target < 0 || size_t(target) >= lines.size())
-        return false;
+    // A line that holds only the middle of a value cut into pieces has no
+    // position of its own: the next line on gets the caret.
     const VRSRect caret = CaretRect(position);
-    position = PositionFromPoint(caret.left, lines[size_t(target)].top - scrollY + 1);
-    return true;
+    for (int32_t target = line + lineChange; target >= 0 && size_t(target) < lines.size(); target += lineChange) {
+        const int32_t found = PositionFromPoint(caret.left, lines[size_t(target)].top - scrollY + 1);
+        int32_t foundLine = line;
+        if (LineAtPosition(found, foundLine) && (foundLine - line) * lineChange > 0) {
+            position = found;
+            return true;
+        }
+    }
+    return false;
 }
 
 const KTRichTextRun* KTRichText::LaidOutRunAt(int32_t character, size_t& line, int32_t& runStart) {
@@ -228,9 +241,15 @@ int32_t KTRichText::PositionFromPoint(int32_t x, int32_t y, bool* insideRun) {
     if (insideRun)
         *insideRun = inside;
     // Shown text of its own has no positions inside: before it or after it.
+    // Of one cut into pieces, the caret stands before the first piece or
+    // after the last: a point on the last is after it, on another before it.
     if (chosen->ShowsOtherText()) {
-        const int32_t length = chosen->GetModelLength();
-        return length > 0 && x >= chosen->x + chosen->width / 2 ? 2 * (chosenStart + length - 1) + 1 : 2 * chosenStart;
+        const int32_t length = chosen->modelLength;
+        const int32_t start = chosen->ModelStart(chosenStart);
+        const bool lastPiece = chosen->LastPiece() == chosen;
+        const bool onePiece = lastPiece && !chosen->continuesOtherText;
+        const bool after = lastPiece && (!onePiece || x >= chosen->x + chosen->width / 2);
+        return length > 0 && after ? 2 * (start + length - 1) + 1 : 2 * start;
     }
     const int32_t characters = chosen->GetLength() - (chosen->EndsParagraph() ? 1 : 0);
     for (int32_t k = 0; k < characters && size_t(k) < chosen->extents.size(); ++k) {
@@ -291,9 +310,10 @@ VRSRect KTRichText::CaretRect(int32_t position) {
         return VRSRect(0, 0, layoutWidth, layoutHeight);
     const int32_t before = std::clamp((position - 2 * runStart + 1) / 2, 0, run->GetModelLength());
     int32_t x = run->x;
-    if (before > 0 && run->ShowsOtherText())
-        x += run->width;
-    else if (before > 0)
+    if (before > 0 && run->ShowsOtherText()) {
+        run = run->LastPiece();
+        x = run->x + run->width;
+    } else if (before > 0)
         x += size_t(before) <= run->extents.size() ? run->extents[size_t(before - 1)] : run->width;
     else if (run->StartsWithTab())
         x = TabStartX(line, *run);

@@ -42,7 +42,8 @@ public:
     KTRichText& operator=(const KTRichText&) = delete;
 
     // Copies the runs from first up to (not including) stop into a new chain
-    // that the caller owns; layout works on the copy.
+    // that the caller owns; layout works on the copy. An override that
+    // gives a copy other text to show sets its modelLength to the model's.
     virtual void CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop);
     // Measures the run in its font: its width, height and extents, and how
     // many of its characters fit in the width. Outside BeginMeasure and

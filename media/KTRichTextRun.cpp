@@ -8,19 +8,27 @@ KTRichTextRun::KTRichTextRun(const char* characters, int32_t length, const KTRic
 
 KTRichTextRun::KTRichTextRun(const KTRichTextRun& other)
     : text(other.text), x(other.x), y(other.y), width(other.width), height(other.height),
-      extraSpace(other.extraSpace), font(other.font), extents(other.extents), style(other.style) {}
+      extraSpace(other.extraSpace), modelLength(other.modelLength), continuesOtherText(other.continuesOtherText),
+      font(other.font), extents(other.extents), style(other.style) {}
 
 int32_t KTRichTextRun::CountSpaces(int32_t count) const {
     const char* characters = GetText();
     return int32_t(std::count(characters, characters + std::clamp(count, 0, GetLength()), ' '));
 }
 
+const KTRichTextRun* KTRichTextRun::LastPiece() const {
+    const KTRichTextRun* piece = this;
+    while (piece->next && piece->next->continuesOtherText)
+        piece = piece->next;
+    return piece;
+}
+
 KTRichTextRun* KTRichTextRun::SplitAfter(int32_t count) {
     KTRichTextRun* rest = new KTRichTextRun(GetText() + count, GetLength() - count, style);
     rest->font = font;
     rest->next = next;
-    if (ShowsOtherText())
-        rest->modelLength = 0;
+    rest->modelLength = modelLength;
+    rest->continuesOtherText = ShowsOtherText();
     text = KTString(GetText(), count);
     extents.clear();
     next = rest;

@@ -16,7 +16,8 @@ struct KTRichTextRun {
 
     KTRichTextRun() = default;
     KTRichTextRun(const char* text, int32_t length, const KTRichTextStyle* style);
-    // Copies text, place, size, font, extents and style; not the link.
+    // Copies text, place, size, model length, font, extents and style; not
+    // the link.
     KTRichTextRun(const KTRichTextRun& other);
     KTRichTextRun& operator=(const KTRichTextRun&) = delete;
 
@@ -26,10 +27,18 @@ struct KTRichTextRun {
     char Last() const { return GetLength() > 0 ? text.CStr()[GetLength() - 1] : '\0'; }
     bool EndsParagraph() const { return Last() == LineFeed; }
     // The characters of the model the run stands for: its own, or those of
-    // the model's run when it shows other text.
-    int32_t GetModelLength() const { return modelLength >= 0 ? modelLength : GetLength(); }
+    // the model's run when it shows other text; the first piece of such a
+    // run counts them all, the pieces after it none.
+    int32_t GetModelLength() const { return continuesOtherText ? 0 : modelLength >= 0 ? modelLength : GetLength(); }
     bool ShowsOtherText() const { return modelLength >= 0; }
+    // The first model character the run stands for, from the characters
+    // counted before it: a later piece of other text shares its first's.
+    int32_t ModelStart(int32_t countedBefore) const {
+        return continuesOtherText ? countedBefore - modelLength : countedBefore;
+    }
     bool StartsWithTab() const { return First() == Tab; }
+    // Of a run that shows other text: the piece of it that ends it.
+    const KTRichTextRun* LastPiece() const;
     // Spaces among the first count characters.
     int32_t CountSpaces(int32_t count) const;
     // Cuts the run after its first count characters; the rest, with the same
@@ -54,8 +63,12 @@ struct KTRichTextRun {
     int32_t extraSpace = 0;
     // Of a laid-out run whose text is not its model's (a variable field
     // shows its value): how many characters the model's run holds, which
-    // positions count; -1 when the text is the model's.
+    // positions count (in every piece of it); -1 when the text is the
+    // model's.
     int32_t modelLength = -1;
+    // Of such a run: a piece after the first (the rest of a wrapped value,
+    // or what follows a tab in it).
+    bool continuesOtherText = false;
     KTRichTextFontItem* font = nullptr;
     // For each character, the width of the text from the start through it.
     std::vector<int32_t> extents;

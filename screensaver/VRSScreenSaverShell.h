@@ -4,10 +4,10 @@
 #include <windows.h>
 
 #include "core/app/VRSPlayerApp.h"
-#include "presentation/VRSPlayerFXManager.h"
-#include "presentation/VRSPlayerReceiverFactory.h"
-#include "presentation/VRSPlayerViewFactory.h"
-#include "presentation/VRSSoundManagerMaker.h"
+#include "presentation/effects/VRSPlayerFXManager.h"
+#include "presentation/services/VRSPlayerReceiverFactory.h"
+#include "presentation/views/VRSPlayerViewFactory.h"
+#include "presentation/sound/VRSSoundManagerMaker.h"
 #include "screensaver/VRSSaverMouseFilter.h"
 #include "screensaver/VRSScreenSaverFramework.h"
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr char className[] = "VRS_TIMER_CLASS";
 constexpr UINT_PTR timerNumber = 1;
 
 enum ErrorCode : int32_t { ClassRegistration = 1, WindowCreation = 2, TimerStart = 8 };
@@ -36,13 +35,13 @@ VRSTimer::VRSTimer(VRSTimerTickReceiver* receiver, HINSTANCE__* instance, HWND__
     windowClass.lpfnWndProc = TimerWindowProc;
     windowClass.cbWndExtra = 4;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = className;
+    windowClass.lpszClassName = ClassName;
     // A second timer finds the class registered by the first; it reports
     // and goes on, and its window is made all the same.
     if (!RegisterClassA(&windowClass))
         Report(ClassRegistration);
 
-    window = CreateWindowExA(0, className, nullptr, 0, 0, 0, 0, 0, parent, nullptr, instance, nullptr);
+    window = CreateWindowExA(0, ClassName, nullptr, 0, 0, 0, 0, 0, parent, nullptr, instance, nullptr);
     if (!window) {
         Report(WindowCreation);
         return;

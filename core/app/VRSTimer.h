@@ -14,6 +14,7 @@ struct HWND__;
 class VRSTimer {
 public:
     static constexpr uint32_t Period = 100;
+    static constexpr char ClassName[] = "VRS_TIMER_CLASS";
 
     VRSTimer(VRSTimerTickReceiver* receiver, HINSTANCE__* instance, HWND__* parent);
     // Kills the timer when it runs, then destroys the window.

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSTimedFX.h"
 
 // "Blind": the rect is cut into blinds side by side (vertical ones along x,
 // horizontal ones along y) that open onto the new picture, from their

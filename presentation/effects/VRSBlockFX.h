@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSMaskBitmap.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSMaskBitmap.h"
+#include "presentation/effects/VRSTimedFX.h"
 #include "presentation/effects/VRSBlockOrder.h"
 
 // "Block": the rect is cut into a grid of C columns and N rows, and the new

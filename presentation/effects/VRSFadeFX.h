@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSKeptPicture.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSKeptPicture.h"
+#include "presentation/effects/VRSTimedFX.h"
 
 // "Fade": a cross-fade from the old picture to the new one, or a fade from
 // the old one to a solid colour and from the colour to the new one. It never

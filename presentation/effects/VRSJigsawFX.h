@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "presentation/VRSMaskBitmap.h"
+#include "presentation/effects/VRSMaskBitmap.h"
 #include "presentation/effects/VRSBlockFX.h"
 
 // "Jigsaw": the block effect with its cells cut as jigsaw pieces. Each

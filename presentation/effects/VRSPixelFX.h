@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSMaskBitmap.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSMaskBitmap.h"
+#include "presentation/effects/VRSTimedFX.h"
 
 // "Pixel": the new picture shows through a mask that fills pixel by pixel
 // (a dissolve over 16 x 16 cells, each pixel of a cell once in 256 steps),

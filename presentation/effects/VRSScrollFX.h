@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSTimedFX.h"
 
 // "Scroll" (shown as "Scroll/Wipe"): the new picture comes in over the old
 // one from a side or corner, standing still while its visible part grows

@@ -6,8 +6,8 @@
 #include <windows.h>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSMaskBitmap.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSMaskBitmap.h"
+#include "presentation/effects/VRSTimedFX.h"
 
 // "Shape": the new picture shows through shapes that grow in every cell of
 // a grid, circles, regular polygons or stars, turning as they grow when

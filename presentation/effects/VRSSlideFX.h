@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSTimedFX.h"
 
 // "Slide": the new picture slides in from a side or corner and pushes the
 // old one out before it. Each step scrolls what the surface shows and draws

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "core/publication/VRSFXProperties.h"
-#include "presentation/VRSTimedFX.h"
+#include "presentation/effects/VRSTimedFX.h"
 
 // "Zoom": a rectangle grows from an anchor of the rect, a corner, an edge's
 // middle or the centre. Without stretch the whole new picture shows shrunk

@@ -2,11 +2,11 @@
 
 #include "core/app/VRSPlayerApp.h"
 #include "imagefilters/VRSImageFilters.h"
-#include "presentation/VRSPlayerFXManager.h"
-#include "presentation/VRSPlayerReceiverFactory.h"
-#include "presentation/VRSPlayerViewFactory.h"
-#include "presentation/VRSPrinter.h"
-#include "presentation/VRSSoundManagerMaker.h"
+#include "presentation/effects/VRSPlayerFXManager.h"
+#include "presentation/services/VRSPlayerReceiverFactory.h"
+#include "presentation/views/VRSPlayerViewFactory.h"
+#include "presentation/printing/VRSPrinter.h"
+#include "presentation/sound/VRSSoundManagerMaker.h"
 #include "programs/VRSPlayerClasses.h"
 #include "vrsfile/KTPhotoCdReader.h"
 

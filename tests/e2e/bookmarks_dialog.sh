@@ -26,16 +26,10 @@ dialog_keys() {
 }
 
 # Waits up to 10 s for the dialog to be closed.
-wait_for_dialog_closed() {
-    for _ in $(seq 100); do
-        xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "^Segnalibri$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the dialog Segnalibri is still open"
-}
+wait_for_dialog_closed() { wait_for_window_gone "^Segnalibri$" 10; }
 
 # The player's temporary folder, where the bookmark file is kept.
-wine_temp_folder() { winepath -u "$(wine cmd.exe /c echo %TEMP% </dev/null 2>/dev/null | tr -d '\r')"; }
+wine_temp_folder() { winepath -u "$(bounded wine cmd.exe /c echo %TEMP% </dev/null 2>/dev/null | tr -d '\r')"; }
 
 # A publication name of this run's own, so that no bookmark file of another
 # run is read.

@@ -14,18 +14,25 @@ host_left=160 host_top=130 host_width=320 host_height=220
 double_page="#208040"
 
 # The number of colours in the client rect $2 (WIDTHxHEIGHT+X+Y) of window $1.
-colours_in() { import -window "$1" -crop "$2" +repage -format %k info:; }
+# 0 when the window cannot be read.
+colours_in() {
+    local count
+    count=$(bounded import -window "$1" -crop "$2" +repage -format %k info: 2>/dev/null)
+    echo "${count:-0}"
+}
 
 strip_band="40x10+$((host_left + 60))+$((host_top + host_height - 13))"
+# Waits up to 10 s for the status strip to say it is busy or idle.
 wait_for_strip() {
-    local want="$1" count
-    for _ in $(seq 100); do
-        count=$(colours_in "$WINDOW" "$strip_band")
-        { [ "$want" = busy ] && [ "$count" -gt 1 ]; } && return 0
-        { [ "$want" = idle ] && [ "$count" -eq 1 ]; } && return 0
-        sleep 0.1
-    done
-    fail "the status strip does not say it is $want"
+    poll_for 10 strip_says "$1" || fail "the status strip does not say it is $1 after 10 s: $SEEN colours"
+}
+
+strip_says() {
+    SEEN=$(colours_in "$WINDOW" "$strip_band")
+    case "$1" in
+    busy) [ "$SEEN" -gt 1 ] ;;
+    idle) [ "$SEEN" -eq 1 ] ;;
+    esac
 }
 
 # Plays the browser pages with the program copied into the folder $1.
@@ -47,11 +54,8 @@ stop_player
 
 play_from "$E2E_TMP/without"
 centre_band="160x10+$((host_left + 80))+$((host_top + host_height / 2 - 5))"
-for _ in $(seq 50); do
-    [ "$(colours_in "$WINDOW" "$centre_band")" -gt 1 ] && break
-    sleep 0.1
-done
-[ "$(colours_in "$WINDOW" "$centre_band")" -gt 1 ] || fail "no message in the browser's window"
+shows_message() { [ "$(colours_in "$WINDOW" "$centre_band")" -gt 1 ]; }
+poll_for 5 shows_message || fail "no message in the browser's window after 5 s"
 [ "$(pixel_colour "$WINDOW" $((host_left + 100)) $((host_top + 100)))" != "$double_page" ] ||
     fail "a control without its library"
 expect_running 1

@@ -9,11 +9,11 @@ SAVER="$1"
 source "$(dirname "$0")/../support/e2e.sh"
 
 page_colour="#2060A0"
-read -r screen_width screen_height <<<"$(xdotool getdisplaygeometry)"
+read -r screen_width screen_height <<<"$(bounded xdotool getdisplaygeometry)"
 # The rows come on descriptor 3: the commands of the loop keep stdin.
 while read -r mode input <&3; do
     install_saver "$SAVER" "$VRS_FIXTURES/saver_page.vrs"
-    xdotool mousemove 5 5
+    bounded xdotool mousemove 5 5
     start_player "$mode"
     wait_for_view "Screen Saver"
     wait_for_pixel "$WINDOW" 10 10 "$page_colour"
@@ -23,16 +23,16 @@ while read -r mode input <&3; do
         fail "saver window at $x $y, $width x $height: not the whole screen"
     case "$input" in
     moves)
-        xdotool mousemove 200 200
+        bounded xdotool mousemove 200 200
         expect_running 1
         for place in "400 400" "600 600" "800 800"; do
-            xdotool mousemove $place
+            bounded xdotool mousemove $place
             sleep 0.3
         done
         ;;
-    click) xdotool click 1 ;;
-    key) xdotool key a ;;
-    alt) xdotool key alt ;;
+    click) bounded xdotool click 1 ;;
+    key) bounded xdotool key a ;;
+    alt) bounded xdotool key alt ;;
     esac
     wait_for_exit 10
     expect_no_player_left

@@ -9,7 +9,7 @@ source "$(dirname "$0")/../support/e2e.sh"
 
 start_player "$(winepath -w "$VRS_FIXTURES/no_start_password.vrs")"
 expect_running 5
-xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "$(exact_title "Varossa 4.0")" >/dev/null 2>&1 &&
+bounded xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "$(exact_title "Varossa 4.0")" >/dev/null 2>&1 &&
     fail "the publication without a password asks one"
 stop_player
 

@@ -15,13 +15,7 @@ shots="${TOUR_SCREENSHOTS:-$VRS_BUILD_DIR/tour-screenshots}"
 mkdir -p "$shots"
 
 # Waits up to 10 s for the cover, the player's untitled window, to go.
-wait_for_no_cover() {
-    for _ in $(seq 100); do
-        xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "^$" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the cover is still shown after 10 s"
-}
+wait_for_no_cover() { wait_for_window_gone "^$" 10; }
 
 # Clicks the button at ($1, $2) of the title page and waits for the page
 # whose ground is $3.

@@ -13,8 +13,7 @@ wait_for_view "Video Sound"
 wait_for_pixel "$WINDOW" 10 10 "#705030" 5
 wait_for_pixel "$WINDOW" 110 110 "#808080" 5
 wait_for_pixel "$WINDOW" 141 110 "#705030" 2
-sleep 2
-expect_captured track 0 8000 1
+wait_for_capture track 0 8000 1
 expect_running 1
 stop_player
 passed

@@ -146,7 +146,6 @@ TEST_F(Avi, AnAudioOnlyFileOpensWithBlocksOfAFifteenthOfASecond) {
     EXPECT_FALSE(avi.GetFrame(0, ms));
 }
 
-// The platform's decompressors give no 24-bit frames of a 32-bit stream.
 // A stream stored top down (its height negative) keeps its top row on top in
 // the bottom-up frame.
 TEST_F(Avi, ATopDownStreamsFramesStandTheRightWayUp) {
@@ -161,6 +160,7 @@ TEST_F(Avi, ATopDownStreamsFramesStandTheRightWayUp) {
     EXPECT_EQ(*avi.GetDIB()->PixelAddress(0, 1), 0x22);
 }
 
+// The platform's decompressors give no 24-bit frames of a 32-bit stream.
 TEST_F(Avi, FramesThatCannotBeHadAtTwentyFourBitsComeInTheStreamsOwnFormat) {
     const TempFile file(AviWriter().Video(AviVideoFormat(3, 2, 32), ThreeFrames(32), 15, 1).Build(), ".avi");
     KTAVI avi;

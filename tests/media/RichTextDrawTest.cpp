@@ -30,8 +30,10 @@ public:
     void CopyRuns(const KTRichTextRun* first, KTRichTextRun*& copy, const KTRichTextRun* stop) override {
         KTRichText::CopyRuns(first, copy, stop);
         for (KTRichTextRun* run = copy; run; run = run->next)
-            if (shown && std::string(run->GetText()) == "[v]")
+            if (shown && std::string(run->GetText()) == "[v]") {
+                run->modelLength = run->GetLength();
                 run->text = KTString(shown);
+            }
     }
     const char* shown = nullptr;
 };
@@ -269,6 +271,43 @@ TEST_F(RichTextDraw, ASelectionAfterARunShowingOtherTextInvertsWhatIsShown) {
         EXPECT_EQ(Count(White, whole), 0);
         EXPECT_EQ(Count(Black, whole, false), 0);
     }
+}
+
+// A shown text cut over three lines stands for its model's characters as
+// one: selected to its end it is inverted in every piece, the caret after
+// it stands after its last piece, and Up and Down pass over a line that
+// holds only its middle, where no position lies, to its ends.
+TEST_F(RichTextDraw, AShownTextCutAcrossLinesIsSelectedAndCrossedWhole) {
+    Make("x");
+    const Style* bold = SharedLook(text, [](Style& s) { s.SetBold(true); });
+    text.shown = "wwww wwww wwww";
+    text.ReplaceRuns(Chain({{"a"}, {"[v]", bold}, {"b"}}));
+    text.Layout();
+    const std::vector<KTRichTextLine>& lines = text.GetLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const KTRichTextRun& first = *lines[0].firstRun->next;
+    const KTRichTextRun& middle = *lines[1].firstRun;
+    const KTRichTextRun& last = *lines[2].firstRun;
+    ASSERT_TRUE(middle.continuesOtherText);
+    ASSERT_EQ(middle.next, &last) << "the middle piece is alone on its line";
+    ASSERT_TRUE(last.continuesOtherText);
+    text.SetCaret(2);
+    text.ExtendSelection(7);
+    Draw();
+    for (const KTRichTextRun* piece : {&first, &middle, &last}) {
+        SCOPED_TRACE(piece->GetText());
+        VRSRect box = Box(*piece);
+        box.bottom = std::min(box.bottom, Height);
+        EXPECT_EQ(Count(White, box), 0);
+    }
+    const VRSRect caret = text.CaretRect(7);
+    EXPECT_EQ(caret.left, last.x + last.width);
+    EXPECT_EQ(caret.top, last.y);
+    int32_t position = 8; // before the b, after the last piece
+    ASSERT_TRUE(text.LineUp(position));
+    EXPECT_EQ(position, 2) << "before the text";
+    ASSERT_TRUE(text.LineDown(position));
+    EXPECT_EQ(position, 7) << "after the text";
 }
 
 // A selection that starts at a tab is inverted from where the tab starts.

@@ -226,9 +226,14 @@ TEST(RichTextLayout, IndentsAndBulletsSetWhereLinesStart) {
     EXPECT_EQ(run->x, run->font->GetMetrics().tmAscent + run->font->GetMetrics().tmDescent);
 }
 
-TEST(RichTextLayout, LineSpacingIsInPixelsAtZeroOrBelowElseIn1024thsOfTheLine) {
+// Spacing 0 also comes from a small "\sl" at a large font size.
+TEST(RichTextLayout, LineSpacingIsInPixelsBelowZeroTheLinesOwnAtZeroElseIn1024thsOfTheLine) {
     auto fixed = MakeText("a\nb\nc", 100, [](Style& s) { s.SetLineSpacing(-20); });
     EXPECT_EQ(LineTops(*fixed), (Numbers{0, 20, 40}));
+    auto automatic = MakeText("a\nb\nc", 100, [](Style& s) { s.SetLineSpacing(0); });
+    const int32_t own = automatic->GetLineHeight(0);
+    EXPECT_GT(own, 0);
+    EXPECT_EQ(LineTops(*automatic), (Numbers{0, own, 2 * own}));
     auto doubled = MakeText("a\nb\nc", 100, [](Style& s) { s.SetLineSpacing(2048); });
     const int32_t height = doubled->GetLineHeight(0);
     EXPECT_EQ(LineTops(*doubled), (Numbers{0, 2 * height, 4 * height}));

@@ -920,12 +920,13 @@ std::vector<SceneCheck> SteppedEntry(const std::vector<SceneCheck>& during = {})
 }
 
 // The fade's 8 steps through black on the window, as the late updates of
-// the test clock reach them: step 2 darkens the first page halfway, step 4
-// is solid black, step 6 lets the second out halfway.
+// the test clock reach them from the tick of the change on, as they reach
+// the exit's fade: step 2 darkens the first page halfway, step 4 is solid
+// black, step 6 lets the second out halfway.
 std::vector<SceneCheck> FadeThroughBlack() {
-    return {WindowInside(AdvanceDelay + 200, RGB(0x5F, 0x1F, 0x1F)), WindowInside(AdvanceDelay + 300, RGB(0, 0, 0)),
-            WindowInside(AdvanceDelay + 500, RGB(0x20, 0x40, 0x20)),
-            WindowInside(AdvanceDelay + 700, SecondPageColour)};
+    return {WindowInside(AdvanceDelay + 100, RGB(0x5F, 0x1F, 0x1F)), WindowInside(AdvanceDelay + 200, RGB(0, 0, 0)),
+            WindowInside(AdvanceDelay + 400, RGB(0x20, 0x40, 0x20)),
+            WindowInside(AdvanceDelay + 600, SecondPageColour)};
 }
 
 // Halfway through the slide from the left, the second page has come in

@@ -80,19 +80,11 @@ std::vector<SceneCheck> BordersAt(uint32_t time) {
     return checks;
 }
 
-} // namespace
-
-// The tour's pages lie beside the tour, which the scenes play from the
-// temporary folder.
-TEST(Scene, TheTourReachesEveryPageByItsButtonAndComesBackToTheTitle) {
-    const std::array<BesideFile, 5> files = TourBesideFiles();
-    const auto beside = [&](size_t i) {
-        return TempFile::At((std::filesystem::temp_directory_path() / files[i].fileName).string(), files[i].bytes());
-    };
-    const TempFile pcx = beside(0), tga = beside(1), jpg = beside(2), png = beside(3), cgm = beside(4);
+// The tour's scenes: the title page, Escape, and a walk to each page and back.
+std::vector<SceneCase> TourScenes() {
     const int32_t pieceX = CentreX(TourPiece), pieceY = CentreY(TourPiece);
     const int32_t targetX = CentreX(TourTarget), targetY = CentreY(TourTarget);
-    const SceneCase cases[] = {
+    return {
         {"the title page's buttons over its ground", TourFile, {}, TitlePageAt(ButtonClick - 100)},
         {"Escape quits the tour", TourFile, {{ButtonClick, SceneInput::Key, VK_ESCAPE}}, TitlePageAt(ButtonClick - 100),
          ButtonClick},
@@ -129,6 +121,26 @@ TEST(Scene, TheTourReachesEveryPageByItsButtonAndComesBackToTheTitle) {
                At(PageInput + 700, targetX - 30, targetY, TourPieceColour)}),
         Visit("the borders page: a frame for each style", TourStop::Borders, {}, BordersAt(PageShown)),
     };
-    for (const SceneCase& scene : cases)
-        PlayScene(scene);
 }
+
+// One ctest entry a scene, so that each stays well inside the test timeout on a busy machine.
+constexpr size_t TourSceneCount = 10;
+
+class TourScene : public ::testing::TestWithParam<size_t> {};
+
+} // namespace
+
+// The tour's pages lie beside the tour, which the scenes play from the
+// temporary folder.
+TEST_P(TourScene, ReachesItsPageByItsButtonAndComesBackToTheTitle) {
+    const std::array<BesideFile, 5> files = TourBesideFiles();
+    const auto beside = [&](size_t i) {
+        return TempFile::At((std::filesystem::temp_directory_path() / files[i].fileName).string(), files[i].bytes());
+    };
+    const TempFile pcx = beside(0), tga = beside(1), jpg = beside(2), png = beside(3), cgm = beside(4);
+    const std::vector<SceneCase> scenes = TourScenes();
+    ASSERT_EQ(scenes.size(), TourSceneCount);
+    PlayScene(scenes[GetParam()]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scene, TourScene, ::testing::Range<size_t>(0, TourSceneCount));

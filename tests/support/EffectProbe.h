@@ -12,8 +12,8 @@
 #include <windows.h>
 
 #include "foundation/VRSRect.h"
-#include "presentation/VRSMaskBitmap.h"
-#include "presentation/VRSScreenBuffer.h"
+#include "presentation/effects/VRSMaskBitmap.h"
+#include "presentation/views/VRSScreenBuffer.h"
 #include "tests/support/TestObjectView.h"
 
 template <class FX>

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "objects/VRSGraphicalObject.h"
+#include "objects/graphical/VRSGraphicalObject.h"
 #include "tests/support/PublicationFixture.h"
 #include "tests/support/PublicationWriter.h"
 

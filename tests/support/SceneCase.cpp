@@ -140,8 +140,8 @@ private:
     ScopedEnvironment environment;
 };
 
-void Play(const std::string& publicationPath, const ScenePlay& scene) {
-    ScenePlayer player(publicationPath);
+void Play(const std::string& publicationPath, const ScenePlay& scene, ScenePlayer::Queue queue) {
+    ScenePlayer player(publicationPath, queue);
     for (uint32_t time : Times(scene)) {
         player.RunTo(time);
         for (const SceneInput& input : scene.inputs)
@@ -159,6 +159,8 @@ void Play(const std::string& publicationPath, const ScenePlay& scene) {
 
 } // namespace
 
+// Played on a busy queue: the verdict may not depend on how fast the
+// machine answers, and a quiet queue is the busy one without its strays.
 void PlayScene(const SceneCase& scene) {
     SCOPED_TRACE(scene.name);
     const TempFile file(FindFixture(scene.fixture).Bytes());
@@ -166,7 +168,7 @@ void PlayScene(const SceneCase& scene) {
     std::vector<ScenePlay> plays = {{scene.inputs, scene.checks, scene.endsBy}};
     plays.insert(plays.end(), scene.laterPlays.begin(), scene.laterPlays.end());
     for (size_t n = 0; n < plays.size(); ++n) {
-        SCOPED_TRACE("play " + std::to_string(n + 1));
-        Play(file.Path(), plays[n]);
+        SCOPED_TRACE("play " + std::to_string(n + 1) + ", with a stray message at every tick");
+        Play(file.Path(), plays[n], ScenePlayer::Queue::Busy);
     }
 }

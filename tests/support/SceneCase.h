@@ -77,5 +77,6 @@ struct SceneCase {
     std::vector<ScenePlay> laterPlays = {};
 };
 
-// Plays the case and checks it with GoogleTest's expectations.
+// Plays the case and checks it with GoogleTest's expectations, on a busy
+// queue (ScenePlayer::Queue).
 void PlayScene(const SceneCase& scene);

@@ -1,11 +1,16 @@
 #include "tests/support/ScenePlayer.h"
 
+#include <cstring>
+
+#include <gtest/gtest.h>
+
 #include "core/app/VRSUpdateController.h"
 #include "core/app/VRSUpdateTarget.h"
+#include "foundation/VRSRandom.h"
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "graphics/VRSDrawContext.h"
-#include "presentation/VRSRunView.h"
-#include "presentation/VRSScreenBuffer.h"
+#include "presentation/views/VRSRunView.h"
+#include "presentation/views/VRSScreenBuffer.h"
 #include "programs/VRSPlayerClasses.h"
 #include "tests/support/TestBitmapDC.h"
 
@@ -28,40 +33,66 @@ void QuietenTheDisplay() {
             keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
 }
 
-// Run last in a run of the update controller: when another target is still
-// due soon enough for the loop to spin on, a message waits from now on, and
-// the loop goes on to it.
-class SpinBreaker : public VRSUpdateTarget {
-public:
-    explicit SpinBreaker(VRSUpdateController& controller) : controller(controller) {}
+uint32_t TestClockTime() { return VRSClock::Read(); }
 
-    void OnUpdate(uint32_t&) override {
-        if (controller.IsDueBy(VRSClock::Read() + VRSPlayerApp::SpinAhead))
-            PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
-    }
-
-private:
-    VRSUpdateController& controller;
-};
+// Every run draws the random stream from where a process starts it (the run
+// time's seed 1), whatever the runs before it in the process drew, and a
+// shuffle seeds it from the test clock, not the system's.
+void StartTheRandomStream() {
+    VRSRandom::Seed(1);
+    VRSRandom::SetSeedClock(TestClockTime);
+}
 
 } // namespace
 
+// Run last in a run of the update controller: when another target is still
+// due soon enough for the loop to spin on, a message waits from now on, and
+// the loop goes on to it. It also tells whether the updates have run since
+// a loop last took a message, other than that one of its own.
+class ScenePlayer::SpinBreaker : public VRSUpdateTarget {
+public:
+    explicit SpinBreaker(VRSUpdateController& controller) : controller(controller) {}
+
+    // Due at the next run of the controller, after every other target.
+    void Arm() { controller.Add(*this, VRSUpdateController::DueNow, VRSUpdateController::LowestPriority); }
+
+    void NoteTaken(const MSG& message) {
+        if (message.message != WM_NULL || message.hwnd || message.lParam != OwnMessage)
+            updated = false;
+    }
+    bool HasUpdatedSinceLastMessage() const { return updated; }
+
+    void OnUpdate(uint32_t&) override {
+        updated = true;
+        if (controller.IsDueBy(VRSClock::Read() + VRSPlayerApp::SpinAhead))
+            PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, OwnMessage);
+    }
+
+private:
+    static constexpr LPARAM OwnMessage = 0x5342;
+    VRSUpdateController& controller;
+    bool updated = false;
+};
+
 ScenePlayer* ScenePlayer::playing = nullptr;
 
-ScenePlayer::ScenePlayer(const std::string& publicationPath) : app(GetModuleHandleA(nullptr)) {
+ScenePlayer::ScenePlayer(const std::string& publicationPath, Queue queue)
+    : queue(queue), app(GetModuleHandleA(nullptr)) {
     // The class registry must know the publication's classes before the run
     // reads it.
     RegisterPlayerClasses();
     QuietenTheDisplay();
+    StartTheRandomStream();
     spinBreaker = std::make_unique<SpinBreaker>(*app.GetUpdateController());
     playing = this;
-    tickFilter = SetWindowsHookExA(WH_GETMESSAGE, DropTimerTicks, nullptr, GetCurrentThreadId());
+    tickFilter = SetWindowsHookExA(WH_GETMESSAGE, WatchTakenMessages, nullptr, GetCurrentThreadId());
     app.SetViewFactory(views);
     app.SetFXManager(effects);
     app.SetPrinter(printer);
     app.SetReceiverFactory(receivers);
     app.SetSoundMaker(sound);
     running = app.BeginRun(publicationPath.c_str(), nullptr);
+    LeaveStrayMessage();
     RunPasses();
 }
 
@@ -73,30 +104,52 @@ ScenePlayer::~ScenePlayer() {
     while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
     }
     UnhookWindowsHookEx(tickFilter);
+    VRSRandom::SetSeedClock(nullptr);
     playing = nullptr;
 }
 
-LRESULT CALLBACK ScenePlayer::DropTimerTicks(int code, WPARAM removed, LPARAM message) {
+LRESULT CALLBACK ScenePlayer::WatchTakenMessages(int code, WPARAM removed, LPARAM message) {
     auto* taken = reinterpret_cast<MSG*>(message);
-    if (code == HC_ACTION && removed == PM_REMOVE && playing && taken->message == WM_TIMER &&
-        taken->wParam == VRSRunView::EdgeTimerId) {
-        if (playing->postedTicks > 0)
-            --playing->postedTicks;
-        else
-            taken->message = WM_NULL;
+    if (code == HC_ACTION && removed == PM_REMOVE && playing) {
+        playing->spinBreaker->NoteTaken(*taken);
+        if (taken->message == WM_TIMER)
+            playing->DropUnpostedTick(*taken);
     }
     return CallNextHookEx(nullptr, code, removed, message);
 }
 
-void ScenePlayer::RunPasses() {
-    do {
-        ArmSpinBreaker();
-        running = running && app.RunPass(false);
-    } while (running && MessageWaiting());
+void ScenePlayer::DropUnpostedTick(MSG& tick) {
+    if (IsTimerWindow(tick.hwnd))
+        tick.message = WM_NULL;
+    else if (tick.wParam == VRSRunView::EdgeTimerId && postedTicks > 0)
+        --postedTicks;
+    else if (tick.wParam == VRSRunView::EdgeTimerId)
+        tick.message = WM_NULL;
 }
 
-void ScenePlayer::ArmSpinBreaker() {
-    app.GetUpdateController()->Add(*spinBreaker, VRSUpdateController::DueNow, VRSUpdateController::LowestPriority);
+bool ScenePlayer::IsTimerWindow(HWND window) {
+    char name[sizeof VRSTimer::ClassName + 1] = {};
+    return window && GetClassNameA(window, name, sizeof name) && std::strcmp(name, VRSTimer::ClassName) == 0;
+}
+
+// A pass that finds a message waiting handles it and leaves the updates to
+// the next pass, and what a message starts is first updated by the updates
+// after it. On a busy machine messages of no one's come at any time (the
+// timer window's own ticks, the display's events), and each would move what
+// it comes before on by a tick. So the passes go on until no message waits
+// and the updates have run since the last message taken: every message is
+// followed by updates at the same time, however many there were.
+void ScenePlayer::RunPasses() {
+    for (int32_t pass = 0; running; ++pass) {
+        if (pass == MostPasses) {
+            ADD_FAILURE() << "the passes at " << clock.Now() << " ms never settle: a message or an update always follows";
+            return;
+        }
+        spinBreaker->Arm();
+        running = app.RunPass(false);
+        if (!MessageWaiting() && spinBreaker->HasUpdatedSinceLastMessage())
+            return;
+    }
 }
 
 // Each tick is what the timer window's tick does, after the completions of
@@ -107,12 +160,18 @@ void ScenePlayer::RunTo(uint32_t time) {
         clock.Advance(Tick);
         waveDevice.PlayTo(clock.Now());
         app.OnTimerTick(clock.Now());
+        LeaveStrayMessage();
         RunPasses();
     }
 }
 
 void ScenePlayer::Post(UINT message, WPARAM wParam, LPARAM lParam) {
     PostTo(GetMainWindow(), message, wParam, lParam);
+}
+
+void ScenePlayer::LeaveStrayMessage() {
+    if (queue == Queue::Busy)
+        PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0);
 }
 
 void ScenePlayer::PostTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,7 +2,8 @@
 // ScenePlayer plays a publication through the real application, its views
 // and their screen buffers, on a clock that only the test moves. The test
 // drives the main loop: each 100 ms the timer's tick and then the loop's
-// passes until no message waits; no Windows timer decides what happens when.
+// passes until no message waits after one whose updates ran; no Windows
+// timer decides what happens when, nor does a message that comes late.
 // What moves by itself (an update target) is stepped once a pass: on a clock
 // that stands still the main loop's spin on the update controller would
 // never end, and a message ends it, as the timer's next tick would. Sound
@@ -11,6 +12,7 @@
 //
 //   TempFile file(FindFixture("two_pages.vrs").Bytes());
 //   ScenePlayer scene(file.Path());           // started; passes at time 0 run
+//   ScenePlayer busy(file.Path(), ScenePlayer::Queue::Busy);  // the same, with stray messages
 //   scene.RunTo(3300);                        // ticks at 100, 200, ... 3300
 //   scene.Post(WM_KEYDOWN, VK_ESCAPE, 0);     // to the main view's window, then passes
 //   scene.ShowMainWindow(SW_MAXIMIZE);        // the window's size changes, then passes
@@ -29,25 +31,30 @@
 #include "core/app/VRSPlayerApp.h"
 #include "core/app/VRSTimer.h"
 #include "imagefilters/VRSImageFilters.h"
-#include "presentation/VRSPlayerFXManager.h"
-#include "presentation/VRSPlayerReceiverFactory.h"
-#include "presentation/VRSPlayerViewFactory.h"
-#include "presentation/VRSPrinter.h"
-#include "presentation/VRSSoundManagerMaker.h"
+#include "presentation/effects/VRSPlayerFXManager.h"
+#include "presentation/services/VRSPlayerReceiverFactory.h"
+#include "presentation/views/VRSPlayerViewFactory.h"
+#include "presentation/printing/VRSPrinter.h"
+#include "presentation/sound/VRSSoundManagerMaker.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestWaveDevice.h"
 
 class VRSRunView;
-class VRSUpdateTarget;
 
 class ScenePlayer {
 public:
     static constexpr uint32_t Tick = VRSTimer::Period;
 
+    // What the thread's queue holds besides what the run posts. On a busy
+    // machine messages of no one's come at any time (the display's events,
+    // the system's late messages): Busy leaves one waiting at the start and
+    // as each tick comes, and a scene must give the same verdict with it.
+    enum class Queue { Quiet, Busy };
+
     // Starts the run of the publication file at time 0 and runs the passes
     // that find messages waiting. The file outlives the player: a later
     // player may play it again at the same path.
-    explicit ScenePlayer(const std::string& publicationPath);
+    explicit ScenePlayer(const std::string& publicationPath, Queue queue = Queue::Quiet);
     // The run's shutdown.
     ~ScenePlayer();
     ScenePlayer(const ScenePlayer&) = delete;
@@ -87,18 +94,27 @@ public:
     std::optional<COLORREF> BufferPixel(int32_t x, int32_t y);
 
 private:
-    // Passes until the loop ends or no message waits; the first pass always
-    // runs, for the idle work and the tick.
+    // Passes until the loop ends or no message waits and the updates have
+    // run since the last message taken; the first pass always runs, for the
+    // idle work and the tick. A scene whose passes never settle fails.
     void RunPasses();
-    // The spin breaker due at the next run of the update controller, after
-    // every other target.
-    void ArmSpinBreaker();
+    static constexpr int32_t MostPasses = 10000;
+    // On a busy queue, a message of no one's for the next passes to find.
+    void LeaveStrayMessage();
 
-    // Turns the edge-scroll timer's ticks that no PostEdgeTick posted into
-    // WM_NULL as the loop takes them.
-    static LRESULT CALLBACK DropTimerTicks(int code, WPARAM removed, LPARAM message);
+    class SpinBreaker;
+
+    // Sees each message that a loop takes, the main loop or a nested one,
+    // for the spin breaker, and turns the Windows timers' ticks into
+    // WM_NULL: the timer window's, whose tick RunTo gives at the test
+    // clock's times instead, and the edge-scroll timer's that no
+    // PostEdgeTick posted.
+    static LRESULT CALLBACK WatchTakenMessages(int code, WPARAM removed, LPARAM message);
+    void DropUnpostedTick(MSG& tick);
+    static bool IsTimerWindow(HWND window);
     static ScenePlayer* playing;
 
+    Queue queue;
     TestClock clock{0};
     TestWaveDevice waveDevice;
     HHOOK tickFilter = nullptr;
@@ -111,6 +127,6 @@ private:
     VRSPlayerReceiverFactory receivers;
     VRSSoundManagerMaker sound;
     VRSPlayerApp app;
-    std::unique_ptr<VRSUpdateTarget> spinBreaker;
+    std::unique_ptr<SpinBreaker> spinBreaker;
     bool running;
 };

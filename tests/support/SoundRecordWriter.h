@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/VRSSoundObject.h"
+#include "objects/sound/VRSSoundObject.h"
 #include "tests/support/GraphicalRecordWriter.h"
 #include "tests/support/PublicationWriter.h"
 

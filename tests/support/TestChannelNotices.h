@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "presentation/VRSChannelNotices.h"
+#include "presentation/sound/VRSChannelNotices.h"
 
 class TestChannelNotices : public VRSChannelNotices {
 public:

@@ -16,7 +16,7 @@
 
 #include <windows.h>
 
-#include "objects/VRSGraphicalObject.h"
+#include "objects/graphical/VRSGraphicalObject.h"
 
 class TestDrawnObject : public VRSGraphicalObject {
 public:

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "presentation/VRSMci.h"
+#include "presentation/sound/VRSMci.h"
 
 class TestMci : public VRSMci {
 public:

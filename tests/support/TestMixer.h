@@ -10,7 +10,7 @@
 #include <deque>
 #include <vector>
 
-#include "presentation/VRSMixer.h"
+#include "presentation/sound/VRSMixer.h"
 
 class TestMixer : public VRSMixer {
 public:

@@ -6,7 +6,7 @@
 
 #include "core/tree/VRSGraphicalObjectInterface.h"
 #include "graphics/VRSScreenDC.h"
-#include "presentation/VRSScreenBuffer.h"
+#include "presentation/views/VRSScreenBuffer.h"
 
 TestObjectView::TestObjectView(const Options& options)
     : VRSRunView(1), options(options),

@@ -18,7 +18,7 @@
 #include "core/publication/VRSPlayerPage.h"
 #include "foundation/VRSRect.h"
 #include "graphics/VRSDrawContext.h"
-#include "presentation/VRSRunView.h"
+#include "presentation/views/VRSRunView.h"
 #include "tests/support/TestBitmapDC.h"
 
 class VRSScreenBuffer;

@@ -20,7 +20,7 @@
 #include <windows.h>
 
 #include "foundation/VRSRect.h"
-#include "presentation/VRSPrintDevice.h"
+#include "presentation/printing/VRSPrintDevice.h"
 
 class TestPrintDevice : public VRSPrintDevice {
 public:

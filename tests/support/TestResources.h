@@ -20,8 +20,8 @@
 
 #include "core/publication/VRSPublicationFile.h"
 #include "core/resources/VRSResourceManager.h"
-#include "objects/VRSPlayerExternalResourceObject.h"
-#include "objects/VRSPlayerInternalResourceObject.h"
+#include "objects/resources/VRSPlayerExternalResourceObject.h"
+#include "objects/resources/VRSPlayerInternalResourceObject.h"
 #include "tests/support/TestPlayer.h"
 #include "vrsfile/VRSFileManager.h"
 

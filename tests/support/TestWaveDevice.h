@@ -15,7 +15,7 @@
 #include <deque>
 #include <vector>
 
-#include "presentation/VRSWaveDevice.h"
+#include "presentation/sound/VRSWaveDevice.h"
 
 class TestWaveDevice : public VRSWaveDevice {
 public:

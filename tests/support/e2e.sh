@@ -9,6 +9,11 @@
 # helpers print what they read. When the driver ends, for whatever reason,
 # every player it started that still runs is killed and its temporary folder
 # E2E_TMP removed.
+#
+# Every wait has a bound of its own on the wall clock, not a count of tries
+# (under load each try takes longer, and a hundred of them added up past
+# ctest's 120 s), and no single call of a tool may hang it: each runs under
+# `timeout`. A wait that runs out fails with what it awaited and what it saw.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/wine-env.sh"
 vrs_wine_ready
 
@@ -29,6 +34,36 @@ e2e_cleanup() {
         wait "$pid" 2>/dev/null
     done
     rm -rf "$E2E_TMP"
+}
+
+# No call of a tool (xdotool, import, a test-side program) takes longer than
+# this. On an idle machine each answers in a few tenths of a second; with
+# every processor busy and a load average of ten times their number they
+# were seen to take a few seconds. One that hangs (a window that went while
+# import read it) ends here, and the wait that called it goes on or fails.
+E2E_CALL_LIMIT=10
+
+# Runs the tool given, ended when it runs longer than E2E_CALL_LIMIT s.
+bounded() { timeout -k 2 "$E2E_CALL_LIMIT" "$@"; }
+
+# Milliseconds on the wall clock.
+e2e_now() {
+    local micro=${EPOCHREALTIME/[.,]/}
+    echo $((micro / 1000))
+}
+
+# Runs the check given every tenth of a second until it succeeds, for at
+# most $1 seconds of the wall clock; it always runs at least once. Fails when
+# the time runs out: the caller then says what it awaited and what the check
+# left in SEEN.
+poll_for() {
+    local deadline=$(($(e2e_now) + $1 * 1000))
+    shift
+    SEEN=""
+    until "$@"; do
+        (($(e2e_now) < deadline)) || return 1
+        sleep 0.1
+    done
 }
 
 # Ends the driver with a failure, showing what the last player printed.
@@ -55,15 +90,14 @@ player_running() { kill -0 "$PLAYER_PID" 2>/dev/null; }
 # fault's code (0xC0000005 gives 5). Fails when it is still running.
 wait_for_end() {
     local limit="${1:-20}"
-    for _ in $(seq $((limit * 10))); do
-        if ! player_running; then
-            PLAYER_STATUS=0
-            wait "$PLAYER_PID" || PLAYER_STATUS=$?
-            return 0
-        fi
-        sleep 0.1
-    done
-    fail "the player is still running after $limit s"
+    poll_for "$limit" player_ended || fail "the player is still running after $limit s; it shows $(player_windows)"
+}
+
+# The check of wait_for_end.
+player_ended() {
+    player_running && return 1
+    PLAYER_STATUS=0
+    wait "$PLAYER_PID" || PLAYER_STATUS=$?
 }
 
 # Waits for the player to end by itself and requires exit status 0.
@@ -86,19 +120,32 @@ stop_player() {
 
 # Fails when the player shows a message box captioned "VRS".
 expect_no_box() {
-    if xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name '^VRS$' >/dev/null 2>&1; then
-        fail "message box VRS: $(wine "$E2E_PROGRAMS/box_text.exe" VRS)"
+    if bounded xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name '^VRS$' >/dev/null 2>&1; then
+        fail "message box VRS: $(bounded wine "$E2E_PROGRAMS/box_text.exe" VRS)"
     fi
 }
 
-# Requires the player to run on for $1 seconds without a message box
-# captioned "VRS".
+# Requires the player to run on for $1 seconds of the wall clock without a
+# message box captioned "VRS".
 expect_running() {
-    for _ in $(seq $(($1 * 10))); do
-        player_running || fail_ended "not running for $1 s"
-        expect_no_box
-        sleep 0.1
+    poll_for "$1" player_stops "$1" || true
+}
+
+# The check of expect_running, which never succeeds: it fails the driver.
+player_stops() {
+    player_running || fail_ended "not running for $1 s"
+    expect_no_box
+    return 1
+}
+
+# Prints the visible windows of the player as their titles and ids, or
+# "no visible window".
+player_windows() {
+    local id list=""
+    for id in $(bounded xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name '' 2>/dev/null); do
+        list+="${list:+, }'$(bounded xdotool getwindowname "$id" 2>/dev/null)' ($id)"
     done
+    echo "${list:-no visible window}"
 }
 
 # Prints the extended regular expression that matches the title $1 exactly.
@@ -109,15 +156,38 @@ exact_title() { echo "^$(sed 's/[][\.*^$(){}?+|]/\\&/g' <<<"$1")\$"; }
 # WINDOW holds its id. Fails at once when the player ends, and with a third
 # argument also when it shows a message box captioned "VRS".
 wait_for_window() {
-    local pattern="$1" limit="${2:-20}" box_fails="${3:-}"
-    for _ in $(seq $((limit * 10))); do
-        WINDOW=$(xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "$pattern" 2>/dev/null | head -n 1)
-        [ -n "$WINDOW" ] && return 0
-        player_running || fail_ended "no window '$pattern'"
-        [ -z "$box_fails" ] || expect_no_box
-        sleep 0.1
-    done
-    fail "no window '$pattern' after $limit s"
+    local pattern="$1" limit="${2:-20}"
+    poll_for "$limit" window_shown "$pattern" "${3:-}" ||
+        fail "no window '$pattern' after $limit s; the player shows $(player_windows)"
+}
+
+# The check of wait_for_window.
+window_shown() {
+    WINDOW=$(bounded xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "$1" 2>/dev/null | head -n 1)
+    [ -n "$WINDOW" ] && return 0
+    player_running || fail_ended "no window '$1'"
+    [ -z "$2" ] || expect_no_box
+    return 1
+}
+
+# Waits up to $2 seconds (default 10) for the player to show no visible
+# window whose title matches the extended regular expression $1; with a
+# third argument, only for the window of that id to go.
+wait_for_window_gone() {
+    local pattern="$1" limit="${2:-10}"
+    poll_for "$limit" window_gone "$pattern" "${3:-}" ||
+        fail "a window '$pattern' is still shown after $limit s; the player shows $(player_windows)"
+}
+
+# The check of wait_for_window_gone.
+window_gone() {
+    local shown
+    shown=$(bounded xdotool search --all --onlyvisible --pid "$PLAYER_PID" --name "$1" 2>/dev/null)
+    if [ -n "$2" ]; then
+        ! grep -qx "$2" <<<"$shown"
+    else
+        [ -z "$shown" ]
+    fi
 }
 
 # Waits up to $2 seconds (default 20) for the view window titled $1 exactly
@@ -130,7 +200,7 @@ wait_for_view() { wait_for_window "$(exact_title "$1")" "${2:-20}" box_fails; }
 wait_for_box() {
     local caption="$1" text="$2" shown
     wait_for_window "$(exact_title "$caption")" "${3:-20}"
-    shown=$(wine "$E2E_PROGRAMS/box_text.exe" "$caption") || fail "window '$caption' is no message box"
+    shown=$(bounded wine "$E2E_PROGRAMS/box_text.exe" "$caption") || fail "window '$caption' is no message box"
     [ "$shown" = "$text" ] || fail "message box '$caption' says '$shown', not '$text'"
     BOX=$WINDOW
 }
@@ -155,16 +225,22 @@ install_saver() {
     PLAYER_EXE="$folder/VRSPLAY.scr"
 }
 
+# Gives window $1 the keyboard: xdotool's --sync waits for the focus to
+# arrive, and for ever when it never does; then the focus is only asked for.
+focus_window() {
+    bounded xdotool windowfocus --sync "$1" 2>/dev/null || bounded xdotool windowfocus "$1"
+}
+
 # Gives window $1 the keyboard and presses the keys $2 (xdotool's names).
 press_key() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    xdotool key --clearmodifiers "$2"
+    focus_window "$1"
+    bounded xdotool key --clearmodifiers "$2"
 }
 
 # Gives window $1 the keyboard and types the text $2 into its focused control.
 type_text() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
-    xdotool type --clearmodifiers --delay 30 "$2"
+    focus_window "$1"
+    bounded xdotool type --clearmodifiers --delay 30 "$2"
 }
 
 # Waits up to $1 seconds (default 20) for the player's password dialog;
@@ -174,7 +250,7 @@ wait_for_password_dialog() { wait_for_window "$(exact_title "Varossa 4.0")" "${1
 
 # Moves the pointer to the client point ($2, $3) of window $1 and clicks
 # the left button there, as a user would.
-click_at() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+click_at() { bounded xdotool mousemove --window "$1" "$2" "$3" click 1; }
 
 # Asks window $1 to close as a user would: with no window manager
 # `xdotool windowclose` destroys the X window instead, so the window gets
@@ -184,40 +260,54 @@ close_window() { press_key "$1" alt+F4; }
 # Posts the close command SC_CLOSE to the player's window titled $1, as the
 # taskbar's close posts it; unlike Alt+F4 it needs no key to be dispatched.
 post_close_command() {
-    wine "$E2E_PROGRAMS/post_close.exe" "$1" || fail "no window '$1' to post the close command to"
+    bounded wine "$E2E_PROGRAMS/post_close.exe" "$1" ||
+        fail "no window '$1' to post the close command to; the player shows $(player_windows)"
 }
 
 # Prints the client area of window $1 as "X Y WIDTH HEIGHT" on the screen:
 # with no window manager the X window of a top-level Wine window is exactly
 # its client area.
-client_geometry() {
+client_geometry() { geometry_from_shell "$(bounded xdotool getwindowgeometry --shell "$1")"; }
+
+# Prints as "X Y WIDTH HEIGHT" what xdotool's getwindowgeometry --shell
+# printed ($1); "? ? ? ?" when it printed nothing.
+geometry_from_shell() {
     local WINDOW X Y WIDTH HEIGHT SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    echo "$X $Y $WIDTH $HEIGHT"
+    eval "$1"
+    echo "${X:-?} ${Y:-?} ${WIDTH:-?} ${HEIGHT:-?}"
 }
 
 # Saves what window $1 shows to the PNG file $2.
-screenshot() { import -window "$1" "$2"; }
+screenshot() { bounded import -window "$1" "$2"; }
 
-# Prints the colour of the client pixel ($2, $3) of window $1 as #RRGGBB.
-pixel_colour() { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | txt_colour; }
+# Prints the colour of the client pixel ($2, $3) of window $1 as #RRGGBB,
+# or why there is none.
+pixel_colour() { bounded import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>&1 | txt_colour; }
 
-# Prints the colour of the pixel ($2, $3) of the screenshot file $1 as #RRGGBB.
-screenshot_colour() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | txt_colour; }
+# Prints the colour of the pixel ($2, $3) of the screenshot file $1 as #RRGGBB,
+# or why there is none.
+screenshot_colour() { bounded convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>&1 | txt_colour; }
 
-# The #RRGGBB of ImageMagick's text form of one pixel.
-txt_colour() { sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p'; }
+# The #RRGGBB of ImageMagick's text form of one pixel; without one, the
+# first line it printed instead (its error), or that it printed nothing.
+txt_colour() {
+    local text colour
+    text=$(cat)
+    colour=$(sed -n 's/.*\(#[0-9A-F]\{6\}\).*/\1/p' <<<"$text")
+    echo "${colour:-no colour: $(head -n 1 <<<"${text:-nothing read}")}"
+}
 
 # Waits up to $5 seconds (default 10) for the client pixel ($2, $3) of window
 # $1 to show the colour $4 (#RRGGBB): a window is painted after it appears.
 wait_for_pixel() {
-    local colour limit="${5:-10}"
-    for _ in $(seq $((limit * 10))); do
-        colour=$(pixel_colour "$1" "$2" "$3")
-        [ "$colour" = "$4" ] && return 0
-        sleep 0.1
-    done
-    fail "pixel ($2, $3) is '$colour', not $4, after $limit s"
+    local limit="${5:-10}"
+    poll_for "$limit" pixel_shown "$@" || fail "pixel ($2, $3) of window $1 is '$SEEN', not $4, after $limit s"
+}
+
+# The check of wait_for_pixel.
+pixel_shown() {
+    SEEN=$(pixel_colour "$1" "$2" "$3")
+    [ "$SEEN" = "$4" ]
 }
 
 # Prints the ids of the processes of this build tree's Wine prefix that run
@@ -248,17 +338,33 @@ capture_sound() {
 # Fails unless the capture $1 holds samples $2 to $3 - 1 of the fixtures'
 # counting sound (sample i is i modulo 256), $4 times over, as one run.
 expect_captured() {
-    [ -s "$E2E_TMP/$1.wav" ] || fail "nothing was captured for $1"
-    python3 - "$E2E_TMP/$1.wav" "$2" "$3" "$4" <<'PY' || fail "the capture of $1 does not hold samples $2 to $3 $4 times"
+    capture_holds "$@" || fail "the capture of $1 does not hold samples $2 to $3 $4 times: $SEEN"
+}
+
+# The same, waiting up to $5 seconds (default 10) for the capture to hold
+# them: what the player plays reaches the file as the device consumes it.
+wait_for_capture() {
+    local limit="${5:-10}"
+    poll_for "$limit" capture_holds "$@" ||
+        fail "the capture of $1 does not hold samples $2 to $3 $4 times after $limit s: $SEEN"
+}
+
+# The check of both; SEEN says how much the capture holds.
+capture_holds() {
+    SEEN=$(bounded python3 - "$E2E_TMP/$1.wav" "$2" "$3" "$4" 2>&1 <<'PY'
 import sys
-data = open(sys.argv[1], 'rb').read()
+try:
+    data = open(sys.argv[1], 'rb').read()
+except OSError:
+    sys.exit('nothing was captured')
 at = data.find(b'data')
 played = data[at + 8:] if at >= 0 else b''
 first, last, times = map(int, sys.argv[2:5])
 expected = bytes(i % 256 for i in range(first, last)) * times
 if expected not in played:
-    sys.exit(1)
+    sys.exit(f'it holds {len(played)} bytes of sound')
 PY
+)
 }
 
 # Ends a driver that passed.

@@ -142,6 +142,13 @@ void PumpMessages(DWORD milliseconds) {
     }
 }
 
+// Pumps until `ticks` ticks came, however loaded the machine is: for up to
+// 10 s, a hundred times the timer's period.
+void PumpUntilTicks(const TickCounter& counter, size_t ticks) {
+    for (int i = 0; i < 200 && counter.times.size() < ticks; ++i)
+        PumpMessages(50);
+}
+
 TEST(TimerWindowTest, TicksEvery100msWithTheClockInsideAnyMessageLoop) {
     TestPlayer player;
     TestClock clock(123456);
@@ -151,9 +158,7 @@ TEST(TimerWindowTest, TicksEvery100msWithTheClockInsideAnyMessageLoop) {
         ASSERT_NE(timer.GetWindow(), nullptr);
         EXPECT_TRUE(timer.IsRunning());
         EXPECT_EQ(timer.GetCreationTime(), 123456u);
-        // Pumps until two ticks came, however loaded the machine is.
-        for (int i = 0; i < 200 && counter.times.size() < 2; ++i)
-            PumpMessages(50);
+        PumpUntilTicks(counter, 2);
     }
     EXPECT_GE(counter.times.size(), 2u);
     for (uint32_t time : counter.times)
@@ -171,7 +176,7 @@ TEST(TimerWindowTest, ASecondTimerReportsTheClassRegistrationAndStillTicks) {
     ASSERT_FALSE(player.errors.empty());
     EXPECT_EQ(player.errors.back(), 1);
     EXPECT_TRUE(timer.IsRunning());
-    PumpMessages(250);
+    PumpUntilTicks(counter, 1);
     EXPECT_GE(counter.times.size(), 1u);
 }
 

@@ -12,7 +12,7 @@
 #include "core/app/VRSUpdateController.h"
 #include "core/resources/VRSInternalResourceIdentifier.h"
 #include "media/VRSResourceWaveSource.h"
-#include "presentation/VRSSoundManager.h"
+#include "presentation/sound/VRSSoundManager.h"
 #include "tests/support/TestResources.h"
 #include "tests/support/fixtures/Fixtures.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "presentation/VRSPlayerFXManager.h"
+#include "presentation/effects/VRSPlayerFXManager.h"
 #include "presentation/effects/VRSShapeFX.h"
 #include "tests/support/EffectProbe.h"
 #include "tests/support/ModalReveal.h"

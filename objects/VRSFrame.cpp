@@ -1,5 +1,0 @@
-#include "objects/VRSFrame.h"
-
-bool VRSFrame::AcceptsChild(VRSClassCode classCode) {
-    return VRSObjectCode::FromClassCode(classCode, 0).category == 1;
-}

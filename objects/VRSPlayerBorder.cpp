@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerBorder.h"
-
-VRSPlayerBorder::VRSPlayerBorder(const VRSPlayerBorder& other) : VRSBorder(other) {
-    record.CopyFrom(other.record);
-}

@@ -1,3 +1,0 @@
-#include "objects/VRSPlayerBrowser.h"
-
-VRSPlayerBrowser::VRSPlayerBrowser(const VRSPlayerBrowser& other) : VRSBrowser(other) { record.CopyFrom(other.record); }

@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerButton.h"
-
-VRSPlayerButton::VRSPlayerButton(const VRSPlayerButton& other) : VRSButton(other) {
-    record.CopyFrom(other.record);
-}

@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerCDAudioObject.h"
-
-VRSPlayerCDAudioObject::VRSPlayerCDAudioObject(const VRSPlayerCDAudioObject& other) : VRSCDAudioObject(other) {
-    record.CopyFrom(other.record);
-}

@@ -1,6 +1,0 @@
-#include "objects/VRSPlayerExternalResourceObject.h"
-
-VRSPlayerExternalResourceObject::VRSPlayerExternalResourceObject(const VRSPlayerExternalResourceObject& other)
-    : VRSExternalResourceObject(other) {
-    record.CopyFrom(other.record);
-}

@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerImage.h"
-
-VRSPlayerImage::VRSPlayerImage(const VRSPlayerImage& other) : VRSImage(other) {
-    record.CopyFrom(other.record);
-}

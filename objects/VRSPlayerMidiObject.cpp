@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerMidiObject.h"
-
-VRSPlayerMidiObject::VRSPlayerMidiObject(const VRSPlayerMidiObject& other) : VRSMidiObject(other) {
-    record.CopyFrom(other.record);
-}

@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerScrollbar.h"
-
-VRSPlayerScrollbar::VRSPlayerScrollbar(const VRSPlayerScrollbar& other) : VRSScrollbar(other) {
-    record.CopyFrom(other.record);
-}

@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerSimpleHotSpot.h"
-
-VRSPlayerSimpleHotSpot::VRSPlayerSimpleHotSpot(const VRSPlayerSimpleHotSpot& other) : VRSSimpleHotSpot(other) {
-    record.CopyFrom(other.record);
-}

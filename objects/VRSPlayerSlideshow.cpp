@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerSlideshow.h"
-
-VRSPlayerSlideshow::VRSPlayerSlideshow(const VRSPlayerSlideshow& other) : VRSSlideshow(other) {
-    record.CopyFrom(other.record);
-}

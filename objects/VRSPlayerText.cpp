@@ -1,5 +1,0 @@
-#include "objects/VRSPlayerText.h"
-
-VRSPlayerText::VRSPlayerText(const VRSPlayerText& other) : VRSText(other) {
-    record.CopyFrom(other.record);
-}

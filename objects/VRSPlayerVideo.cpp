@@ -1,3 +1,0 @@
-#include "objects/VRSPlayerVideo.h"
-
-VRSPlayerVideo::VRSPlayerVideo(const VRSPlayerVideo& other) : VRSVideo(other) { record.CopyFrom(other.record); }

@@ -1,0 +1,3 @@
+#include "objects/browser/VRSPlayerBrowser.h"
+
+VRSPlayerBrowser::VRSPlayerBrowser(const VRSPlayerBrowser& other) : VRSBrowser(other) { record.CopyFrom(other.record); }

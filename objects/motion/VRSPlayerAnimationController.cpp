@@ -1,0 +1,6 @@
+#include "objects/motion/VRSPlayerAnimationController.h"
+
+VRSPlayerAnimationController::VRSPlayerAnimationController(const VRSPlayerAnimationController& other)
+    : VRSAnimationController(other) {
+    record.CopyFrom(other.record);
+}

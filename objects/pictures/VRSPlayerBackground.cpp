@@ -1,0 +1,5 @@
+#include "objects/pictures/VRSPlayerBackground.h"
+
+VRSPlayerBackground::VRSPlayerBackground(const VRSPlayerBackground& other) : VRSBackground(other) {
+    record.CopyFrom(other.record);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+#include "objects/sound/VRSSoundObject.h"
+
+// A sound object that plays a MIDI sequence, the outside file of its first
+// resource child, on the MIDI channel. It hands itself to the sound manager,
+// which keeps a copy of it and stops and fades only the play of the same
+// instance.
+class VRSMidiObject : public VRSSoundObject {
+public:
+    class VRSMidiProperties : public VRSSoundProperties {
+    public:
+        VRSObjectProperties* Clone() const override { return CloneOf(*this); }
+    };
+
+    using VRSSoundObject::VRSSoundObject;
+
+    const VRSSoundProperties& GetSoundProperties() const override { return GetMidiProperties(); }
+    virtual const VRSMidiProperties& GetMidiProperties() const = 0;
+
+protected:
+    int32_t PlayChannel(VRSSoundReceiver& sound, int32_t loops, uint32_t from, uint32_t to) override;
+    void StopChannel(VRSSoundReceiver& sound) override;
+    void FadeChannel(VRSSoundReceiver& sound, uint32_t milliseconds, int32_t target) override;
+    void SetChannelVolume(VRSSoundReceiver& sound, int32_t percent) override;
+    int32_t GetChannelVolume(const VRSSoundReceiver& sound) const override;
+    int32_t GetStartedNotice() const override;
+    bool TakesPauseAndResume() const override { return true; }
+};

@@ -1,8 +1,0 @@
-#include "presentation/VRSBookmarkList.h"
-
-#include "presentation/VRSBookmarkDlg.h"
-
-bool VRSBookmarkList::OnDblClk() {
-    dialog.Go();
-    return true;
-}

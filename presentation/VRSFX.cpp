@@ -1,6 +1,0 @@
-#include "presentation/VRSFX.h"
-
-void VRSFX::Start(bool) {
-    state = State::Running;
-    Schedule(0);
-}

@@ -1,9 +1,0 @@
-#pragma once
-#include "presentation/VRSFXManager.h"
-
-// The player's transitions, registered in the order the authoring side
-// lists them.
-class VRSPlayerFXManager : public VRSFXManager {
-public:
-    VRSPlayerFXManager();
-};

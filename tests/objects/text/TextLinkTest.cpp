@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/app/VRSApp.h"
+#include "core/behaviour/VRSMouseTrigger.h"
+#include "core/state/VRSVariable.h"
+#include "core/state/VRSVariableList.h"
+#include "objects/text/VRSPlayerText.h"
+#include "tests/objects/controls/HotSpotTestBase.h"
+#include "tests/support/TextRecordWriter.h"
+
+namespace {
+
+using G = VRSMouseTrigger;
+
+// Each link's trigger sends the gesture's code plus 100 times the link's id.
+std::vector<StoredTrigger> LinkTriggers(int32_t id) {
+    std::vector<StoredTrigger> triggers;
+    for (uint16_t gesture : {G::LeftDown, G::LeftUp, G::LeftDoubleClick, G::RightDown, G::RightUp, G::Enter, G::Leave})
+        triggers.push_back({StoredTrigger::Mouse, gesture, 100 * id + gesture});
+    return triggers;
+}
+
+constexpr int32_t TextRightDown = 4;
+
+// "one" (link 1) starts the only line; "two" (link 2) ends it; below the
+// line lies no character.
+class TextLinkTest : public HotSpotTestBase {
+protected:
+    VRSPlayerText* AddLinkedText() {
+        TextFields fields;
+        fields.rtf = "{\\rtf1 {\\id1 one} and {\\id2 two}}";
+        fields.linkIds = {1, 2};
+        fields.linkTriggers = {LinkTriggers(1), LinkTriggers(2)};
+        fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 30;
+        fields.hotSpot.graphical.triggers = {{StoredTrigger::Mouse, G::RightDown, TextRightDown}};
+        return Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
+    }
+    static constexpr int32_t OnOneX = 3, LineY = 5, BelowY = 28;
+};
+
+// Where a probe lies against the laid-out run of link 1.
+// OnFirstRun: the middle of the line's first run (the field's value).
+enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle, OnFirstRun };
+
+struct HitCase {
+    const char* name;
+    const char* rtf;
+    const char* variable; // the value of "Who"; null: empty
+    Place probe;
+    bool inside;
+};
+
+// The variable field's name "[Who]" is five characters; its values are
+// longer and shorter than that.
+const HitCase HitCases[] = {
+    {"FirstCharactersLeftEdge", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::FirstPixel, true},
+    {"LastCharactersRightEdge", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::LastPixel, true},
+    {"LeftOfTheLink", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::JustBefore, false},
+    {"RightOfTheLink", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::JustAfter, false},
+    {"RightEdgeOfALinkEndingTheText", "{\\rtf1 ab{\\id1 cd}}", nullptr, Place::LastPixel, true},
+    {"AfterALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::Middle, true},
+    {"OnALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::JustBefore, false},
+    {"OnALongerValuesMiddle", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::OnFirstRun, false},
+    {"AfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::Middle, true},
+    {"RightOfItAfterAShorterValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "w", Place::JustAfter, false},
+    {"AfterAnEmptyField", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", nullptr, Place::LastPixel, true},
+};
+
+// The laid-out run that carries the tag id.
+const KTRichTextRun* TaggedRun(VRSText& text, uint32_t id) {
+    for (const KTRichTextRun* run = text.GetLines()[0].firstRun; run; run = run->next) {
+        const auto ids = run->style->GetTagIds();
+        if (ids.isSet && ids.value.Contains(id))
+            return run;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TextLinkHitTest : public TextLinkTest, public testing::WithParamInterface<HitCase> {};
+
+// The run under the pointer decides, as the text shows it.
+TEST_P(TextLinkHitTest, APointerOnALinksCharactersEntersIt) {
+    const HitCase& c = GetParam();
+    VRSVariable& who = VRSGetApp()->GetVariables()->FindOrCreate(KTString("Who"));
+    who.SetString(KTString(c.variable ? c.variable : ""));
+    TextFields fields;
+    fields.rtf = c.rtf;
+    fields.linkIds = {1};
+    fields.linkTriggers = {LinkTriggers(1)};
+    fields.hotSpot.graphical.right = 200, fields.hotSpot.graphical.bottom = 30;
+    VRSPlayerText* text = Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
+    Show();
+    const KTRichTextRun* link = TaggedRun(*text, 1);
+    ASSERT_NE(link, nullptr);
+    const KTRichTextRun* first = text->GetLines()[0].firstRun;
+    const int32_t x = c.probe == Place::OnFirstRun   ? first->x + first->width / 2
+                      : c.probe == Place::FirstPixel ? link->x
+                      : c.probe == Place::LastPixel  ? link->x + link->width - 1
+                      : c.probe == Place::JustBefore ? link->x - 1
+                      : c.probe == Place::JustAfter  ? link->x + link->width
+                                                     : link->x + link->width / 2;
+    Fired();
+    Send({Move, x, link->y + link->height / 2});
+    EXPECT_EQ(Fired(), c.inside ? std::vector<int32_t>{107} : std::vector<int32_t>{}) << "x " << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextLinkHitTest, testing::ValuesIn(HitCases),
+                         [](const testing::TestParamInfo<HitCase>& info) { return info.param.name; });
+
+TEST_F(TextLinkTest, DoubleClicksAndRightReleasesFireOnEveryLink) {
+    AddLinkedText();
+    Show();
+    Fired();
+    Send({LeftDouble, OnOneX, BelowY});
+    EXPECT_EQ(Fired(), (std::vector<int32_t>{103, 203}));
+    Send({RightUp, OnOneX, BelowY});
+    EXPECT_EQ(Fired(), (std::vector<int32_t>{105, 205}));
+}
+
+TEST_F(TextLinkTest, ARightClickFiresBothLinksAndTheText) {
+    AddLinkedText();
+    Show();
+    Fired();
+    Send({RightDown, OnOneX, BelowY});
+    EXPECT_EQ(Fired(), (std::vector<int32_t>{104, 204, TextRightDown}));
+}
+
+TEST_F(TextLinkTest, PressMoveOffAndReleaseFireLeaveAndNoUp) {
+    VRSPlayerText* text = AddLinkedText();
+    Show();
+    Send({Move, OnOneX, LineY});
+    EXPECT_EQ(Fired(), std::vector<int32_t>{107});
+    EXPECT_TRUE(text->IsLinkHovered());
+    Send({LeftDown, OnOneX, LineY});
+    EXPECT_EQ(Fired(), std::vector<int32_t>{101});
+    Send({Move, OnOneX, BelowY});
+    EXPECT_EQ(Fired(), std::vector<int32_t>{108});
+    EXPECT_FALSE(text->IsLinkHovered());
+    Send({LeftUp, OnOneX, BelowY});
+    EXPECT_EQ(Fired(), std::vector<int32_t>{});
+}
+
+TEST_F(TextLinkTest, AReleaseOnThePressedLinkFiresItsUpAndHovers) {
+    VRSPlayerText* text = AddLinkedText();
+    Show();
+    Send({Move, OnOneX, LineY});
+    Send({LeftDown, OnOneX, LineY});
+    Fired();
+    Send({LeftUp, OnOneX, LineY});
+    EXPECT_EQ(Fired(), std::vector<int32_t>{102});
+    VRSText::VRSHypertextLink* first = nullptr;
+    ASSERT_TRUE(text->GetTextProperties().links.GetAt(first, 0));
+    EXPECT_EQ(first->state, VRSText::VRSHypertextLink::Hovered);
+}
+
+// The view asks the objects for their cursors at its update after a move.
+TEST_F(TextLinkTest, OverALinkTheTextAsksForItsHeldCursor) {
+    TextFields fields;
+    fields.rtf = "{\\rtf1 {\\id1 one} and}";
+    fields.linkIds = {1};
+    fields.hotSpot.cursor = "over.cur";
+    fields.hotSpot.heldCursor = "held.cur";
+    fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 30;
+    Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
+    Show();
+    const auto requested = [this](int32_t x, int32_t y) {
+        Send({Move, x, y});
+        view.Update();
+        return std::string(view.GetViewCursor().GetRequested().path.CStr());
+    };
+    EXPECT_EQ(requested(OnOneX, LineY), "held.cur");
+    EXPECT_EQ(requested(OnOneX, BelowY), "over.cur");
+}
+
+// Moves with the right button held neither enter nor leave the text.
+TEST_F(TextLinkTest, MovesWithTheRightButtonHeldAreIgnored) {
+    VRSPlayerText* text = AddLinkedText();
+    Show();
+    Send({Move, OnOneX, BelowY});
+    Send({RightDown, OnOneX, BelowY});
+    Fired();
+    Send({Move, 45, BelowY});
+    EXPECT_EQ(text->GetPointerState(), VRSHotSpot::RightHeld);
+}
