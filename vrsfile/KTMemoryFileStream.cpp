@@ -32,12 +32,28 @@ bool KTMemoryFileStream::Clone(std::unique_ptr<KTFileStream>& clone) {
 }
 
 // Fewer bytes than asked only at the end of the range or when the file
-// yields no more.
+// yields no more. What the window cannot hold goes straight into the
+// caller's buffer: a window between them would only add a copy.
 bool KTMemoryFileStream::ReadWindowed(uint8_t* buffer, uint32_t count, uint32_t& got) {
     got = CopyFromWindow(buffer, count);
+    if (count - got >= WindowSize)
+        return ReadStraight(buffer + got, count - got, got);
     while (got < count && FillWindow(position))
         got += CopyFromWindow(buffer + got, count - got);
     return true;
+}
+
+// The window stays as it was: the bytes after these come in a window of
+// their own when they are read.
+bool KTMemoryFileStream::ReadStraight(uint8_t* buffer, uint32_t count, uint32_t& got) {
+    if (position >= length || !file)
+        return true;
+    uint32_t read = 0;
+    const bool ok = file->Seek(int64_t(origin) + position, KTFile::SeekStart) &&
+                    file->Read(buffer, std::min(count, length - position), read);
+    position += read;
+    got += read;
+    return ok;
 }
 
 bool KTMemoryFileStream::ReadThroughSource(void* buffer, uint32_t count, uint32_t& got) {
@@ -60,12 +76,11 @@ uint32_t KTMemoryFileStream::CopyFromWindow(uint8_t* buffer, uint32_t count) {
 }
 
 // The window is read straight from the file, positioned first as every
-// stream on it is.
+// stream on it is. A read that ends at the range's end leaves the window
+// standing, so that reading back inside it needs no read.
 bool KTMemoryFileStream::FillWindow(uint32_t at) {
-    if (at >= length || !file) {
-        windowLength = 0;
+    if (at >= length || !file)
         return false;
-    }
     // The bytes kept and the bytes read never add up to more than the range.
     const uint32_t needed = uint32_t(std::min<uint64_t>(length, uint64_t(WindowSize) + KeptBehind));
     if (windowCapacity < needed) {

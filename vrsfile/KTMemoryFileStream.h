@@ -6,7 +6,9 @@
 #include "vrsfile/KTFileStream.h"
 
 // A read cache over a range of a file. The owner reads the range in windows
-// of up to 512 KB, so many small reads cost one platform read per window.
+// of up to 512 KB, so many small reads cost one platform read per window; a
+// read of a window or more goes from the file straight into the caller's
+// buffer, and the window is read again only when a read runs past it.
 // Clones are views: they read through the owner and put its position back, so
 // several views of one owner may interleave their reads. A view owns nothing
 // and must not outlive the stream it was cloned from, nor the range that
@@ -70,6 +72,9 @@ private:
     KTMemoryFileStream(KTMemoryFileStream& source, ViewTag);
 
     bool ReadWindowed(uint8_t* buffer, uint32_t count, uint32_t& got);
+    // Reads count bytes at the position into the buffer, past the window,
+    // and adds what came to got.
+    bool ReadStraight(uint8_t* buffer, uint32_t count, uint32_t& got);
     bool ReadThroughSource(void* buffer, uint32_t count, uint32_t& got);
     uint32_t CopyFromWindow(uint8_t* buffer, uint32_t count);
     bool FillWindow(uint32_t at);

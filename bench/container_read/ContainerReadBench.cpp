@@ -135,11 +135,8 @@ void ReadChildren(VRSCompiledFile& file, Counts& counts, ReadChild readChild) {
     }
 }
 
-Counts ReadStructured(const std::string& path, const Keys& keys) {
-    Counts counts;
-    VRSCompiledFile file(std::make_unique<KTWin32File>(path.c_str()));
-    if (!file.Open(false, false))
-        return counts;
+// The folders and records under the root, opened in memory.
+void ReadFolders(VRSCompiledFile& file, const Keys& keys, Counts& counts) {
     Open(file, keys.root, true);
     ReadField<uint32_t>(file, counts);
     ReadString(file, counts);
@@ -152,6 +149,10 @@ Counts ReadStructured(const std::string& path, const Keys& keys) {
     });
     file.CloseFolder();
     ++counts.folders;
+}
+
+// Each resource block in one read, its folder not in memory.
+void ReadResources(VRSCompiledFile& file, const Keys& keys, Counts& counts) {
     std::vector<uint8_t> block;
     for (const PublicationKey& key : keys.resources) {
         Open(file, key, false);
@@ -161,6 +162,14 @@ Counts ReadStructured(const std::string& path, const Keys& keys) {
         file.CloseFolder();
         ++counts.folders;
     }
+}
+
+template <typename ReadParts>
+Counts ReadStructured(const std::string& path, ReadParts readParts) {
+    Counts counts;
+    VRSCompiledFile file(std::make_unique<KTWin32File>(path.c_str()));
+    if (file.Open(false, false))
+        readParts(file, counts);
     return counts;
 }
 
@@ -189,11 +198,28 @@ int main() {
         Counts counts;
         ReadPlain(file.Path());
         const double plain = BestSeconds(Rounds, [&] { plainBytes = ReadPlain(file.Path()); });
-        const double structured = BestSeconds(Rounds, [&] { counts = ReadStructured(file.Path(), keys); });
+        const double structured = BestSeconds(Rounds, [&] {
+            counts = ReadStructured(file.Path(), [&](VRSCompiledFile& container, Counts& into) {
+                ReadFolders(container, keys, into);
+                ReadResources(container, keys, into);
+            });
+        });
+        // Where the time goes: the two parts, each timed alone.
+        const double folders = BestSeconds(Rounds, [&] {
+            ReadStructured(file.Path(), [&](VRSCompiledFile& container, Counts& into) {
+                ReadFolders(container, keys, into);
+            });
+        });
+        const double resources = BestSeconds(Rounds, [&] {
+            ReadStructured(file.Path(), [&](VRSCompiledFile& container, Counts& into) {
+                ReadResources(container, keys, into);
+            });
+        });
         std::printf("%s: %.1f MB, %d folders, %.1f MB of fields and data read\n", shape.name,
                     bytes.size() / 1048576.0, counts.folders, counts.bytes / 1048576.0);
         std::printf("  plain sequential read: %.1f ms (%.1f MB)\n", plain * 1000, plainBytes / 1048576.0);
-        std::printf("  container read:        %.1f ms\n", structured * 1000);
+        std::printf("  container read:        %.1f ms (alone: folders and records %.1f ms, resource blocks %.1f ms)\n",
+                    structured * 1000, folders * 1000, resources * 1000);
         std::printf("  ratio: %.2f (goal below 1.5)\n", structured / plain);
     }
     return 0;

@@ -49,13 +49,31 @@ protected:
 TEST_F(KTMemoryFileStreamTest, LongRangeReadsAsAFullWindowThenTheRest) {
     const uint32_t length = Window + 900;
     auto owner = Owner(length);
-    EXPECT_EQ(ReadBytes(*owner, length + 50), Expected(Prefix, length)) << "stops at the range's end";
+    EXPECT_EQ(ReadBytes(*owner, 4), Expected(Prefix, 4));
+    EXPECT_EQ(ReadBytes(*owner, length + 50), Expected(Prefix + 4, length - 4)) << "stops at the range's end";
     ASSERT_EQ(file.reads.size(), 2u);
     EXPECT_EQ(file.reads[0].offset, Prefix);
     EXPECT_EQ(file.reads[0].count, Window);
     EXPECT_EQ(file.reads[1].offset, Prefix + Window);
     EXPECT_EQ(file.reads[1].count, 900u);
     EXPECT_TRUE(ReadBytes(*owner, 10).empty()) << "nothing past the range";
+}
+
+// A read the window could not hold costs no copy through it; the next small
+// read stands in the window it left and needs no read of its own.
+TEST_F(KTMemoryFileStreamTest, ReadsOfAWindowOrMoreGoStraightIntoTheBuffer) {
+    const uint32_t length = Window + 900;
+    auto owner = Owner(length);
+    EXPECT_EQ(ReadBytes(*owner, Window), Expected(Prefix, Window));
+    EXPECT_EQ(ReadBytes(*owner, 2000), Expected(Prefix + Window, 900)) << "stops at the range's end";
+    ASSERT_EQ(file.reads.size(), 2u);
+    EXPECT_EQ(file.reads[0].offset, Prefix);
+    EXPECT_EQ(file.reads[0].count, Window) << "straight, one read";
+    EXPECT_EQ(file.reads[1].offset, Prefix + Window);
+    EXPECT_EQ(file.reads[1].count, 900u);
+    ASSERT_TRUE(owner->Seek(Window + 10, KTFile::SeekStart));
+    EXPECT_EQ(ReadBytes(*owner, 20), Expected(Prefix + Window + 10, 20));
+    EXPECT_EQ(file.reads.size(), 2u);
 }
 
 TEST_F(KTMemoryFileStreamTest, SmallReadsAreServedFromOneWindow) {
