@@ -35,13 +35,6 @@ void QuietenTheDisplay() {
 
 uint32_t TestClockTime() { return VRSClock::Read(); }
 
-// Every run draws the random stream from where a process starts it (the run
-// time's seed 1), whatever the runs before it in the process drew, and a
-// shuffle seeds it from the test clock, not the system's.
-void StartTheRandomStream() {
-    VRSRandom::Seed(1);
-    VRSRandom::SetSeedClock(TestClockTime);
-}
 
 } // namespace
 
@@ -77,12 +70,15 @@ private:
 ScenePlayer* ScenePlayer::playing = nullptr;
 
 ScenePlayer::ScenePlayer(const std::string& publicationPath, Queue queue)
-    : queue(queue), app(GetModuleHandleA(nullptr)) {
+    : queue(queue), seeds(TestClockTime), app(GetModuleHandleA(nullptr)) {
     // The class registry must know the publication's classes before the run
     // reads it.
     RegisterPlayerClasses();
     QuietenTheDisplay();
-    StartTheRandomStream();
+    // Every run draws the random stream from where a process starts it (the
+    // run time's seed 1), whatever the runs before it in the process drew; a
+    // shuffle seeds it from the test clock, not the system's.
+    VRSRandom::Seed(1);
     spinBreaker = std::make_unique<SpinBreaker>(*app.GetUpdateController());
     playing = this;
     tickFilter = SetWindowsHookExA(WH_GETMESSAGE, WatchTakenMessages, nullptr, GetCurrentThreadId());
@@ -104,7 +100,6 @@ ScenePlayer::~ScenePlayer() {
     while (PeekMessageA(&left, nullptr, 0, 0, PM_REMOVE)) {
     }
     UnhookWindowsHookEx(tickFilter);
-    VRSRandom::SetSeedClock(nullptr);
     playing = nullptr;
 }
 

@@ -36,6 +36,7 @@
 #include "presentation/views/VRSPlayerViewFactory.h"
 #include "presentation/printing/VRSPrinter.h"
 #include "presentation/sound/VRSSoundManagerMaker.h"
+#include "tests/support/ScopedSeedClock.h"
 #include "tests/support/TestClock.h"
 #include "tests/support/TestWaveDevice.h"
 
@@ -116,6 +117,7 @@ private:
 
     Queue queue;
     TestClock clock{0};
+    ScopedSeedClock seeds;
     TestWaveDevice waveDevice;
     HHOOK tickFilter = nullptr;
     int32_t postedTicks = 0;
