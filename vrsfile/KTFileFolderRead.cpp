@@ -8,6 +8,7 @@
 void KTFileFolderRead::Open(KTFileStream& source, const Body& body) {
     Place(source, body.start, body.held);
     bodyLength = body.length;
+    firstWordKnown = false;
     scanPosition = 0;
     enumerating = false;
     enumPosition = 0;
@@ -18,7 +19,13 @@ void KTFileFolderRead::Open(KTFileStream& source, const Body& body) {
 // read leaves the folder.
 bool KTFileFolderRead::ReadWord(uint32_t at, uint32_t& word) {
     uint8_t bytes[4];
-    if (bodyLength - at < 4 || !ReadFullyAt(at, bytes, 4))
+    if (bodyLength - at < 4)
+        return false;
+    if (at == 0 && firstWordKnown) {
+        word = firstWord;
+        return true;
+    }
+    if (!ReadFullyAt(at, bytes, 4))
         return false;
     word = LoadLittleEndian32(bytes);
     return true;

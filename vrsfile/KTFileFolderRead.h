@@ -43,6 +43,13 @@ public:
     uint32_t GetDataRemaining() override { return dataPosition < dataHeld ? dataHeld - dataPosition : 0; }
     bool Seek(int32_t offset, int origin) override;
 
+    // The first word of the body, as the file holds it, read by the opener
+    // with the bytes before it: the search, the enumeration and the walk to
+    // the data take it from here. Open forgets it.
+    void KnowFirstWord(uint32_t word) {
+        firstWord = word;
+        firstWordKnown = true;
+    }
     // Finds this folder's first data block and makes it the data to read.
     void OpenData();
     // Searches on from the scan position for the next entry that matches the
@@ -59,6 +66,8 @@ private:
     bool ReadKey(uint32_t at, const void* key, uint32_t keyLength, bool& matches);
 
     uint32_t bodyLength = 0;
+    bool firstWordKnown = false;
+    uint32_t firstWord = 0;
     uint32_t scanPosition = 0;
     bool dataOpen = false;
     uint32_t dataStart = 0; // body offset of the data block's first byte

@@ -14,6 +14,7 @@ constexpr uint32_t HeaderSize = 8;
 // Top-level keys up to this length are read with their entry's length in
 // one read from a buffer on the stack; the format's keys are 4 or 8 bytes.
 constexpr uint32_t ShortKey = 16;
+constexpr uint32_t WordSize = 4;
 
 } // namespace
 
@@ -107,25 +108,34 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     const uint64_t entry = HeaderSize + 4 * uint64_t(table.size()) + table[index];
     if (entry + 4 + keyLength > fileSize)
         throw VRSFileFolderNotFoundException();
-    // L and the key in one read.
-    uint8_t shortStored[4 + ShortKey];
+    // L, the key and, where the file holds it, the body's first word in one
+    // read: opening the folder reads that word next, and a folder opened from
+    // the file would pay a platform read for it alone.
+    const uint32_t headLength = 4 + keyLength;
+    const uint32_t wanted = headLength + (entry + headLength + WordSize <= fileSize ? WordSize : 0);
+    uint8_t shortStored[4 + ShortKey + WordSize];
     std::unique_ptr<uint8_t[]> longStored;
     uint8_t* stored = shortStored;
     if (keyLength > ShortKey) {
-        longStored.reset(new uint8_t[4 + size_t(keyLength)]);
+        longStored.reset(new uint8_t[size_t(wanted)]);
         stored = longStored.get();
     }
     KTFileStream stream(*baseStream);
-    if (!stream.Seek(int64_t(entry), KTFile::SeekStart) || !stream.ReadFully(stored, 4 + keyLength))
+    uint32_t got = 0;
+    if (!stream.Seek(int64_t(entry), KTFile::SeekStart) || !stream.Read(stored, wanted, got) || got < headLength)
         throw VRSFileFolderNotFoundException();
     const uint32_t length = LoadLittleEndian32(stored);
     if (length < keyLength || std::memcmp(stored + 4, key, keyLength) != 0)
         throw VRSFileFolderNotFoundException();
     KTFileFolder::Body body;
-    body.start = uint32_t(entry + 4 + keyLength);
+    body.start = uint32_t(entry + headLength);
     body.length = length - keyLength;
     body.held = uint32_t(std::min<uint64_t>(body.length, fileSize - body.start));
-    PushFolder(*baseStream, body, inMemory, openData);
+    KTFileFolderRead& folder = PushFolder(*baseStream, body, inMemory, false);
+    if (got == headLength + WordSize && body.length >= WordSize)
+        folder.KnowFirstWord(LoadLittleEndian32(stored + headLength));
+    if (openData)
+        folder.OpenData();
 }
 
 void VRSCompiledFile::OpenChildFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData) {
@@ -138,8 +148,8 @@ void VRSCompiledFile::OpenChildFolder(const void* key, uint32_t keyLength, bool 
 
 // A folder opened in memory puts the cache under itself unless a folder
 // around it already did; the folders inside read through the same cache.
-void VRSCompiledFile::PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory,
-                                 bool openData) {
+KTFileFolderRead& VRSCompiledFile::PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory,
+                                              bool openData) {
     if (openFolders == folders.size())
         folders.push_back(std::make_unique<KTFileFolderRead>());
     KTFileFolderRead& folder = *folders[openFolders];
@@ -157,6 +167,7 @@ void VRSCompiledFile::PushFolder(KTFileStream& source, const KTFileFolder::Body&
     if (openData)
         folder.OpenData();
     ++openFolders;
+    return folder;
 }
 
 void VRSCompiledFile::CloseFolder() {

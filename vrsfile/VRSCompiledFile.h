@@ -57,7 +57,7 @@ private:
     // Makes the next folder of the chain the one of that body in source,
     // under the window cache when it is opened in memory and source is not
     // the cache already. The cache covers only what the file holds of it.
-    void PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory, bool openData);
+    KTFileFolderRead& PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory, bool openData);
     KTFileFolderRead& Innermost();
 
     std::unique_ptr<KTFile> file;

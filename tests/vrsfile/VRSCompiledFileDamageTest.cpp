@@ -287,6 +287,36 @@ TEST(VRSCompiledFileDamage, EachDamagedContainerGivesItsException) {
     }
 }
 
+// A top-level folder comes with the first word of its body in the same read
+// as its length and key; a file or a body that ends inside that word leaves
+// the folder without data, and the bytes after a short body are never taken
+// for its word (here they would make a data block that overruns the body).
+TEST(VRSCompiledFileDamage, FirstWordCutByTheFileOrTheBodyLeavesNoData) {
+    const std::vector<uint8_t> whole = OneRootFolder();
+    const size_t word = EntryStart(1) + 4 + 4;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    for (size_t held = 0; held < 4; ++held)
+        cases.push_back({"file ends inside the word", {whole.begin(), whole.begin() + word + held}});
+    cases.push_back({"body of 2 bytes", WithTopLevelEntry(Concat({TopLevelEntry(4 + 2, Root, 0), {8, 0, 0, 0x80}}))});
+    for (const Case& c : cases) {
+        TempFile temp(c.bytes);
+        for (bool inMemory : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << c.bytes.size() << " bytes"
+                                            << (inMemory ? ", in memory" : ", from the file"));
+            VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
+            ASSERT_TRUE(file.Open(false, false));
+            ASSERT_NO_THROW(file.OpenFolder(Root.data(), 4, false, inMemory, true));
+            EXPECT_EQ(file.GetDataLength(), 0u);
+            uint8_t key[8];
+            EXPECT_FALSE(file.EnumFirst(key, 8));
+        }
+    }
+}
+
 // An entry too short for its key must not let the search run on into the
 // bytes that follow it, nor the enumeration hand them out as a key.
 TEST(VRSCompiledFileDamage, EntryShorterThanItsKeyEndsSearchAndEnumeration) {
