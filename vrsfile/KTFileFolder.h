@@ -41,11 +41,22 @@ protected:
     // holds are copied from it directly: a window never reaches past the
     // file's end.
     bool ReadAt(uint32_t at, void* buffer, uint32_t count, uint32_t& got) {
-        if (cache && cache->CopyFromWindowAt(bodyStart + at, buffer, count)) {
+        if (CopyFromWindowAt(at, buffer, count)) {
             got = count;
             return true;
         }
         return ReadThroughSource(at, buffer, count, got);
+    }
+    // Copies the count bytes at offset `at` of the body when the cache's
+    // window holds them all; false, with nothing copied, when it does not.
+    bool CopyFromWindowAt(uint32_t at, void* buffer, uint32_t count) {
+        return cache && cache->CopyFromWindowAt(bodyStart + at, buffer, count);
+    }
+    // The count bytes at offset `at` of the body in the cache's window, or
+    // null when the window does not hold them all: see
+    // KTMemoryFileStream::WindowAt.
+    const uint8_t* WindowAt(uint32_t at, uint32_t count) const {
+        return cache ? cache->WindowAt(bodyStart + at, count) : nullptr;
     }
     // True only when all count bytes came.
     bool ReadFullyAt(uint32_t at, void* buffer, uint32_t count) {

@@ -15,6 +15,19 @@ void KTFileFolderRead::Open(KTFileStream& source, const Body& body) {
     CloseData();
 }
 
+uint32_t KTFileFolderRead::ReadBeyondWindow(void* buffer, uint32_t count) {
+    if (!dataOpen)
+        throw VRSFileIncompleteReadException();
+    const uint32_t wanted = std::min(count, dataLength - dataPosition);
+    if (wanted == 0)
+        return 0;
+    uint32_t got = 0;
+    if (!ReadAt(dataStart + dataPosition, buffer, wanted, got))
+        throw VRSFileErrorException();
+    dataPosition += got;
+    return got;
+}
+
 // A word that the end of the body cuts reads as no word at all, so that no
 // read leaves the folder.
 bool KTFileFolderRead::ReadWord(uint32_t at, uint32_t& word) {
@@ -25,9 +38,13 @@ bool KTFileFolderRead::ReadWord(uint32_t at, uint32_t& word) {
         word = firstWord;
         return true;
     }
-    if (!ReadFullyAt(at, bytes, 4))
-        return false;
-    word = LoadLittleEndian32(bytes);
+    const uint8_t* held = WindowAt(at, 4);
+    if (!held) {
+        if (!ReadFullyAt(at, bytes, 4))
+            return false;
+        held = bytes;
+    }
+    word = LoadLittleEndian32(held);
     return true;
 }
 
@@ -100,14 +117,20 @@ bool KTFileFolderRead::FindChild(const void* key, uint32_t keyLength, Body& chil
     return false;
 }
 
-// Reads a stored key in pieces and compares it with the one searched for, so
-// that no key needs a buffer of its own; false when the key cannot be read.
+// Compares a stored key with the one searched for: in place when the cache's
+// window holds it, else read in pieces, so that no key needs a buffer of its
+// own; false when the key cannot be read.
 // The bytes are compared here: the run time's memcmp is a call through the
 // import table that costs more than comparing a key of a few bytes.
 bool KTFileFolderRead::ReadKey(uint32_t at, const void* key, uint32_t keyLength, bool& matches) {
     const auto* wanted = static_cast<const uint8_t*>(key);
-    uint8_t piece[16];
     matches = true;
+    if (const uint8_t* stored = WindowAt(at, keyLength)) {
+        for (uint32_t i = 0; i < keyLength; ++i)
+            matches = matches && stored[i] == wanted[i];
+        return true;
+    }
+    uint8_t piece[16];
     for (uint32_t done = 0; done < keyLength;) {
         const uint32_t count = std::min<uint32_t>(sizeof piece, keyLength - done);
         if (!ReadFullyAt(at + done, piece, count))

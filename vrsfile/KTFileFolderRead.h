@@ -22,18 +22,15 @@ public:
     void Open(KTFileStream& source, const Body& body);
 
     void CloseData() override;
-    // Every field of a record is read here, so it is kept inline.
+    // Every field of a record is read here, so the read of bytes that the
+    // cache's window holds is kept inline and short; the rest of the work is
+    // out of line.
     uint32_t Read(void* buffer, uint32_t count) override {
-        if (!dataOpen)
-            throw VRSFileIncompleteReadException();
-        const uint32_t wanted = std::min(count, dataLength - dataPosition);
-        if (wanted == 0)
-            return 0;
-        uint32_t got = 0;
-        if (!ReadAt(dataStart + dataPosition, buffer, wanted, got))
-            throw VRSFileErrorException();
-        dataPosition += got;
-        return got;
+        if (dataOpen && count <= dataLength - dataPosition && CopyFromWindowAt(dataStart + dataPosition, buffer, count)) {
+            dataPosition += count;
+            return count;
+        }
+        return ReadBeyondWindow(buffer, count);
     }
     bool EnumFirst(void* key, uint32_t keyLength) override;
     bool EnumNext(void* key, uint32_t keyLength) override;
@@ -62,6 +59,7 @@ public:
     static constexpr uint32_t PayloadMask = 0x3FFFFFFF;
 
 private:
+    uint32_t ReadBeyondWindow(void* buffer, uint32_t count);
     bool ReadWord(uint32_t at, uint32_t& word);
     bool ReadKey(uint32_t at, const void* key, uint32_t keyLength, bool& matches);
 

@@ -48,12 +48,21 @@ public:
     // when it does not (and always for a view, which has no window). The
     // many small reads of record fields take this way, without a call.
     bool CopyFromWindowAt(uint32_t at, void* buffer, uint32_t count) {
-        const uint32_t offset = at - windowStart;
-        if (at < windowStart || offset > windowLength || count > windowLength - offset)
+        const uint8_t* bytes = WindowAt(at, count);
+        if (!bytes)
             return false;
-        CopyBytes(static_cast<uint8_t*>(buffer), window.get() + offset, count);
+        CopyBytes(static_cast<uint8_t*>(buffer), bytes, count);
         position = at + count;
         return true;
+    }
+    // The count bytes at position `at` in the current window, when it holds
+    // them all; null when it does not. They stay valid until the next read
+    // or Cover. The words and keys of folders are looked at here, in place.
+    const uint8_t* WindowAt(uint32_t at, uint32_t count) const {
+        const uint32_t offset = at - windowStart;
+        if (at < windowStart || offset > windowLength || count > windowLength - offset)
+            return nullptr;
+        return window.get() + offset;
     }
 
     uint32_t GetLength() const { return length; }
