@@ -9,6 +9,7 @@
 #include "tests/support/TestPublication.h"
 #include "tests/support/AllocationWatch.h"
 #include "tests/vrsfile/RecordingFile.h"
+#include "vrsfile/KTMemoryFileStream.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSString.h"
@@ -383,6 +384,73 @@ TEST(VRSCompiledFileBounds, SearchAndEnumerationStayInsideTheFolder) {
     for (const RecordingFile::Access& read : file.reads) {
         EXPECT_GE(read.offset, bodyStart);
         EXPECT_LE(read.offset + read.count, bodyEnd);
+    }
+}
+
+// The first read of a folder in memory starts its first window; these tests
+// read the first byte of the data to put the window's end Window bytes after
+// the data's start.
+constexpr uint32_t Window = KTMemoryFileStream::WindowSize;
+
+void StartWindowAtTheData(VRSCompiledFile& file) {
+    uint8_t first = 0;
+    file.ReadExact(&first, 1);
+}
+
+// Fields that end at, lie across or start at the end of the first window of
+// a folder in memory read as they do straight from the file.
+TEST(VRSCompiledFileWindow, FieldsAcrossTheWindowEndReadAsFromTheFile) {
+    std::vector<uint8_t> pattern(Window + 100);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = uint8_t(i * 7 + (i >> 8));
+    PublicationWriter pub;
+    pub.Slot(0).Data().Bytes(pattern.data(), pattern.size());
+    TestPublication file(pub);
+    struct Field {
+        uint32_t held; // bytes of the field that the window holds
+        uint32_t count;
+    } fields[] = {{3, 3}, {4, 4}, {6, 6}, {8, 8}, {0, 4}, {1, 2}, {1, 4}, {3, 4}, {2, 8}, {5, 8}, {7, 9}, {40, 100}};
+    for (bool inMemory : {false, true}) {
+        for (const Field& field : fields) {
+            SCOPED_TRACE(testing::Message() << field.held << " of " << field.count << " bytes in the window"
+                                            << (inMemory ? ", in memory" : ", from the file"));
+            file.Open(SlotKey(0), inMemory);
+            StartWindowAtTheData(file.File());
+            const uint32_t at = Window - field.held;
+            ASSERT_TRUE(file->Seek(int32_t(at), KTFile::SeekStart));
+            std::vector<uint8_t> got(field.count);
+            file->ReadExact(got.data(), field.count);
+            EXPECT_EQ(got, std::vector<uint8_t>(pattern.begin() + at, pattern.begin() + at + field.count));
+            file->CloseFolder();
+        }
+    }
+}
+
+// A child whose entry word or key lies across the end of the first window of
+// its parent in memory is listed and found as it is straight from the file.
+TEST(VRSCompiledFileWindow, EntriesAcrossTheWindowEndAreFoundAsFromTheFile) {
+    const std::vector<uint8_t> filler(Window + 16, 0x11);
+    // Where the child's entry word starts, against the window's end: its
+    // word or its key is cut, or lies wholly on either side.
+    for (int32_t shift : {-12, -8, -6, -4, -2, 0}) {
+        PublicationWriter pub;
+        FolderWriter& root = pub.Slot(0);
+        root.Data().Bytes(filler.data(), uint32_t(int32_t(Window) + shift));
+        root.Folder(KeyA).Data().U32(0x600D);
+        TestPublication file(pub);
+        for (bool inMemory : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "entry at " << shift << " from the window's end"
+                                            << (inMemory ? ", in memory" : ", from the file"));
+            file.Open(SlotKey(0), inMemory);
+            StartWindowAtTheData(file.File());
+            uint8_t key[8];
+            ASSERT_TRUE(file->EnumFirst(key, 8));
+            EXPECT_EQ(PublicationKey(key, key + 8), KeyA);
+            file.Open(KeyA, inMemory);
+            EXPECT_EQ(ReadU32(file.File()), 0x600Du);
+            file->CloseFolder();
+            file->CloseFolder();
+        }
     }
 }
 
