@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "foundation/KTLittleEndian.h"
 #include "vrsfile/KTFileFolderRead.h"
@@ -131,11 +132,10 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     body.start = uint32_t(entry + headLength);
     body.length = length - keyLength;
     body.held = uint32_t(std::min<uint64_t>(body.length, fileSize - body.start));
-    KTFileFolderRead& folder = PushFolder(*baseStream, body, inMemory, false);
+    std::optional<uint32_t> firstWord;
     if (got == headLength + WordSize && body.length >= WordSize)
-        folder.KnowFirstWord(LoadLittleEndian32(stored + headLength));
-    if (openData)
-        folder.OpenData();
+        firstWord = LoadLittleEndian32(stored + headLength);
+    PushFolder(*baseStream, body, inMemory, openData, firstWord);
 }
 
 void VRSCompiledFile::OpenChildFolder(const void* key, uint32_t keyLength, bool inMemory, bool openData) {
@@ -148,8 +148,8 @@ void VRSCompiledFile::OpenChildFolder(const void* key, uint32_t keyLength, bool 
 
 // A folder opened in memory puts the cache under itself unless a folder
 // around it already did; the folders inside read through the same cache.
-KTFileFolderRead& VRSCompiledFile::PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory,
-                                              bool openData) {
+void VRSCompiledFile::PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory,
+                                 bool openData, std::optional<uint32_t> firstWord) {
     if (openFolders == folders.size())
         folders.push_back(std::make_unique<KTFileFolderRead>());
     KTFileFolderRead& folder = *folders[openFolders];
@@ -164,10 +164,11 @@ KTFileFolderRead& VRSCompiledFile::PushFolder(KTFileStream& source, const KTFile
     } else {
         folder.Open(source, body);
     }
+    if (firstWord)
+        folder.KnowFirstWord(*firstWord);
     if (openData)
         folder.OpenData();
     ++openFolders;
-    return folder;
 }
 
 void VRSCompiledFile::CloseFolder() {

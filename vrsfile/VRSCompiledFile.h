@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/VRSFile.h"
@@ -57,7 +58,10 @@ private:
     // Makes the next folder of the chain the one of that body in source,
     // under the window cache when it is opened in memory and source is not
     // the cache already. The cache covers only what the file holds of it.
-    KTFileFolderRead& PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory, bool openData);
+    // The folder counts as open only once its data is found: a folder that
+    // fails to open leaves the chain as it was.
+    void PushFolder(KTFileStream& source, const KTFileFolder::Body& body, bool inMemory, bool openData,
+                    std::optional<uint32_t> firstWord = std::nullopt);
     KTFileFolderRead& Innermost();
 
     std::unique_ptr<KTFile> file;

@@ -287,6 +287,23 @@ TEST(VRSCompiledFileDamage, EachDamagedContainerGivesItsException) {
     }
 }
 
+// A top-level folder that fails to open leaves no folder open: opening it
+// again is a top-level open once more, with the same outcome.
+TEST(VRSCompiledFileDamage, TopLevelFolderThatFailsToOpenLeavesNoFolderOpen) {
+    for (const DamageCase& c : DamageCases()) {
+        if (c.path.size() != 1 || c.expected == Outcome::Reads || c.expected == Outcome::Incomplete)
+            continue;
+        TempFile temp(c.bytes);
+        for (bool inMemory : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (inMemory ? ", in memory" : ", from the file"));
+            VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
+            ASSERT_TRUE(file.Open(false, false));
+            EXPECT_STREQ(Name(Probe(file, c.path, inMemory)), Name(c.expected));
+            EXPECT_STREQ(Name(Probe(file, c.path, inMemory)), Name(c.expected)) << "opened again";
+        }
+    }
+}
+
 // A top-level folder comes with the first word of its body in the same read
 // as its length and key; a file or a body that ends inside that word leaves
 // the folder without data, and the bytes after a short body are never taken
