@@ -15,7 +15,7 @@ void KTFileFolderRead::Open(KTFileStream& source, const Body& body) {
     CloseData();
 }
 
-uint32_t KTFileFolderRead::ReadBeyondWindow(void* buffer, uint32_t count) {
+uint32_t KTFileFolderRead::ReadOutOfLine(void* buffer, uint32_t count) {
     if (!dataOpen)
         throw VRSFileIncompleteReadException();
     const uint32_t wanted = std::min(count, dataLength - dataPosition);
@@ -31,20 +31,20 @@ uint32_t KTFileFolderRead::ReadBeyondWindow(void* buffer, uint32_t count) {
 // A word that the end of the body cuts reads as no word at all, so that no
 // read leaves the folder.
 bool KTFileFolderRead::ReadWord(uint32_t at, uint32_t& word) {
-    uint8_t bytes[4];
     if (bodyLength - at < 4)
         return false;
     if (at == 0 && firstWordKnown) {
         word = firstWord;
         return true;
     }
-    const uint8_t* held = WindowAt(at, 4);
-    if (!held) {
-        if (!ReadFullyAt(at, bytes, 4))
-            return false;
-        held = bytes;
+    if (const uint8_t* held = WindowAt(at, 4)) {
+        word = LoadLittleEndian32(held);
+        return true;
     }
-    word = LoadLittleEndian32(held);
+    uint8_t bytes[4];
+    if (!ReadFullyAt(at, bytes, 4))
+        return false;
+    word = LoadLittleEndian32(bytes);
     return true;
 }
 

@@ -26,11 +26,12 @@ public:
     // cache's window holds is kept inline and short; the rest of the work is
     // out of line.
     uint32_t Read(void* buffer, uint32_t count) override {
-        if (dataOpen && count <= dataLength - dataPosition && CopyFromWindowAt(dataStart + dataPosition, buffer, count)) {
+        if (dataOpen && count <= dataLength - dataPosition &&
+            CopyFromWindowAt(dataStart + dataPosition, buffer, count)) {
             dataPosition += count;
             return count;
         }
-        return ReadBeyondWindow(buffer, count);
+        return ReadOutOfLine(buffer, count);
     }
     bool EnumFirst(void* key, uint32_t keyLength) override;
     bool EnumNext(void* key, uint32_t keyLength) override;
@@ -59,7 +60,9 @@ public:
     static constexpr uint32_t PayloadMask = 0x3FFFFFFF;
 
 private:
-    uint32_t ReadBeyondWindow(void* buffer, uint32_t count);
+    // Every read the inline path does not serve: no data open, the data's
+    // end, bytes the window does not hold and reads straight from the file.
+    uint32_t ReadOutOfLine(void* buffer, uint32_t count);
     bool ReadWord(uint32_t at, uint32_t& word);
     bool ReadKey(uint32_t at, const void* key, uint32_t keyLength, bool& matches);
 

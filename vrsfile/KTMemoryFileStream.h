@@ -6,7 +6,7 @@
 #include "vrsfile/KTFileStream.h"
 
 // A read cache over a range of a file. The owner reads the range in windows
-// of up to 384 KB, so many small reads cost one platform read per window; a
+// of up to 512 KB, so many small reads cost one platform read per window; a
 // read of a window or more goes from the file straight into the caller's
 // buffer, and the window is read again only when a read runs past it.
 // Clones are views: they read through the owner and put its position back, so
@@ -15,11 +15,7 @@
 // stream covered when it was cloned.
 class KTMemoryFileStream : public KTFileStream {
 public:
-    // The window and the bytes kept behind it stay below the size from which
-    // the heap maps each block fresh from the system: such a block is faulted
-    // in page by page every time a container opens, at more than the cost of
-    // reading it.
-    static constexpr uint32_t WindowSize = 0x60000;
+    static constexpr uint32_t WindowSize = 0x80000;
     // A new window keeps up to this many bytes of the old one just before it:
     // a folder's search starts again at its first entry, a little behind a
     // read that has just run past the old window's end.
@@ -57,7 +53,8 @@ public:
     }
     // The count bytes at position `at` in the current window, when it holds
     // them all; null when it does not. They stay valid until the next read
-    // or Cover. The words and keys of folders are looked at here, in place.
+    // or Cover. The words and keys of folders are looked at here, in place,
+    // without a copy.
     const uint8_t* WindowAt(uint32_t at, uint32_t count) const {
         const uint32_t offset = at - windowStart;
         if (at < windowStart || offset > windowLength || count > windowLength - offset)
@@ -72,10 +69,9 @@ private:
 
     // Fields of a few bytes are copied here: the run time's memcpy is a call
     // through the import table that costs more than such a copy. Fields of 4
-    // to 8 bytes go as two word moves (which overlap below 8): a word that
+    // to 8 bytes go as two word moves (which overlap below 8): a field that
     // is loaded right after it was stored byte by byte waits for the stores
-    // to drain, and the words of the folders and the fields of records are
-    // read back at once.
+    // to drain, and the fields of records are mostly read back at once.
     static void CopyBytes(uint8_t* out, const uint8_t* in, uint32_t count) {
         if (count > 8) {
             std::memcpy(out, in, count);

@@ -15,6 +15,8 @@ constexpr uint32_t HeaderSize = 8;
 // Top-level keys up to this length are read with their entry's length in
 // one read from a buffer on the stack; the format's keys are 4 or 8 bytes.
 constexpr uint32_t ShortKey = 16;
+// A top-level entry's length field, and an entry word of a body.
+constexpr uint32_t LengthSize = 4;
 constexpr uint32_t WordSize = 4;
 
 } // namespace
@@ -107,14 +109,14 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     if (index >= table.size() || table[index] == EmptySlot)
         throw VRSFileFolderNotFoundException();
     const uint64_t entry = HeaderSize + 4 * uint64_t(table.size()) + table[index];
-    if (entry + 4 + keyLength > fileSize)
+    if (entry + LengthSize + keyLength > fileSize)
         throw VRSFileFolderNotFoundException();
     // L, the key and, where the file holds it, the body's first word in one
     // read: opening the folder reads that word next, and a folder opened from
     // the file would pay a platform read for it alone.
-    const uint32_t headLength = 4 + keyLength;
+    const uint32_t headLength = LengthSize + keyLength;
     const uint32_t wanted = headLength + (entry + headLength + WordSize <= fileSize ? WordSize : 0);
-    uint8_t shortStored[4 + ShortKey + WordSize];
+    uint8_t shortStored[LengthSize + ShortKey + WordSize];
     std::unique_ptr<uint8_t[]> longStored;
     uint8_t* stored = shortStored;
     if (keyLength > ShortKey) {
@@ -123,15 +125,23 @@ void VRSCompiledFile::OpenTopLevelFolder(const void* key, uint32_t keyLength, bo
     }
     KTFileStream stream(*baseStream);
     uint32_t got = 0;
-    if (!stream.Seek(int64_t(entry), KTFile::SeekStart) || !stream.Read(stored, wanted, got) || got < headLength)
+    bool read = stream.Seek(int64_t(entry), KTFile::SeekStart) && stream.Read(stored, wanted, got);
+    // A read that fails on the word alone must not lose the folder: it opens
+    // as it did when the word had a read of its own, which then fails.
+    if (!read && wanted > headLength)
+        read = stream.Seek(int64_t(entry), KTFile::SeekStart) && stream.Read(stored, headLength, got);
+    if (!read || got < headLength)
         throw VRSFileFolderNotFoundException();
     const uint32_t length = LoadLittleEndian32(stored);
-    if (length < keyLength || std::memcmp(stored + 4, key, keyLength) != 0)
+    if (length < keyLength || std::memcmp(stored + LengthSize, key, keyLength) != 0)
         throw VRSFileFolderNotFoundException();
     KTFileFolder::Body body;
     body.start = uint32_t(entry + headLength);
     body.length = length - keyLength;
     body.held = uint32_t(std::min<uint64_t>(body.length, fileSize - body.start));
+    // A body shorter than a word has no first word. ReadWord finds that too;
+    // this second guard keeps the bytes after such a body from ever being
+    // handed over as its word.
     std::optional<uint32_t> firstWord;
     if (got == headLength + WordSize && body.length >= WordSize)
         firstWord = LoadLittleEndian32(stored + headLength);

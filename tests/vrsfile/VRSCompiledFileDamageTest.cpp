@@ -10,6 +10,7 @@
 #include "tests/support/AllocationWatch.h"
 #include "tests/support/ByteEdits.h"
 #include "tests/vrsfile/ContainerWalker.h"
+#include "tests/vrsfile/RecordingFile.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
 
@@ -287,26 +288,47 @@ TEST(VRSCompiledFileDamage, EachDamagedContainerGivesItsException) {
     }
 }
 
-// A top-level folder that fails to open leaves no folder open: opening it
-// again is a top-level open once more, with the same outcome.
+// A top-level folder that fails to open leaves no folder open: the next open
+// is a top-level one, and finds a good slot of the same file.
 TEST(VRSCompiledFileDamage, TopLevelFolderThatFailsToOpenLeavesNoFolderOpen) {
-    for (const DamageCase& c : DamageCases()) {
-        if (c.path.size() != 1 || c.expected == Outcome::Reads || c.expected == Outcome::Incomplete)
-            continue;
-        TempFile temp(c.bytes);
+    const struct {
+        const char* name;
+        std::function<void(PublicationWriter&)> slot0;
+        Outcome expected;
+    } cases[] = {
+        {"empty slot", [](PublicationWriter& pub) { pub.RawSlot(0, 0xFFFFFFFF); }, Outcome::NotFound},
+        {"top-level L shorter than its key",
+         [](PublicationWriter& pub) { pub.SlotBytes(0, TopLevelEntry(3, Root, 8)); }, Outcome::NotFound},
+        {"top-level key that differs",
+         [](PublicationWriter& pub) { pub.SlotBytes(0, TopLevelEntry(4, SlotKey(2), 0)); }, Outcome::NotFound},
+        {"entry longer than its folder before the data",
+         [](PublicationWriter& pub) { pub.Slot(0).RawEntry(Keyless | 100, {1, 2, 3, 4}); }, Outcome::Corrupt},
+        {"data block longer than its folder",
+         [](PublicationWriter& pub) { pub.Slot(0).RawEntry(DataBlock | 9, {1, 2, 3, 4, 5, 6, 7, 8}); },
+         Outcome::Corrupt},
+    };
+    const PublicationKey good = SlotKey(1);
+    for (const auto& c : cases) {
+        PublicationWriter pub;
+        c.slot0(pub);
+        pub.Slot(1).Data().U32(0x600D);
+        TempFile temp(pub.Build());
         for (bool inMemory : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (inMemory ? ", in memory" : ", from the file"));
             VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
-            ASSERT_TRUE(file.Open(false, false)) << c.name;
-            const std::string first = Name(Probe(file, c.path, inMemory));
-            EXPECT_EQ(Name(Probe(file, c.path, inMemory)), first)
-                << c.name << (inMemory ? ", in memory" : ", from the file") << ", opened again";
+            ASSERT_TRUE(file.Open(false, false));
+            EXPECT_STREQ(Name(Probe(file, {Root}, inMemory)), Name(c.expected));
+            ASSERT_NO_THROW(file.OpenFolder(good.data(), 4, false, inMemory, true));
+            uint8_t word[4];
+            file.ReadExact(word, 4);
+            EXPECT_EQ(LoadLittleEndian32(word), 0x600Du);
         }
     }
 }
 
 // A top-level folder comes with the first word of its body in the same read
-// as its length and key; a file or a body that ends inside that word leaves
-// the folder without data, and the bytes after a short body are never taken
+// as its length and key; a file or a body that ends inside that word, or a
+// platform read that fails on it, leaves the folder without data, and the bytes after a short body are never taken
 // for its word (here they would make a data block that overruns the body).
 TEST(VRSCompiledFileDamage, FirstWordCutByTheFileOrTheBodyLeavesNoData) {
     const std::vector<uint8_t> whole = OneRootFolder();
@@ -314,17 +336,21 @@ TEST(VRSCompiledFileDamage, FirstWordCutByTheFileOrTheBodyLeavesNoData) {
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
+        int64_t failFrom = -1; // reads that reach this offset fail
     };
     std::vector<Case> cases;
     for (size_t held = 0; held < 4; ++held)
         cases.push_back({"file ends inside the word", {whole.begin(), whole.begin() + word + held}});
     cases.push_back({"body of 2 bytes", WithTopLevelEntry(Concat({TopLevelEntry(4 + 2, Root, 0), {8, 0, 0, 0x80}}))});
+    cases.push_back({"platform read error on the word", whole, int64_t(word)});
     for (const Case& c : cases) {
         TempFile temp(c.bytes);
         for (bool inMemory : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << c.bytes.size() << " bytes"
                                             << (inMemory ? ", in memory" : ", from the file"));
-            VRSCompiledFile file(std::make_unique<KTWin32File>(temp.Path().c_str()));
+            auto recording = std::make_unique<RecordingFile>(temp.Path().c_str());
+            recording->failFrom = c.failFrom;
+            VRSCompiledFile file(std::move(recording));
             ASSERT_TRUE(file.Open(false, false));
             ASSERT_NO_THROW(file.OpenFolder(Root.data(), 4, false, inMemory, true));
             EXPECT_EQ(file.GetDataLength(), 0u);

@@ -392,17 +392,45 @@ TEST(VRSCompiledFileBounds, SearchAndEnumerationStayInsideTheFolder) {
 // the data's start.
 constexpr uint32_t Window = KTMemoryFileStream::WindowSize;
 
+// Data that runs 100 bytes past a first window, in a pattern that shows a
+// byte read from the wrong place.
+std::vector<uint8_t> PatternPastTheWindow() {
+    std::vector<uint8_t> pattern(Window + 100);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = uint8_t(i * 7 + (i >> 8));
+    return pattern;
+}
+
 void StartWindowAtTheData(VRSCompiledFile& file) {
     uint8_t first = 0;
     file.ReadExact(&first, 1);
 }
 
+// What the tests below take for granted: after the open, the first platform
+// read of a folder in memory is its first window, and it starts at the data.
+TEST(VRSCompiledFileWindow, FirstWindowStartsAtTheData) {
+    const std::vector<uint8_t> pattern = PatternPastTheWindow();
+    PublicationWriter pub;
+    pub.Slot(0).Data().Bytes(pattern.data(), pattern.size());
+    const std::vector<uint8_t> bytes = pub.Build();
+    const auto data = std::search(bytes.begin(), bytes.end(), pattern.begin(), pattern.end()) - bytes.begin();
+    TempFile temp(bytes);
+    auto recording = std::make_unique<RecordingFile>(temp.Path().c_str());
+    RecordingFile& file = *recording;
+    VRSCompiledFile container(std::move(recording));
+    ASSERT_TRUE(container.Open(false, false));
+    container.OpenFolder(SlotKey(0).data(), 4, false, true, true);
+    file.reads.clear();
+    StartWindowAtTheData(container);
+    ASSERT_FALSE(file.reads.empty());
+    EXPECT_EQ(file.reads.front().offset, data);
+    EXPECT_EQ(file.reads.front().count, Window);
+}
+
 // Fields that end at, lie across or start at the end of the first window of
 // a folder in memory read as they do straight from the file.
 TEST(VRSCompiledFileWindow, FieldsAcrossTheWindowEndReadAsFromTheFile) {
-    std::vector<uint8_t> pattern(Window + 100);
-    for (size_t i = 0; i < pattern.size(); ++i)
-        pattern[i] = uint8_t(i * 7 + (i >> 8));
+    const std::vector<uint8_t> pattern = PatternPastTheWindow();
     PublicationWriter pub;
     pub.Slot(0).Data().Bytes(pattern.data(), pattern.size());
     TestPublication file(pub);
