@@ -8,6 +8,7 @@
 #include "media/KTRichText.h"
 #include "media/KTRichTextFontItem.h"
 #include "media/KTRichTextFontList.h"
+#include "media/KTRichTextMeasureCache.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void KTRichText::EndMeasure() {
     if (measureDepth <= 0 || --measureDepth > 0)
         return;
     measureContext = nullptr;
+    measureCache.Clear();
     ownMeasureContext.reset();
     measureDC.reset();
 }
@@ -112,9 +114,6 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
         MeasureScope measuring(*this);
         return MeasureRun(run, maximumWidth);
     }
-    VRSDrawContext& context = *measureContext;
-    context.SelectFont(run.font ? run.font->GetFont() : nullptr);
-    context.SetTextJustification(0, 0);
     const int32_t length = run.GetLength();
     run.extents.assign(size_t(length), 0);
     if (length == 0) {
@@ -124,16 +123,18 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     }
     // A leading tab measures nothing; the layout has placed the run at its stop.
     const int32_t skip = run.StartsWithTab() ? 1 : 0;
-    int fit = 0;
-    SIZE size{};
+    int32_t fit = 0;
+    int32_t height = 0;
     if (length > skip) {
-        std::vector<int> widths(size_t(length - skip), 0);
-        const int32_t limit = run.extraSpace > 0 ? UnlimitedWidth : maximumWidth;
-        context.GetTextExtentEx(run.GetText() + skip, length - skip, limit, &fit, widths.data(), size);
+        std::vector<int> widths;
+        fit = MeasureText(run, skip, run.extraSpace > 0 ? UnlimitedWidth : maximumWidth, widths, height);
         for (int32_t i = 0; i < length - skip; ++i)
             run.extents[size_t(i + skip)] = i < fit ? widths[size_t(i)] : widths[size_t(std::max(fit - 1, 0))];
     } else {
-        context.GetTextExtent(" ", 1, size);
+        SelectMeasuringFont(run);
+        SIZE size{};
+        measureContext->GetTextExtent(" ", 1, size);
+        height = size.cy;
     }
     fit += skip;
     // The paragraph end, and the space that ends a line, take no room: they
@@ -147,7 +148,33 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     if (run.extraSpace > 0)
         fit = SpreadExtraSpace(run, maximumWidth);
     run.width = run.extents[size_t(std::max(fit, 1) - 1)];
-    run.height = size.cy;
+    run.height = height;
+    return fit;
+}
+
+void KTRichText::SelectMeasuringFont(const KTRichTextRun& run) {
+    measureContext->SelectFont(run.font ? run.font->GetFont() : nullptr);
+    measureContext->SetTextJustification(0, 0);
+}
+
+int32_t KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, std::vector<int>& widths,
+                                int32_t& height) {
+    if (const KTRichTextMeasureCache::Measurement* kept = measureCache.Find(run, limit)) {
+        widths = kept->widths;
+        height = kept->height;
+        return int32_t(widths.size());
+    }
+    SelectMeasuringFont(run);
+    const int32_t count = run.GetLength() - skip;
+    widths.assign(size_t(count), 0);
+    int fit = 0;
+    SIZE size{};
+    measureContext->GetTextExtentEx(run.GetText() + skip, count, limit, &fit, widths.data(), size);
+    height = size.cy;
+    // Without a font of its own the run was measured in whatever font the
+    // context held, which the next measuring need not hold.
+    if (fit == count && run.font)
+        measureCache.Keep(run, widths, height);
     return fit;
 }
 

@@ -8,6 +8,7 @@
 
 #include "foundation/VRSRect.h"
 #include "media/KTRichTextLine.h"
+#include "media/KTRichTextMeasureCache.h"
 #include "media/KTRichTextRun.h"
 #include "media/KTRichTextStyle.h"
 #include "media/KTRichTextTagEffectStyle.h"
@@ -312,6 +313,13 @@ private:
     std::vector<int32_t> LineParagraphs() const;
     KTRichTextRun* LastRunOfLine(size_t line) const;
     int32_t SpacesOfRun(const KTRichTextRun& run) const;
+    void SelectMeasuringFont(const KTRichTextRun& run);
+    // The width through each character of the run's text after the skip,
+    // how many of them fit in the limit and the height: what this measuring
+    // session found for the same text in the same font when it fits, else
+    // what the measuring context reports.
+    int32_t MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, std::vector<int>& widths,
+                        int32_t& height);
     // Adds the run's extra space to the extents of its spaces; the
     // characters that still fit in the width.
     int32_t SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const;
@@ -353,4 +361,5 @@ private:
     std::unique_ptr<VRSMemoryDC> measureDC;
     std::unique_ptr<VRSDrawContext> ownMeasureContext;
     VRSDrawContext* measureContext = nullptr;
+    KTRichTextMeasureCache measureCache;
 };
