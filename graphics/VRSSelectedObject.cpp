@@ -8,6 +8,8 @@ HGDIOBJ VRSSelectedObject::SelectInto(HDC dc, HGDIOBJ object) {
 }
 
 bool VRSSelectedObject::Select(HDC newDC, HGDIOBJ newObject, bool ownsObject) {
+    if (SwitchTo(newDC, newObject, ownsObject))
+        return true;
     Release();
     const HGDIOBJ replaced = newDC && newObject ? SelectInto(newDC, newObject) : nullptr;
     if (!replaced) {
@@ -18,6 +20,20 @@ bool VRSSelectedObject::Select(HDC newDC, HGDIOBJ newObject, bool ownsObject) {
     dc = newDC;
     object = newObject;
     previous = replaced;
+    owned = ownsObject;
+    return true;
+}
+
+// An object of the kind held, into the same context, goes straight in place
+// of the one held: selecting that back first would ask the context for the
+// same work twice (selecting a font is costly).
+bool VRSSelectedObject::SwitchTo(HDC newDC, HGDIOBJ newObject, bool ownsObject) {
+    if (!dc || dc != newDC || !newObject || GetObjectType(newObject) != GetObjectType(object) ||
+        !SelectInto(dc, newObject))
+        return false;
+    if (owned && object != newObject)
+        DeleteObject(object);
+    object = newObject;
     owned = ownsObject;
     return true;
 }

@@ -159,7 +159,8 @@ void KTRichText::SelectMeasuringFont(const KTRichTextRun& run) {
 
 int32_t KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, std::vector<int>& widths,
                                 int32_t& height) {
-    if (const KTRichTextMeasureCache::Measurement* kept = measureCache.Find(run, limit)) {
+    const KTRichTextMeasureCache::Measurement* kept = keepMeasurements ? measureCache.Find(run, limit) : nullptr;
+    if (kept) {
         widths = kept->widths;
         height = kept->height;
         return int32_t(widths.size());
@@ -173,7 +174,7 @@ int32_t KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t 
     height = size.cy;
     // Without a font of its own the run was measured in whatever font the
     // context held, which the next measuring need not hold.
-    if (fit == count && run.font)
+    if (keepMeasurements && fit == count && run.font)
         measureCache.Keep(run, widths, height);
     return fit;
 }
@@ -205,6 +206,7 @@ int32_t KTRichText::SpacesOfRun(const KTRichTextRun& run) const {
 
 void KTRichText::FreeLayout() {
     lines.clear();
+    lineIndex.clear();
     KTRichTextRun::DeleteChain(layoutRuns);
     layoutRuns = nullptr;
 }
@@ -476,6 +478,7 @@ void KTRichText::Justify(KTRichTextRun* first, KTRichTextRun* last, int32_t free
 void KTRichText::MoveLine(size_t index, int32_t dy) {
     KTRichTextLine& line = lines[index];
     line.top += dy;
+    lineIndex.clear();
     for (KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next)
         run->y += dy;
 }
@@ -671,6 +674,7 @@ void KTRichText::Relayout(int32_t fromPosition, int32_t toPosition) {
     copyLast->next = oldStop;
     (before ? before->next : layoutRuns) = copy;
     const int32_t dy = endLine < lines.size() ? y - lines[endLine].top : 0;
+    lineIndex.clear();
     lines.erase(lines.begin() + std::ptrdiff_t(firstLine), lines.begin() + std::ptrdiff_t(endLine));
     lines.insert(lines.begin() + std::ptrdiff_t(firstLine), laidOut.begin(), laidOut.end());
     for (size_t line = firstLine + laidOut.size(); line < lines.size(); ++line)

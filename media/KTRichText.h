@@ -241,6 +241,10 @@ protected:
     void AssignFonts(KTRichTextRun* first, const KTRichTextRun* stop);
     // The context of the measuring in progress; null outside BeginMeasure.
     VRSDrawContext* GetMeasureContext() const { return measureContext; }
+    // On (as made), a run measured again unchanged in one measuring session
+    // takes what the context reported the first time; off, every measuring
+    // asks the context, which a check of the kept measurements compares with.
+    void KeepMeasurements(bool on) { keepMeasurements = on; }
 
     // Whether the run is being measured or drawn as the last of its line,
     // where a final space takes no room.
@@ -325,6 +329,14 @@ private:
     int32_t SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const;
 
     // Drawing.
+    // Lines from first up to (not including) end; those outside the span
+    // cannot meet the clip.
+    struct LineSpan {
+        size_t first = 0;
+        size_t end = 0;
+    };
+    LineSpan LinesMeeting(const VRSRect& clip);
+    void BuildLineIndex();
     void DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass);
     void DrawBullet(VRSDrawContext& context, const KTRichTextLine& line, int pass);
     void DrawRun(VRSDrawContext& context, const KTRichTextRun& run, const TextStyle& look, int pass);
@@ -355,6 +367,16 @@ private:
     // The run measured as the last of its line, whose final space counts
     // neither in its width nor among the spaces justification widens.
     const KTRichTextRun* lineLastRun = nullptr;
+    // What drawing a part of a long text needs so that it does not walk all
+    // of it, made on first need after the lines change (emptied then): for
+    // each line, the lowest bottom of it and the lines before it, the
+    // highest top of it and the lines after it, and its first character.
+    struct LineIndexEntry {
+        int32_t bottomSoFar = 0;
+        int32_t topFromHere = 0;
+        int32_t firstCharacter = 0;
+    };
+    std::vector<LineIndexEntry> lineIndex;
 
     // Measuring.
     int32_t measureDepth = 0;
@@ -362,4 +384,5 @@ private:
     std::unique_ptr<VRSDrawContext> ownMeasureContext;
     VRSDrawContext* measureContext = nullptr;
     KTRichTextMeasureCache measureCache;
+    bool keepMeasurements = true;
 };

@@ -5,7 +5,8 @@
 // each and the ratio of layout and drawing to the plain measuring; and the
 // edit ratio: one character inserted in the middle of the text and its
 // paragraph laid out again, against a full layout of the same text. Then one
-// 640x480 clip at the top, the middle and the end of the text against the
+// 640x480 clip at the top, the middle and the end of the text (the best
+// round of drawing it once for each page, by the pages) against the
 // share of the full drawing that the lines it meets are: a reader scrolling
 // a long text should pay for what is on the screen, not for the text.
 //   richtext.exe [rounds, default 5]
@@ -118,12 +119,18 @@ int main(int argc, char** argv) {
         double seconds = 0;
     };
     Clip clips[] = {{"top clip:", 0}, {"middle clip:", (height - ClipHeight) / 2}, {"end clip:", height - ClipHeight}};
+    // Each clip is drawn as many times in a round as the full drawing has
+    // pages, so that a round of either lasts as long and meets the same noise.
+    const int32_t pages = (height + PageHeight - 1) / PageHeight;
     for (Clip& clip : clips)
         clip.seconds = BestSeconds(rounds, [&] {
-            text.SetScrollOffset(0, clip.top);
-            text.Draw(screen.GetCanvas(), VRSRect(0, 0, ClipWidth, ClipHeight));
-            GdiFlush();
-        });
+                           for (int32_t page = 0; page < pages; ++page) {
+                               text.SetScrollOffset(0, clip.top);
+                               text.Draw(screen.GetCanvas(), VRSRect(0, 0, ClipWidth, ClipHeight));
+                           }
+                           GdiFlush();
+                       }) /
+                       pages;
     const int32_t middle = text.GetLength();
     const double edit = BestSeconds(rounds, [&] {
         text.SetCaret(middle);
