@@ -88,8 +88,8 @@ void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass
 
 // Lines may overlap (a fixed spacing below their height) or even climb (a
 // text spread over a box too small for it), so neither their tops nor their
-// bottoms need rise from line to line; the lowest bottom so far and the
-// highest top from a line on do, and bound the lines that can meet the band.
+// bottoms need grow from line to line; the greatest bottom so far and the
+// least top from a line on do, and bound the lines that can meet a clip.
 void KTRichText::BuildLineIndex() {
     lineIndex.assign(lines.size(), LineIndexEntry{});
     int32_t character = 0;

@@ -369,8 +369,8 @@ private:
     const KTRichTextRun* lineLastRun = nullptr;
     // What drawing a part of a long text needs so that it does not walk all
     // of it, made on first need after the lines change (emptied then): for
-    // each line, the lowest bottom of it and the lines before it, the
-    // highest top of it and the lines after it, and its first character.
+    // each line, the greatest bottom of it and the lines before it, the
+    // least top of it and the lines after it, and its first character.
     struct LineIndexEntry {
         int32_t bottomSoFar = 0;
         int32_t topFromHere = 0;

@@ -117,12 +117,13 @@ int main(int argc, char** argv) {
         const char* name;
         int32_t top;
         double seconds = 0;
+        double share = 0;
     };
     Clip clips[] = {{"top clip:", 0}, {"middle clip:", (height - ClipHeight) / 2}, {"end clip:", height - ClipHeight}};
     // Each clip is drawn as many times in a round as the full drawing has
     // pages, so that a round of either lasts as long and meets the same noise.
     const int32_t pages = (height + PageHeight - 1) / PageHeight;
-    for (Clip& clip : clips)
+    for (Clip& clip : clips) {
         clip.seconds = BestSeconds(rounds, [&] {
                            for (int32_t page = 0; page < pages; ++page) {
                                text.SetScrollOffset(0, clip.top);
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
                            GdiFlush();
                        }) /
                        pages;
+        clip.share = double(LinesMet(text, clip.top, ClipHeight)) / text.GetLineCount();
+    }
     const int32_t middle = text.GetLength();
     const double edit = BestSeconds(rounds, [&] {
         text.SetCaret(middle);
@@ -145,11 +148,10 @@ int main(int argc, char** argv) {
     std::printf("  %-22s %.3f ms, edit ratio %.4f (near 1: edits lay out the whole text)\n", "one character typed:",
                 edit * 1000, edit / layout);
     for (const Clip& clip : clips) {
-        const double share = double(LinesMet(text, clip.top, ClipHeight)) / text.GetLineCount();
-        const double ratio = clip.seconds / (share * draw);
+        const double ratio = clip.seconds / (clip.share * draw);
         std::printf("  %-22s %.3f ms, %.1f %% of the lines, ratio %.2f to their share of the drawing (goal at most "
                     "%.1f)%s\n",
-                    clip.name, clip.seconds * 1000, share * 100, ratio, ClipGoal, Verdict(ratio, ClipGoal));
+                    clip.name, clip.seconds * 1000, clip.share * 100, ratio, ClipGoal, Verdict(ratio, ClipGoal));
     }
     return 0;
 }
