@@ -363,10 +363,11 @@ TEST_F(RichTextDraw, ABandOfTheTextGetsWhatTheWholeTextDrawsThere) {
         {"overlapping lines", -12, KTRichText::AlignTop},
         {"climbing lines", 0, KTRichText::AlignSpread},
     };
-    const VRSRect bands[] = {{0, 0, Width, Height}, {0, 30, Width, 70}, {0, 50, Width, 51}, {0, Height - 1, Width, Height}};
+    const VRSRect bands[] = {
+        {0, 0, Width, Height}, {0, 30, Width, 70}, {0, 50, Width, 51}, {0, Height - 1, Width, Height}};
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Make("one\ntwo\nthree\nfour five six seven eight\nnine\nten", [&](Style& s) { s.SetLineSpacing(c.lineSpacing); });
+        Make("", [&](Style& s) { s.SetLineSpacing(c.lineSpacing); });
         text.ReplaceRuns(Chain({{"one\ntwo\n"}, {"tall\n", SharedLook(text, [](Style& s) { s.SetFontSize(60); })},
                                 {"four five six seven eight\nnine\nten"}}));
         text.SetSize(Width, 0);
