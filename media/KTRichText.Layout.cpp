@@ -126,8 +126,8 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     int32_t fit = 0;
     int32_t height = 0;
     if (length > skip) {
-        std::vector<int> widths;
-        fit = MeasureText(run, skip, run.extraSpace > 0 ? UnlimitedWidth : maximumWidth, widths, height);
+        const std::vector<int>& widths =
+            MeasureText(run, skip, run.extraSpace > 0 ? UnlimitedWidth : maximumWidth, fit, height);
         for (int32_t i = 0; i < length - skip; ++i)
             run.extents[size_t(i + skip)] = i < fit ? widths[size_t(i)] : widths[size_t(std::max(fit - 1, 0))];
     } else {
@@ -157,26 +157,27 @@ void KTRichText::SelectMeasuringFont(const KTRichTextRun& run) {
     measureContext->SetTextJustification(0, 0);
 }
 
-int32_t KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, std::vector<int>& widths,
-                                int32_t& height) {
+const std::vector<int>& KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, int32_t& fit,
+                                                int32_t& height) {
     const KTRichTextMeasureCache::Measurement* kept = keepMeasurements ? measureCache.Find(run, limit) : nullptr;
     if (kept) {
-        widths = kept->widths;
+        fit = int32_t(kept->widths.size());
         height = kept->height;
-        return int32_t(widths.size());
+        return kept->widths;
     }
     SelectMeasuringFont(run);
     const int32_t count = run.GetLength() - skip;
-    widths.assign(size_t(count), 0);
-    int fit = 0;
+    measuredWidths.assign(size_t(count), 0);
+    int fitCount = 0;
     SIZE size{};
-    measureContext->GetTextExtentEx(run.GetText() + skip, count, limit, &fit, widths.data(), size);
+    measureContext->GetTextExtentEx(run.GetText() + skip, count, limit, &fitCount, measuredWidths.data(), size);
+    fit = fitCount;
     height = size.cy;
     // Without a font of its own the run was measured in whatever font the
     // context held, which the next measuring need not hold.
     if (keepMeasurements && fit == count && run.font)
-        measureCache.Keep(run, widths, height);
-    return fit;
+        measureCache.Keep(run, measuredWidths, height);
+    return measuredWidths;
 }
 
 int32_t KTRichText::SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const {

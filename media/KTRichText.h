@@ -321,9 +321,10 @@ private:
     // The width through each character of the run's text after the skip,
     // how many of them fit in the limit and the height: what this measuring
     // session found for the same text in the same font when it fits, else
-    // what the measuring context reports.
-    int32_t MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, std::vector<int>& widths,
-                        int32_t& height);
+    // what the measuring context reports. The widths hold until the next
+    // measuring.
+    const std::vector<int>& MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, int32_t& fit,
+                                        int32_t& height);
     // Adds the run's extra space to the extents of its spaces; the
     // characters that still fit in the width.
     int32_t SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const;
@@ -385,4 +386,6 @@ private:
     VRSDrawContext* measureContext = nullptr;
     KTRichTextMeasureCache measureCache;
     bool keepMeasurements = true;
+    // The widths of the last measuring the context answered.
+    std::vector<int> measuredWidths;
 };
