@@ -159,24 +159,25 @@ void KTRichText::SelectMeasuringFont(const KTRichTextRun& run) {
 
 const std::vector<int>& KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, int32_t& fit,
                                                 int32_t& height) {
-    const KTRichTextMeasureCache::Measurement* kept = keepMeasurements ? measureCache.Find(run, limit) : nullptr;
+    const int32_t count = run.GetLength() - skip;
+    const KTRichTextMeasureCache::Measurement* kept =
+        keepMeasurements ? measureCache.Find(run, count, limit) : nullptr;
     if (kept) {
-        fit = int32_t(kept->widths.size());
+        fit = count;
         height = kept->height;
         return kept->widths;
     }
     SelectMeasuringFont(run);
-    const int32_t count = run.GetLength() - skip;
     measuredWidths.assign(size_t(count), 0);
     int fitCount = 0;
     SIZE size{};
     measureContext->GetTextExtentEx(run.GetText() + skip, count, limit, &fitCount, measuredWidths.data(), size);
-    fit = fitCount;
+    fit = std::clamp(fitCount, 0, count);
     height = size.cy;
     // Without a font of its own the run was measured in whatever font the
     // context held, which the next measuring need not hold.
-    if (keepMeasurements && fit == count && run.font)
-        measureCache.Keep(run, measuredWidths, height);
+    if (keepMeasurements && fit > 0 && run.font)
+        measureCache.Keep(run, measuredWidths, fit, height);
     return measuredWidths;
 }
 

@@ -318,11 +318,11 @@ private:
     KTRichTextRun* LastRunOfLine(size_t line) const;
     int32_t SpacesOfRun(const KTRichTextRun& run) const;
     void SelectMeasuringFont(const KTRichTextRun& run);
-    // The width through each character of the run's text after the skip,
-    // how many of them fit in the limit and the height: what this measuring
-    // session found for the same text in the same font when it fits, else
-    // what the measuring context reports. The widths hold until the next
-    // measuring.
+    // The width through each character of the run's text after the skip
+    // (at least those that fit), how many of them fit in the limit and the
+    // height: what this measuring session found for the run's text, or a
+    // text it starts, in the same font when it fits, else what the measuring
+    // context reports. The widths hold until the next measuring.
     const std::vector<int>& MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, int32_t& fit,
                                         int32_t& height);
     // Adds the run's extra space to the extents of its spaces; the

@@ -9,14 +9,16 @@ class KTRichTextFontItem;
 struct KTRichTextRun;
 
 // What the measuring context reported for the runs measured in one measuring
-// session, so that a run measured again unchanged (the layout measures a
-// run once to break its line and again to justify it) asks the platform
-// nothing. Only measurements in which every character fitted are kept: the
-// same text then fits again in any width at least as wide as it is, and the
-// platform's answer would be the same.
+// session, so that a run measured again (the layout measures a run to break
+// its line, again once it is cut where the line breaks, and again to justify
+// the line) asks the platform nothing. The widths through the characters
+// that fitted are kept: the width through a character of a text is the
+// width of the text cut after it, so the run's text, or the part of it a
+// line break leaves it, fits again in any width at least that wide, with
+// the same widths the platform would report.
 class KTRichTextMeasureCache {
 public:
-    // The width through each character measured, and the height.
+    // The width through each character that fitted, and the height.
     struct Measurement {
         const KTRichTextFontItem* font = nullptr;
         KTString text;
@@ -24,13 +26,13 @@ public:
         int32_t height = 0;
     };
 
-    // The measurement kept for the run when its text, in its font, is what
-    // was measured and it fits in the width; null otherwise.
-    const Measurement* Find(const KTRichTextRun& run, int32_t maximumWidth) const;
-    // Keeps the widths measured of the run's text (after a leading tab,
-    // which measures nothing), all of which fitted, in place of what the
-    // run had.
-    void Keep(const KTRichTextRun& run, const std::vector<int>& widths, int32_t height);
+    // The measurement kept for the run when, in its font, its text is what
+    // was measured or the start of it, the first count characters measured
+    // fitted and they fit in the width; null otherwise.
+    const Measurement* Find(const KTRichTextRun& run, int32_t count, int32_t maximumWidth) const;
+    // Keeps the first fit widths measured of the run's text in place of
+    // what the run had.
+    void Keep(const KTRichTextRun& run, const std::vector<int>& widths, int32_t fit, int32_t height);
     void Clear() { measured.clear(); }
 
 private:

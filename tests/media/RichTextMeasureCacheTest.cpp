@@ -137,26 +137,32 @@ TEST(RichTextMeasureCache, KeptMeasurementsLayOutAsMeasuringEveryTimeDoes) {
     }
 }
 
-TEST(RichTextMeasureCache, AMeasurementServesOnlyTheSameTextInTheSameFontWhereItFits) {
+// Of "abc" only "ab" fitted: "ab" and "a" measure as kept where they fit,
+// "abc", another text or another font do not.
+TEST(RichTextMeasureCache, AMeasurementServesTheTextOrItsStartInTheSameFontWhereItFits) {
     KTRichTextFontItem font(LOGFONTA{}), other(LOGFONTA{});
-    KTRichTextRun run("ab", 2, nullptr);
+    KTRichTextRun run("abc", 3, nullptr);
     run.font = &font;
     KTRichTextMeasureCache cache;
-    EXPECT_EQ(cache.Find(run, 100), nullptr);
-    cache.Keep(run, {5, 11}, 14);
-    const KTRichTextMeasureCache::Measurement* kept = cache.Find(run, 11);
+    EXPECT_EQ(cache.Find(run, 2, 100), nullptr);
+    cache.Keep(run, {5, 11, 0}, 2, 14);
+    EXPECT_EQ(cache.Find(run, 3, 100), nullptr);
+    run.text = "ab";
+    const KTRichTextMeasureCache::Measurement* kept = cache.Find(run, 2, 11);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->widths, (std::vector<int>{5, 11}));
     EXPECT_EQ(kept->height, 14);
-    EXPECT_EQ(cache.Find(run, 10), nullptr);
+    EXPECT_EQ(cache.Find(run, 2, 10), nullptr);
+    run.text = "a";
+    EXPECT_NE(cache.Find(run, 1, 5), nullptr);
     run.text = "ac";
-    EXPECT_EQ(cache.Find(run, 100), nullptr);
+    EXPECT_EQ(cache.Find(run, 2, 100), nullptr);
     run.text = "ab";
     run.font = &other;
-    EXPECT_EQ(cache.Find(run, 100), nullptr);
+    EXPECT_EQ(cache.Find(run, 2, 100), nullptr);
     run.font = &font;
     cache.Clear();
-    EXPECT_EQ(cache.Find(run, 100), nullptr);
+    EXPECT_EQ(cache.Find(run, 2, 100), nullptr);
 }
 
 } // namespace
