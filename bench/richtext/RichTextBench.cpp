@@ -8,7 +8,8 @@
 // 640x480 clip at the top, the middle and the end of the text (the best
 // round of drawing it once for each page, by the pages) against the
 // share of the full drawing that the lines it meets are: a reader scrolling
-// a long text should pay for what is on the screen, not for the text.
+// a long text should pay for what is on the screen, not for the text. The
+// pieces compared take turns in each round.
 //   richtext.exe [rounds, default 5]
 #include <algorithm>
 #include <cstdio>
@@ -102,37 +103,44 @@ int main(int argc, char** argv) {
     text.SetSize(Width, PageHeight);
     VRSDIBSectionCanvas canvas(Width, PageHeight, 24, true, nullptr);
 
-    const double layout = BestSeconds(rounds, [&] { text.Layout(); });
+    text.Layout();
     const int32_t height = text.GetTextHeight();
-    const double draw = BestSeconds(rounds, [&] {
+    VRSDIBSectionCanvas screen(ClipWidth, ClipHeight, 24, true, nullptr);
+    struct Clip {
+        const char* name;
+        int32_t top;
+        double seconds = 1e9;
+        double share = 0;
+    };
+    Clip clips[] = {{"top clip:", 0}, {"middle clip:", (height - ClipHeight) / 2}, {"end clip:", height - ClipHeight}};
+    for (Clip& clip : clips)
+        clip.share = double(LinesMet(text, clip.top, ClipHeight)) / text.GetLineCount();
+    // Each clip is drawn as many times in a round as the full drawing has
+    // pages, so that a round of either lasts as long.
+    const int32_t pages = (height + PageHeight - 1) / PageHeight;
+    const auto drawClip = [&](const Clip& clip) {
+        for (int32_t page = 0; page < pages; ++page) {
+            text.SetScrollOffset(0, clip.top);
+            text.Draw(screen.GetCanvas(), VRSRect(0, 0, ClipWidth, ClipHeight));
+        }
+        GdiFlush();
+    };
+    const auto drawAll = [&] {
         for (int32_t top = 0; top < height; top += PageHeight) {
             text.SetScrollOffset(0, top);
             text.Draw(canvas.GetCanvas(), VRSRect(0, 0, Width, PageHeight));
         }
         GdiFlush();
-    });
-    const double plain = BestSeconds(rounds, [&] { MeasurePlainly(text); });
-    VRSDIBSectionCanvas screen(ClipWidth, ClipHeight, 24, true, nullptr);
-    struct Clip {
-        const char* name;
-        int32_t top;
-        double seconds = 0;
-        double share = 0;
     };
-    Clip clips[] = {{"top clip:", 0}, {"middle clip:", (height - ClipHeight) / 2}, {"end clip:", height - ClipHeight}};
-    // Each clip is drawn as many times in a round as the full drawing has
-    // pages, so that a round of either lasts as long and meets the same noise.
-    const int32_t pages = (height + PageHeight - 1) / PageHeight;
-    for (Clip& clip : clips) {
-        clip.seconds = BestSeconds(rounds, [&] {
-                           for (int32_t page = 0; page < pages; ++page) {
-                               text.SetScrollOffset(0, clip.top);
-                               text.Draw(screen.GetCanvas(), VRSRect(0, 0, ClipWidth, ClipHeight));
-                           }
-                           GdiFlush();
-                       }) /
-                       pages;
-        clip.share = double(LinesMet(text, clip.top, ClipHeight)) / text.GetLineCount();
+    // A round times each piece once, one after the other, so that the pieces
+    // compared meet the same load on a busy machine; each keeps its best.
+    double layout = 1e9, plain = 1e9, draw = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        layout = std::min(layout, BestSeconds(1, [&] { text.Layout(); }));
+        plain = std::min(plain, BestSeconds(1, [&] { MeasurePlainly(text); }));
+        draw = std::min(draw, BestSeconds(1, drawAll));
+        for (Clip& clip : clips)
+            clip.seconds = std::min(clip.seconds, BestSeconds(1, [&] { drawClip(clip); }) / pages);
     }
     const int32_t middle = text.GetLength();
     const double edit = BestSeconds(rounds, [&] {
