@@ -31,10 +31,12 @@ bool VRSSelectedObject::SwitchTo(HDC newDC, HGDIOBJ newObject, bool ownsObject) 
     if (!dc || dc != newDC || !newObject || GetObjectType(newObject) != GetObjectType(object) ||
         !SelectInto(dc, newObject))
         return false;
-    if (owned && object != newObject)
+    // The object held, selected again, stays owned if it was.
+    const bool stillOwned = object == newObject && owned;
+    if (owned && !stillOwned)
         DeleteObject(object);
     object = newObject;
-    owned = ownsObject;
+    owned = stillOwned || ownsObject;
     return true;
 }
 

@@ -152,9 +152,11 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     return fit;
 }
 
-void KTRichText::SelectMeasuringFont(const KTRichTextRun& run) {
-    measureContext->SelectFont(run.font ? run.font->GetFont() : nullptr);
+bool KTRichText::SelectMeasuringFont(const KTRichTextRun& run) {
+    const HFONT font = run.font ? run.font->GetFont() : nullptr;
+    measureContext->SelectFont(font);
     measureContext->SetTextJustification(0, 0);
+    return font != nullptr;
 }
 
 const std::vector<int>& KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, int32_t& fit,
@@ -167,7 +169,7 @@ const std::vector<int>& KTRichText::MeasureText(const KTRichTextRun& run, int32_
         height = kept->height;
         return kept->widths;
     }
-    SelectMeasuringFont(run);
+    const bool ownFont = SelectMeasuringFont(run);
     measuredWidths.assign(size_t(count), 0);
     int fitCount = 0;
     SIZE size{};
@@ -176,7 +178,7 @@ const std::vector<int>& KTRichText::MeasureText(const KTRichTextRun& run, int32_
     height = size.cy;
     // Without a font of its own the run was measured in whatever font the
     // context held, which the next measuring need not hold.
-    if (keepMeasurements && fit > 0 && run.font)
+    if (keepMeasurements && fit > 0 && ownFont)
         measureCache.Keep(run, measuredWidths, fit, height);
     return measuredWidths;
 }
@@ -208,7 +210,7 @@ int32_t KTRichText::SpacesOfRun(const KTRichTextRun& run) const {
 
 void KTRichText::FreeLayout() {
     lines.clear();
-    lineIndex.clear();
+    LinesChanged();
     KTRichTextRun::DeleteChain(layoutRuns);
     layoutRuns = nullptr;
 }
@@ -480,7 +482,7 @@ void KTRichText::Justify(KTRichTextRun* first, KTRichTextRun* last, int32_t free
 void KTRichText::MoveLine(size_t index, int32_t dy) {
     KTRichTextLine& line = lines[index];
     line.top += dy;
-    lineIndex.clear();
+    LinesChanged();
     for (KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next)
         run->y += dy;
 }
@@ -676,7 +678,7 @@ void KTRichText::Relayout(int32_t fromPosition, int32_t toPosition) {
     copyLast->next = oldStop;
     (before ? before->next : layoutRuns) = copy;
     const int32_t dy = endLine < lines.size() ? y - lines[endLine].top : 0;
-    lineIndex.clear();
+    LinesChanged();
     lines.erase(lines.begin() + std::ptrdiff_t(firstLine), lines.begin() + std::ptrdiff_t(endLine));
     lines.insert(lines.begin() + std::ptrdiff_t(firstLine), laidOut.begin(), laidOut.end());
     for (size_t line = firstLine + laidOut.size(); line < lines.size(); ++line)

@@ -317,7 +317,9 @@ private:
     std::vector<int32_t> LineParagraphs() const;
     KTRichTextRun* LastRunOfLine(size_t line) const;
     int32_t SpacesOfRun(const KTRichTextRun& run) const;
-    void SelectMeasuringFont(const KTRichTextRun& run);
+    // Whether the run had a font to select: if not, the context keeps the
+    // font it held.
+    bool SelectMeasuringFont(const KTRichTextRun& run);
     // The width through each character of the run's text after the skip
     // (at least those that fit), how many of them fit in the limit and the
     // height: what this measuring session found for the run's text, or a
@@ -378,6 +380,9 @@ private:
         int32_t firstCharacter = 0;
     };
     std::vector<LineIndexEntry> lineIndex;
+    // Every change to the lines goes through here, so the index is never
+    // read for lines it was not made from.
+    void LinesChanged() { lineIndex.clear(); }
 
     // Measuring.
     int32_t measureDepth = 0;

@@ -15,7 +15,10 @@ struct KTRichTextRun;
 // that fitted are kept: the width through a character of a text is the
 // width of the text cut after it, so the run's text, or the part of it a
 // line break leaves it, fits again in any width at least that wide, with
-// the same widths the platform would report.
+// the same widths the platform would report. Only the width through the last
+// of the characters asked for is checked against that width: the widths the
+// platform reports are cumulative and never decrease, as no character extra
+// is set on the measuring context.
 class KTRichTextMeasureCache {
 public:
     // The width through each character that fitted, and the height.

@@ -29,6 +29,7 @@ TEST(SelectedObject, EachContextGetsBackWhatItHeldAndOwnedObjectsGo) {
         VRSSelectedObject selected;
         ASSERT_TRUE(selected.Select(first.Get(), owned, true));
         EXPECT_EQ(GetCurrentObject(first.Get(), OBJ_FONT), owned);
+        ASSERT_TRUE(selected.Select(first.Get(), owned, false)); // held again: still owned
         ASSERT_TRUE(selected.Select(first.Get(), borrowed, false));
         EXPECT_EQ(GetCurrentObject(first.Get(), OBJ_FONT), borrowed);
         EXPECT_EQ(GetObjectType(owned), 0u);

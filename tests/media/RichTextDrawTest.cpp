@@ -347,6 +347,30 @@ TEST_F(RichTextDraw, ASelectionOnALaterLineIsInvertedThere) {
     EXPECT_EQ(Count(Black, line, false), 0);
 }
 
+// An edit that keeps the number of lines still moves where the later lines
+// start, and the selection drawn there follows.
+TEST_F(RichTextDraw, AfterAnEditTheSelectionIsDrawnWhereAFreshLayoutDrawsIt) {
+    const auto drawSelected = [&](const std::string& content, const std::function<void()>& edit) {
+        Make(content);
+        text.SetSize(60, Height);
+        Draw();
+        const size_t lineCount = text.GetLines().size();
+        edit();
+        EXPECT_EQ(text.GetLines().size(), lineCount);
+        text.SetCaret(14);
+        text.ExtendSelection(17); // cc
+        Draw();
+        return Pixels();
+    };
+    const std::vector<COLORREF> edited = drawSelected("aa\nbb cc", [&] {
+        text.SetCaret(6);
+        text.InsertString("x");
+    });
+    const std::vector<COLORREF> fresh = drawSelected("aa\nxbb cc", [] {});
+    EXPECT_GT(std::count(fresh.begin(), fresh.end(), Black), 0);
+    EXPECT_TRUE(edited == fresh);
+}
+
 // Drawing a band of the text draws in it what drawing the whole text does,
 // wherever the band and the scroll offset are, also where lines overlap (a
 // tall one among them, the lowest bottom not the last line's) or climb (a

@@ -87,6 +87,15 @@ const LayoutCase Cases[] = {
          t.ReplaceRuns(Chain({{"a\tright\tcentre\t12.50 and words after the stops " + Repeated(Words, 2), stops},
                               {"\t\t\n", stops}, {"\tlone tab\n", stops}}));
      }},
+    {"right-aligned lines led by tabs", 230,
+     [](KTRichText& t) {
+         const Style* stops = SharedLook(t, [](Style& s) {
+             s.SetAlignment(Style::AlignRight);
+             s.SetTabStops({{Style::TabLeft, 40}, {Style::TabRight, 150}});
+         });
+         t.ReplaceRuns(
+             Chain({{"\tled by a tab " + Repeated(Words, 2) + "\n", stops}, {"\t\tat the right stop\n", stops}}));
+     }},
     {"sub- and superscript, bullets and indents", 200,
      [](KTRichText& t) {
          const Style* bullet = SharedLook(t, [](Style& s) {
