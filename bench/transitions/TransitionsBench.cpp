@@ -10,7 +10,12 @@
 // two fades there within 25 memcpys, and every step at 1920x1080 within a
 // frame. Before the rows of each size, a halfway cross-fade step in its
 // phases: the off-screen pictures made (at the first step, and kept at the
-// next), the pictures drawn, the mix and the copy to the view.
+// next), the pictures drawn, the mix and the copy to the view; and the last
+// step but one of the stretched zoom, which stretches nearly the whole
+// frame: the platform's stretch of it, and the phases of the stretch through
+// kept pictures that the zoom draws with: the pictures made (and kept), the
+// new picture's rect taken into the one, stretched into the other, and
+// copied to the view.
 //   transitions.exe [runs, default 20]
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSJigsawFX.h"
+#include "presentation/effects/VRSKeptStretch.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
 #include "presentation/effects/VRSShapeFX.h"
@@ -116,10 +122,42 @@ void BenchFadePhases(const Size& size, int rounds) {
                 first, kept, pictures, mixing, present);
 }
 
+// The last step but one of the stretched zoom, phase by phase, each at its
+// best.
+void BenchZoomPhases(const Size& size, int rounds) {
+    const VRSRect page(0, 0, size.width, size.height);
+    EffectProbe<VRSZoomFX> probe(page, VRSZoomFX::ZoomFXProperties::Fields{500, 0x15});
+    probe.view.Show();
+    probe.view.Flush();
+    probe.fx.Start(false);
+    probe.fx.DrawStep(probe.fx.GetStepCount() - probe.fx.GetStepIncrement());
+    VRSBitmapObjectSurface& image = probe.view.Buffer();
+    const VRSRect source = probe.fx.MapToNewPicture(page);
+    auto timed = [&](auto phase) {
+        return BestSeconds(rounds, [&] {
+                   phase();
+                   GdiFlush();
+               }) *
+               1000;
+    };
+    const double platform = timed([&] { image.DrawTo(source, page, nullptr, nullptr, 0); });
+    VRSKeptStretch stretch;
+    const double first = BestSeconds(1, [&] { stretch.Prepare(image, source, page, page); }) * 1000;
+    const double kept = timed([&] { stretch.Prepare(image, source, page, page); });
+    const double taken = timed([&] { stretch.Take(image, source); });
+    const double stretched = timed([&] { stretch.Stretch(source, page); });
+    const double present = timed([&] { stretch.Present(page); });
+    std::printf("  a stretched zoom step (%dx%d onto the frame): the platform's stretch %.3f ms; through kept "
+                "pictures: made %.3f ms (kept %.3f ms), rect taken %.3f ms, stretched %.3f ms, copied to the view "
+                "%.3f ms\n",
+                source.GetWidth(), source.GetHeight(), platform, first, kept, taken, stretched, present);
+}
+
 void BenchSize(const Size& size, int rounds) {
     const double copy = FrameCopySeconds(size, rounds);
     std::printf("%dx%d, best of %d runs; memcpy of a frame: %.3f ms\n", size.width, size.height, rounds, copy * 1000);
     BenchFadePhases(size, rounds);
+    BenchZoomPhases(size, rounds);
     BenchStep<VRSFadeFX>("cross-fade", VRSFadeFX::FadeFXProperties::Fields{500, 8, -1}, size, copy, rounds, true);
     BenchStep<VRSFadeFX>("fade through black", VRSFadeFX::FadeFXProperties::Fields{500, 8, 0}, size, copy, rounds,
                          true);
