@@ -96,6 +96,17 @@ void BenchStep(const char* name, const Fields& fields, const Size& size, double 
     std::printf("\n");
 }
 
+// A phase of a step at its best over the rounds, in milliseconds, with what
+// it left for the platform to draw.
+template <class Phase>
+double PhaseMilliseconds(int rounds, Phase phase) {
+    return BestSeconds(rounds, [&] {
+               phase();
+               GdiFlush();
+           }) *
+           1000;
+}
+
 // A halfway cross-fade step, phase by phase, each at its best.
 void BenchFadePhases(const Size& size, int rounds) {
     const VRSRect page(0, 0, size.width, size.height);
@@ -105,18 +116,11 @@ void BenchFadePhases(const Size& size, int rounds) {
     probe.fx.Start(false);
     probe.fx.DrawStep(4);
     const VRSFadeFX::Mix mix = probe.fx.CurrentMix();
-    auto timed = [&](auto phase) {
-        return BestSeconds(rounds, [&] {
-                   phase();
-                   GdiFlush();
-               }) *
-               1000;
-    };
     const double first = BestSeconds(1, [&] { probe.fx.PreparePictures(page, mix); }) * 1000;
-    const double kept = timed([&] { probe.fx.PreparePictures(page, mix); });
-    const double pictures = timed([&] { probe.fx.DrawPictures(page, page, mix); });
-    const double mixing = timed([&] { probe.fx.MixPictures(page, mix); });
-    const double present = timed([&] { probe.fx.PresentMix(page); });
+    const double kept = PhaseMilliseconds(rounds, [&] { probe.fx.PreparePictures(page, mix); });
+    const double pictures = PhaseMilliseconds(rounds, [&] { probe.fx.DrawPictures(page, page, mix); });
+    const double mixing = PhaseMilliseconds(rounds, [&] { probe.fx.MixPictures(page, mix); });
+    const double present = PhaseMilliseconds(rounds, [&] { probe.fx.PresentMix(page); });
     std::printf("  a cross-fade step: pictures made %.3f ms (kept %.3f ms), drawn %.3f ms, mixed %.3f ms, "
                 "copied to the view %.3f ms\n",
                 first, kept, pictures, mixing, present);
@@ -133,20 +137,13 @@ void BenchZoomPhases(const Size& size, int rounds) {
     probe.fx.DrawStep(probe.fx.GetStepCount() - probe.fx.GetStepIncrement());
     VRSBitmapObjectSurface& image = probe.view.Buffer();
     const VRSRect source = probe.fx.MapToNewPicture(page);
-    auto timed = [&](auto phase) {
-        return BestSeconds(rounds, [&] {
-                   phase();
-                   GdiFlush();
-               }) *
-               1000;
-    };
-    const double platform = timed([&] { image.DrawTo(source, page, nullptr, nullptr, 0); });
+    const double platform = PhaseMilliseconds(rounds, [&] { image.DrawTo(source, page, nullptr, nullptr, 0); });
     VRSKeptStretch stretch;
     const double first = BestSeconds(1, [&] { stretch.Prepare(image, source, page, page); }) * 1000;
-    const double kept = timed([&] { stretch.Prepare(image, source, page, page); });
-    const double taken = timed([&] { stretch.Take(image, source); });
-    const double stretched = timed([&] { stretch.Stretch(source, page); });
-    const double present = timed([&] { stretch.Present(page); });
+    const double kept = PhaseMilliseconds(rounds, [&] { stretch.Prepare(image, source, page, page); });
+    const double taken = PhaseMilliseconds(rounds, [&] { stretch.Take(image, source); });
+    const double stretched = PhaseMilliseconds(rounds, [&] { stretch.Stretch(source, page); });
+    const double present = PhaseMilliseconds(rounds, [&] { stretch.Present(page); });
     std::printf("  a stretched zoom step (%dx%d onto the frame): the platform's stretch %.3f ms; through kept "
                 "pictures: made %.3f ms (kept %.3f ms), rect taken %.3f ms, stretched %.3f ms, copied to the view "
                 "%.3f ms\n",
