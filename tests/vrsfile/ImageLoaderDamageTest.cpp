@@ -125,15 +125,26 @@ TEST(ImageLoaderDamage, TheValidPicturesOfTheDamageTestsLoad) {
 
 // Random damage with a fixed seed: every round ends in a failed load or in a
 // picture its block holds, never in a crash or an oversized allocation.
-TEST(ImageLoaderDamage, RandomMutationsEndInAFailureOrAPicture) {
+// Each round writes its file, which is slow on a busy machine, so the rounds
+// are loaded in shards that run side by side; each shard makes every round's
+// bytes, so that the rounds are the same however they are shared.
+class ImageLoaderRandomDamage : public testing::TestWithParam<int> {
+public:
+    static constexpr int Rounds = 1500;
+    static constexpr int Shards = 4;
+};
+
+TEST_P(ImageLoaderRandomDamage, RandomMutationsEndInAFailureOrAPicture) {
     std::mt19937 random(20261219);
     const std::vector<uint8_t> favourites = {0x00, 0xFF, 0x80, 0x7F, 0x01, 0x02, 0x28, 0x0C};
     int loads = 0, failures = 0;
     for (const std::vector<uint8_t>& valid : {Valid8Bit(), ValidRle8()}) {
         TempFile file(valid, ".bmp");
-        for (int round = 0; round < 1500; ++round) {
+        for (int round = 0; round < Rounds; ++round) {
             // Half the damage goes to the headers, where the sizes are.
             const std::vector<uint8_t> bytes = Mutated(valid, random, favourites, 14 + 40);
+            if (round % Shards != GetParam())
+                continue;
             file.Rewrite(bytes);
             bool loaded = false;
             ASSERT_TRUE(LoadsSafely(file, bytes, loaded)) << "round " << round;
@@ -143,5 +154,7 @@ TEST(ImageLoaderDamage, RandomMutationsEndInAFailureOrAPicture) {
     EXPECT_GT(loads, 0);
     EXPECT_GT(failures, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, ImageLoaderRandomDamage, testing::Range(0, ImageLoaderRandomDamage::Shards));
 
 } // namespace

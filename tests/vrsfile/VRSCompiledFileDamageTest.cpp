@@ -336,17 +336,30 @@ TEST(VRSCompiledFileDamage, CutAtEveryStructuralBoundary) {
 
 // Random damage with a fixed seed: every round ends in a result or in a
 // container exception, never in a crash, a hang or an oversized allocation.
-TEST(VRSCompiledFileDamage, RandomMutationsEndInAResultOrAContainerException) {
+// Each round writes its file, which is slow on a busy machine, so the rounds
+// are walked in shards that run side by side; each shard makes every round's
+// bytes, so that the rounds are the same however they are shared.
+class VRSCompiledFileRandomDamage : public testing::TestWithParam<int> {
+public:
+    static constexpr int Rounds = 3000;
+    static constexpr int Shards = 6;
+};
+
+TEST_P(VRSCompiledFileRandomDamage, RandomMutationsEndInAResultOrAContainerException) {
     const std::vector<uint8_t> valid = RichPublication().Build();
     std::mt19937 random(20240611);
     const std::vector<uint8_t> favourites = {0x00, 0xFF, 0x80, 0x40, 0x7F, 0x01, 0xC0, 0x3F};
     TempFile temp(valid);
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         const std::vector<uint8_t> bytes = Mutated(valid, random, favourites);
+        if (round % Shards != GetParam())
+            continue;
         temp.Rewrite(bytes);
         ASSERT_TRUE(WalksSafely(temp.Path(), bytes.size())) << "round " << round;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, VRSCompiledFileRandomDamage, testing::Range(0, VRSCompiledFileRandomDamage::Shards));
 
 // The walker that the damage tests rely on reaches every page and object.
 TEST(VRSCompiledFileDamage, WalkerReachesEveryFolderOfAValidFile) {

@@ -4,6 +4,10 @@
 // window; while it is open, Return in it chooses that page and Escape closes
 // it without a choice, each through the player's callback. Tests read what
 // it was given through searchDoubleState.
+//
+// A driver that must look at the player in the middle of its start-up names
+// a file in the environment variable VRS_SEARCH_HOLD: loading the dictionary,
+// and with it the start, then waits while that file exists, at most a minute.
 #include <cstdlib>
 #include <string>
 
@@ -35,11 +39,24 @@ void Finish(bool chosen) {
     callback(chosen ? &result : nullptr);
 }
 
+constexpr DWORD LongestHold = 60000;
+
+void HoldWhileAsked() {
+    char path[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA("VRS_SEARCH_HOLD", path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return;
+    const DWORD start = GetTickCount();
+    while (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES && GetTickCount() - start < LongestHold)
+        Sleep(20);
+}
+
 } // namespace
 
 extern "C" {
 
 __declspec(dllexport) void __stdcall loadDictionary(const uint8_t* bytes, uint32_t count) {
+    HoldWhileAsked();
     dictionary.assign(reinterpret_cast<const char*>(bytes), count);
 }
 
