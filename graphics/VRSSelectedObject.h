@@ -22,6 +22,8 @@ public:
     bool IsSelected() const { return dc != nullptr; }
 
 private:
+    // In place of the object held; false when it cannot be.
+    bool SwitchTo(HDC newDC, HGDIOBJ newObject, bool ownsObject);
     // Palettes do not go through SelectObject.
     static HGDIOBJ SelectInto(HDC dc, HGDIOBJ object);
 

@@ -55,13 +55,11 @@ void KTRichText::Draw(VRSDrawContext& context, const VRSRect& clip) {
 }
 
 void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass) {
-    // The first character of the run drawn, which the selection needs.
-    int32_t runStart = 0;
-    for (size_t index = 0; index < lines.size(); ++index) {
+    const LineSpan span = LinesMeeting(clip);
+    for (size_t index = span.first; index < span.end; ++index) {
         const KTRichTextLine& line = lines[index];
-        int32_t lineStart = runStart;
-        for (const KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next)
-            runStart += run->GetModelLength();
+        // The first character of the run drawn, which the selection needs.
+        int32_t lineStart = lineIndex[index].firstCharacter;
         // A line wholly above or below the clip has no run that meets it.
         if (line.top - scrollY >= clip.bottom || line.GetBottom() - scrollY <= clip.top)
             continue;
@@ -86,6 +84,40 @@ void KTRichText::DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass
             lineStart += run->GetModelLength();
         }
     }
+}
+
+// Lines may overlap (a fixed spacing below their height) or even climb (a
+// text spread over a box too small for it), so neither their tops nor their
+// bottoms need grow from line to line; the greatest bottom so far and the
+// least top from a line on do, and bound the lines that can meet a clip.
+void KTRichText::BuildLineIndex() {
+    lineIndex.assign(lines.size(), LineIndexEntry{});
+    int32_t character = 0;
+    int32_t bottom = INT32_MIN;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        bottom = std::max(bottom, lines[index].GetBottom());
+        lineIndex[index].bottomSoFar = bottom;
+        lineIndex[index].firstCharacter = character;
+        for (const KTRichTextRun* run = lines[index].firstRun; run != GetLineEnd(int32_t(index)); run = run->next)
+            character += run->GetModelLength();
+    }
+    int32_t top = INT32_MAX;
+    for (size_t index = lines.size(); index-- > 0;) {
+        top = std::min(top, lines[index].top);
+        lineIndex[index].topFromHere = top;
+    }
+}
+
+KTRichText::LineSpan KTRichText::LinesMeeting(const VRSRect& clip) {
+    if (lineIndex.size() != lines.size())
+        BuildLineIndex();
+    const auto first = std::partition_point(lineIndex.begin(), lineIndex.end(), [&](const LineIndexEntry& entry) {
+        return int64_t(entry.bottomSoFar) - scrollY <= clip.top;
+    });
+    const auto end = std::partition_point(first, lineIndex.end(), [&](const LineIndexEntry& entry) {
+        return int64_t(entry.topFromHere) - scrollY < clip.bottom;
+    });
+    return {size_t(first - lineIndex.begin()), size_t(end - lineIndex.begin())};
 }
 
 // A filled ellipse in a square of the first run's line height, left of it.

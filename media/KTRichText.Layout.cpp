@@ -8,6 +8,7 @@
 #include "media/KTRichText.h"
 #include "media/KTRichTextFontItem.h"
 #include "media/KTRichTextFontList.h"
+#include "media/KTRichTextMeasureCache.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void KTRichText::EndMeasure() {
     if (measureDepth <= 0 || --measureDepth > 0)
         return;
     measureContext = nullptr;
+    measureCache.Clear();
     ownMeasureContext.reset();
     measureDC.reset();
 }
@@ -112,9 +114,6 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
         MeasureScope measuring(*this);
         return MeasureRun(run, maximumWidth);
     }
-    VRSDrawContext& context = *measureContext;
-    context.SelectFont(run.font ? run.font->GetFont() : nullptr);
-    context.SetTextJustification(0, 0);
     const int32_t length = run.GetLength();
     run.extents.assign(size_t(length), 0);
     if (length == 0) {
@@ -124,16 +123,18 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     }
     // A leading tab measures nothing; the layout has placed the run at its stop.
     const int32_t skip = run.StartsWithTab() ? 1 : 0;
-    int fit = 0;
-    SIZE size{};
+    int32_t fit = 0;
+    int32_t height = 0;
     if (length > skip) {
-        std::vector<int> widths(size_t(length - skip), 0);
-        const int32_t limit = run.extraSpace > 0 ? UnlimitedWidth : maximumWidth;
-        context.GetTextExtentEx(run.GetText() + skip, length - skip, limit, &fit, widths.data(), size);
+        const std::vector<int>& widths =
+            MeasureText(run, skip, run.extraSpace > 0 ? UnlimitedWidth : maximumWidth, fit, height);
         for (int32_t i = 0; i < length - skip; ++i)
             run.extents[size_t(i + skip)] = i < fit ? widths[size_t(i)] : widths[size_t(std::max(fit - 1, 0))];
     } else {
-        context.GetTextExtent(" ", 1, size);
+        SelectMeasuringFont(run);
+        SIZE size{};
+        measureContext->GetTextExtent(" ", 1, size);
+        height = size.cy;
     }
     fit += skip;
     // The paragraph end, and the space that ends a line, take no room: they
@@ -147,8 +148,39 @@ int32_t KTRichText::MeasureRun(KTRichTextRun& run, int32_t maximumWidth) {
     if (run.extraSpace > 0)
         fit = SpreadExtraSpace(run, maximumWidth);
     run.width = run.extents[size_t(std::max(fit, 1) - 1)];
-    run.height = size.cy;
+    run.height = height;
     return fit;
+}
+
+bool KTRichText::SelectMeasuringFont(const KTRichTextRun& run) {
+    const HFONT font = run.font ? run.font->GetFont() : nullptr;
+    measureContext->SelectFont(font);
+    measureContext->SetTextJustification(0, 0);
+    return font != nullptr;
+}
+
+const std::vector<int>& KTRichText::MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, int32_t& fit,
+                                                int32_t& height) {
+    const int32_t count = run.GetLength() - skip;
+    const KTRichTextMeasureCache::Measurement* kept =
+        keepMeasurements ? measureCache.Find(run, count, limit) : nullptr;
+    if (kept) {
+        fit = count;
+        height = kept->height;
+        return kept->widths;
+    }
+    const bool ownFont = SelectMeasuringFont(run);
+    measuredWidths.assign(size_t(count), 0);
+    int fitCount = 0;
+    SIZE size{};
+    measureContext->GetTextExtentEx(run.GetText() + skip, count, limit, &fitCount, measuredWidths.data(), size);
+    fit = std::clamp(fitCount, 0, count);
+    height = size.cy;
+    // Without a font of its own the run was measured in whatever font the
+    // context held, which the next measuring need not hold.
+    if (keepMeasurements && fit > 0 && ownFont)
+        measureCache.Keep(run, measuredWidths, fit, height);
+    return measuredWidths;
 }
 
 int32_t KTRichText::SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const {
@@ -178,6 +210,7 @@ int32_t KTRichText::SpacesOfRun(const KTRichTextRun& run) const {
 
 void KTRichText::FreeLayout() {
     lines.clear();
+    LinesChanged();
     KTRichTextRun::DeleteChain(layoutRuns);
     layoutRuns = nullptr;
 }
@@ -449,6 +482,7 @@ void KTRichText::Justify(KTRichTextRun* first, KTRichTextRun* last, int32_t free
 void KTRichText::MoveLine(size_t index, int32_t dy) {
     KTRichTextLine& line = lines[index];
     line.top += dy;
+    LinesChanged();
     for (KTRichTextRun* run = line.firstRun; run != GetLineEnd(int32_t(index)); run = run->next)
         run->y += dy;
 }
@@ -644,6 +678,7 @@ void KTRichText::Relayout(int32_t fromPosition, int32_t toPosition) {
     copyLast->next = oldStop;
     (before ? before->next : layoutRuns) = copy;
     const int32_t dy = endLine < lines.size() ? y - lines[endLine].top : 0;
+    LinesChanged();
     lines.erase(lines.begin() + std::ptrdiff_t(firstLine), lines.begin() + std::ptrdiff_t(endLine));
     lines.insert(lines.begin() + std::ptrdiff_t(firstLine), laidOut.begin(), laidOut.end());
     for (size_t line = firstLine + laidOut.size(); line < lines.size(); ++line)

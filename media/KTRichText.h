@@ -8,6 +8,7 @@
 
 #include "foundation/VRSRect.h"
 #include "media/KTRichTextLine.h"
+#include "media/KTRichTextMeasureCache.h"
 #include "media/KTRichTextRun.h"
 #include "media/KTRichTextStyle.h"
 #include "media/KTRichTextTagEffectStyle.h"
@@ -240,6 +241,10 @@ protected:
     void AssignFonts(KTRichTextRun* first, const KTRichTextRun* stop);
     // The context of the measuring in progress; null outside BeginMeasure.
     VRSDrawContext* GetMeasureContext() const { return measureContext; }
+    // On (as made), a run measured again unchanged in one measuring session
+    // takes what the context reported the first time; off, every measuring
+    // asks the context, which a check of the kept measurements compares with.
+    void KeepMeasurements(bool on) { keepMeasurements = on; }
 
     // Whether the run is being measured or drawn as the last of its line,
     // where a final space takes no room.
@@ -312,11 +317,29 @@ private:
     std::vector<int32_t> LineParagraphs() const;
     KTRichTextRun* LastRunOfLine(size_t line) const;
     int32_t SpacesOfRun(const KTRichTextRun& run) const;
+    // Whether the run had a font to select: if not, the context keeps the
+    // font it held.
+    bool SelectMeasuringFont(const KTRichTextRun& run);
+    // The width through each character of the run's text after the skip
+    // (at least those that fit), how many of them fit in the limit and the
+    // height: what this measuring session found for the run's text, or a
+    // text it starts, in the same font when it fits, else what the measuring
+    // context reports. The widths hold until the next measuring.
+    const std::vector<int>& MeasureText(const KTRichTextRun& run, int32_t skip, int32_t limit, int32_t& fit,
+                                        int32_t& height);
     // Adds the run's extra space to the extents of its spaces; the
     // characters that still fit in the width.
     int32_t SpreadExtraSpace(KTRichTextRun& run, int32_t maximumWidth) const;
 
     // Drawing.
+    // Lines from first up to (not including) end; those outside the span
+    // cannot meet the clip.
+    struct LineSpan {
+        size_t first = 0;
+        size_t end = 0;
+    };
+    LineSpan LinesMeeting(const VRSRect& clip);
+    void BuildLineIndex();
     void DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass);
     void DrawBullet(VRSDrawContext& context, const KTRichTextLine& line, int pass);
     void DrawRun(VRSDrawContext& context, const KTRichTextRun& run, const TextStyle& look, int pass);
@@ -347,10 +370,27 @@ private:
     // The run measured as the last of its line, whose final space counts
     // neither in its width nor among the spaces justification widens.
     const KTRichTextRun* lineLastRun = nullptr;
+    // What drawing a part of a long text needs so that it does not walk all
+    // of it, made on first need after the lines change (emptied then): for
+    // each line, the greatest bottom of it and the lines before it, the
+    // least top of it and the lines after it, and its first character.
+    struct LineIndexEntry {
+        int32_t bottomSoFar = 0;
+        int32_t topFromHere = 0;
+        int32_t firstCharacter = 0;
+    };
+    std::vector<LineIndexEntry> lineIndex;
+    // Every change to the lines goes through here, so the index is never
+    // read for lines it was not made from.
+    void LinesChanged() { lineIndex.clear(); }
 
     // Measuring.
     int32_t measureDepth = 0;
     std::unique_ptr<VRSMemoryDC> measureDC;
     std::unique_ptr<VRSDrawContext> ownMeasureContext;
     VRSDrawContext* measureContext = nullptr;
+    KTRichTextMeasureCache measureCache;
+    bool keepMeasurements = true;
+    // The widths of the last measuring the context answered.
+    std::vector<int> measuredWidths;
 };

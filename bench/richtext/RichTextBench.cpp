@@ -4,7 +4,12 @@
 // GetTextExtentExPoint call each in the same run. Prints the best time of
 // each and the ratio of layout and drawing to the plain measuring; and the
 // edit ratio: one character inserted in the middle of the text and its
-// paragraph laid out again, against a full layout of the same text.
+// paragraph laid out again, against a full layout of the same text. Then one
+// 640x480 clip at the top, the middle and the end of the text (the best
+// round of drawing it once for each page, by the pages) against the
+// share of the full drawing that the lines it meets are: a reader scrolling
+// a long text should pay for what is on the screen, not for the text. The
+// pieces compared take turns in each round.
 //   richtext.exe [rounds, default 5]
 #include <algorithm>
 #include <cstdio>
@@ -24,7 +29,10 @@
 namespace {
 
 constexpr int32_t Width = 600, PageHeight = 800;
+constexpr int32_t ClipWidth = 640, ClipHeight = 480;
 constexpr size_t TextBytes = 100 * 1024;
+constexpr double LayoutGoal = 1.5;
+constexpr double ClipGoal = 1.2;
 
 volatile int sink = 0;
 
@@ -73,6 +81,18 @@ void MeasurePlainly(KTRichText& text) {
     }
 }
 
+// The lines that meet a clip of the given height at the scroll offset.
+int32_t LinesMet(KTRichText& text, int32_t top, int32_t height) {
+    int32_t met = 0;
+    for (const KTRichTextLine& line : text.GetLines())
+        met += line.top < top + height && line.GetBottom() > top ? 1 : 0;
+    return met;
+}
+
+const char* Verdict(double ratio, double goal) {
+    return ratio > goal ? "  OVER" : "";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -83,16 +103,45 @@ int main(int argc, char** argv) {
     text.SetSize(Width, PageHeight);
     VRSDIBSectionCanvas canvas(Width, PageHeight, 24, true, nullptr);
 
-    const double layout = BestSeconds(rounds, [&] { text.Layout(); });
+    text.Layout();
     const int32_t height = text.GetTextHeight();
-    const double draw = BestSeconds(rounds, [&] {
+    VRSDIBSectionCanvas screen(ClipWidth, ClipHeight, 24, true, nullptr);
+    struct Clip {
+        const char* name;
+        int32_t top;
+        double seconds = 1e9;
+        double share = 0;
+    };
+    Clip clips[] = {{"top clip:", 0}, {"middle clip:", (height - ClipHeight) / 2}, {"end clip:", height - ClipHeight}};
+    for (Clip& clip : clips)
+        clip.share = double(LinesMet(text, clip.top, ClipHeight)) / text.GetLineCount();
+    // Each clip is drawn as many times in a round as the full drawing has
+    // pages, so that a round of either lasts as long.
+    const int32_t pages = (height + PageHeight - 1) / PageHeight;
+    const auto drawClip = [&](const Clip& clip) {
+        for (int32_t page = 0; page < pages; ++page) {
+            text.SetScrollOffset(0, clip.top);
+            text.Draw(screen.GetCanvas(), VRSRect(0, 0, ClipWidth, ClipHeight));
+        }
+        GdiFlush();
+    };
+    const auto drawAll = [&] {
         for (int32_t top = 0; top < height; top += PageHeight) {
             text.SetScrollOffset(0, top);
             text.Draw(canvas.GetCanvas(), VRSRect(0, 0, Width, PageHeight));
         }
         GdiFlush();
-    });
-    const double plain = BestSeconds(rounds, [&] { MeasurePlainly(text); });
+    };
+    // A round times each piece once, one after the other, so that the pieces
+    // compared meet the same load on a busy machine; each keeps its best.
+    double layout = 1e9, plain = 1e9, draw = 1e9;
+    for (int round = 0; round < rounds; ++round) {
+        layout = std::min(layout, BestSeconds(1, [&] { text.Layout(); }));
+        plain = std::min(plain, BestSeconds(1, [&] { MeasurePlainly(text); }));
+        draw = std::min(draw, BestSeconds(1, drawAll));
+        for (Clip& clip : clips)
+            clip.seconds = std::min(clip.seconds, BestSeconds(1, [&] { drawClip(clip); }) / pages);
+    }
     const int32_t middle = text.GetLength();
     const double edit = BestSeconds(rounds, [&] {
         text.SetCaret(middle);
@@ -100,10 +149,17 @@ int main(int argc, char** argv) {
     });
     std::printf("richtext: %zu KB, %d lines, %d pixels high\n", TextBytes / 1024, text.GetLineCount(), height);
     std::printf("  %-22s %.3f ms\n", "plain measuring:", plain * 1000);
-    std::printf("  %-22s %.3f ms, ratio %.2f\n", "layout:", layout * 1000, layout / plain);
+    std::printf("  %-22s %.3f ms, ratio %.2f (goal at most %.1f)%s\n", "layout:", layout * 1000, layout / plain,
+                LayoutGoal, Verdict(layout / plain, LayoutGoal));
     std::printf("  %-22s %.3f ms, ratio %.2f\n", "drawing:", draw * 1000, draw / plain);
     std::printf("  %-22s %.3f ms, ratio %.2f\n", "layout and drawing:", (layout + draw) * 1000, (layout + draw) / plain);
     std::printf("  %-22s %.3f ms, edit ratio %.4f (near 1: edits lay out the whole text)\n", "one character typed:",
                 edit * 1000, edit / layout);
+    for (const Clip& clip : clips) {
+        const double ratio = clip.seconds / (clip.share * draw);
+        std::printf("  %-22s %.3f ms, %.1f %% of the lines, ratio %.2f to their share of the drawing (goal at most "
+                    "%.1f)%s\n",
+                    clip.name, clip.seconds * 1000, clip.share * 100, ratio, ClipGoal, Verdict(ratio, ClipGoal));
+    }
     return 0;
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/VRSRect.h"
 #include "graphics/VRSDrawContext.h"
@@ -69,6 +71,13 @@ protected:
                 if (Pixel(x, y) == colour && rect.Contains(x, y) == inside)
                     ++count;
         return count;
+    }
+    std::vector<COLORREF> Pixels() const {
+        std::vector<COLORREF> pixels;
+        for (int32_t y = 0; y < Height; ++y)
+            for (int32_t x = 0; x < Width; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
     }
     static VRSRect Box(const KTRichTextRun& run) {
         return VRSRect(run.x, run.y, run.x + run.width, run.y + run.height);
@@ -324,6 +333,95 @@ TEST_F(RichTextDraw, ASelectedTabIsInvertedFromWhereItStarts) {
     ASSERT_GT(selected.GetWidth(), 0);
     EXPECT_EQ(Count(Black, selected), selected.GetWidth() * selected.GetHeight());
     EXPECT_EQ(Count(Black, selected, false), 0);
+}
+
+// The selection counts the characters of the lines before the one drawn.
+TEST_F(RichTextDraw, ASelectionOnALaterLineIsInvertedThere) {
+    Make("aa\nbb\ncc");
+    text.SetCaret(12);
+    text.ExtendSelection(15); // cc
+    const KTRichTextLine& third = text.GetLines()[2];
+    const VRSRect line(0, third.top, Width, third.GetBottom());
+    Draw(line);
+    EXPECT_GT(Count(Black, line), 0);
+    EXPECT_EQ(Count(Black, line, false), 0);
+}
+
+// An edit that keeps the number of lines still moves where the later lines
+// start, and the selection drawn there follows.
+TEST_F(RichTextDraw, AfterAnEditTheSelectionIsDrawnWhereAFreshLayoutDrawsIt) {
+    const auto drawSelected = [&](const std::string& content, const std::function<void()>& edit) {
+        Make(content);
+        text.SetSize(60, Height);
+        Draw();
+        const size_t lineCount = text.GetLines().size();
+        edit();
+        EXPECT_EQ(text.GetLines().size(), lineCount);
+        text.SetCaret(14);
+        text.ExtendSelection(17); // cc
+        Draw();
+        return Pixels();
+    };
+    const std::vector<COLORREF> edited = drawSelected("aa\nbb cc", [&] {
+        text.SetCaret(6);
+        text.InsertString("x");
+    });
+    const std::vector<COLORREF> fresh = drawSelected("aa\nxbb cc", [] {});
+    EXPECT_GT(std::count(fresh.begin(), fresh.end(), Black), 0);
+    EXPECT_TRUE(edited == fresh);
+}
+
+// Drawing a band of the text draws in it what drawing the whole text does,
+// wherever the band and the scroll offset are, also where lines overlap (a
+// tall one among them, the lowest bottom not the last line's) or climb (a
+// text spread over a box too small for it); the selection goes on the lines
+// it covers.
+TEST_F(RichTextDraw, ABandOfTheTextGetsWhatTheWholeTextDrawsThere) {
+    struct LayoutCase {
+        const char* name;
+        int32_t lineSpacing;
+        int32_t alignment;
+    };
+    const LayoutCase cases[] = {
+        {"lines one below another", 0, KTRichText::AlignTop},
+        {"overlapping lines", -12, KTRichText::AlignTop},
+        {"climbing lines", 0, KTRichText::AlignSpread},
+    };
+    const VRSRect bands[] = {
+        {0, 0, Width, Height}, {0, 30, Width, 70}, {0, 50, Width, 51}, {0, Height - 1, Width, Height}};
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make("", [&](Style& s) { s.SetLineSpacing(c.lineSpacing); });
+        text.ReplaceRuns(Chain({{"one\ntwo\n"}, {"tall\n", SharedLook(text, [](Style& s) { s.SetFontSize(60); })},
+                                {"four five six seven eight\nnine\nten"}}));
+        text.SetSize(Width, 0);
+        text.SetVerticalAlignment(c.alignment);
+        text.SetCaret(9);
+        text.ExtendSelection(30);
+        int32_t top = 0;
+        int32_t bottom = 0;
+        for (const KTRichTextLine& line : text.GetLines()) {
+            top = std::min(top, line.top);
+            bottom = std::max(bottom, line.GetBottom());
+        }
+        for (int32_t scroll = top - Height; scroll <= bottom; scroll += 13) {
+            text.SetScrollOffset(0, scroll);
+            Draw();
+            const std::vector<COLORREF> whole = Pixels();
+            for (const VRSRect& band : bands) {
+                Draw(band);
+                const std::vector<COLORREF> drawn = Pixels();
+                int32_t differing = 0;
+                for (int32_t y = 0; y < Height; ++y)
+                    for (int32_t x = 0; x < Width; ++x) {
+                        const size_t at = size_t(y * Width + x);
+                        differing += drawn[at] != (band.Contains(x, y) ? whole[at] : White) ? 1 : 0;
+                    }
+                EXPECT_EQ(differing, 0) << "scrolled to " << scroll << ", band from " << band.top << " to "
+                                        << band.bottom;
+            }
+        }
+    }
 }
 
 } // namespace
