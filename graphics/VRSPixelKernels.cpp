@@ -355,6 +355,14 @@ std::vector<int32_t> StretchSources(int32_t source, int32_t target, bool lastOfM
     return sources;
 }
 
+// The pixels of the row at the given columns, one after another from out.
+void GatherInto(const uint8_t* row, int32_t bytesPerPixel, const std::vector<int32_t>& columns, uint8_t* out) {
+    for (const int32_t column : columns) {
+        std::memcpy(out, row + int64_t(column) * bytesPerPixel, bytesPerPixel);
+        out += bytesPerPixel;
+    }
+}
+
 } // namespace
 
 void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form) {
@@ -442,11 +450,7 @@ int32_t VRSNextRun(int32_t count, VRSMaskRow a, VRSMaskRow b, int32_t from, int3
 void VRSGatherPixels(const uint8_t* row, int32_t bytesPerPixel, const std::vector<int32_t>& columns,
                      std::vector<uint8_t>& gathered) {
     gathered.resize(columns.size() * bytesPerPixel);
-    uint8_t* out = gathered.data();
-    for (const int32_t column : columns) {
-        std::memcpy(out, row + int64_t(column) * bytesPerPixel, bytesPerPixel);
-        out += bytesPerPixel;
-    }
+    GatherInto(row, bytesPerPixel, columns, gathered.data());
 }
 
 VRSMaskRow VRSGatherBits(VRSMaskRow row, const std::vector<int32_t>& columns, std::vector<uint8_t>& gathered) {
@@ -487,8 +491,6 @@ void VRSStretchBlock32(const VRSPixelBlock32& source, const VRSPixelBlock32& tar
             std::memcpy(to, to - target.stride, rowBytes);
             continue;
         }
-        const uint8_t* from = source.bits + int64_t(rows[y]) * source.stride;
-        for (int32_t x = 0; x < target.width; ++x)
-            std::memcpy(to + 4 * int64_t(x), from + 4 * int64_t(columns[x]), 4);
+        GatherInto(source.bits + int64_t(rows[y]) * source.stride, 4, columns, to);
     }
 }

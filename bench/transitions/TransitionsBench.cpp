@@ -139,11 +139,16 @@ void BenchZoomPhases(const Size& size, int rounds) {
     const VRSRect source = probe.fx.MapToNewPicture(page);
     const double platform = PhaseMilliseconds(rounds, [&] { image.DrawTo(source, page, nullptr, nullptr, 0); });
     VRSKeptStretch stretch;
-    const double first = BestSeconds(1, [&] { stretch.Prepare(image, source, page, page); }) * 1000;
+    bool prepared = false;
+    const double first = BestSeconds(1, [&] { prepared = stretch.Prepare(image, source, page, page); }) * 1000;
+    if (!prepared) {
+        std::printf("  a stretched zoom step: kept pictures declined\n");
+        return;
+    }
     const double kept = PhaseMilliseconds(rounds, [&] { stretch.Prepare(image, source, page, page); });
     const double taken = PhaseMilliseconds(rounds, [&] { stretch.Take(image, source); });
     const double stretched = PhaseMilliseconds(rounds, [&] { stretch.Stretch(source, page); });
-    const double present = PhaseMilliseconds(rounds, [&] { stretch.Present(page); });
+    const double present = PhaseMilliseconds(rounds, [&] { stretch.Present(image, page); });
     std::printf("  a stretched zoom step (%dx%d onto the frame): the platform's stretch %.3f ms; through kept "
                 "pictures: made %.3f ms (kept %.3f ms), rect taken %.3f ms, stretched %.3f ms, copied to the view "
                 "%.3f ms\n",

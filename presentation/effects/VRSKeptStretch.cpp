@@ -8,10 +8,10 @@
 
 namespace {
 
-// A rect with pixels, all inside the bounds.
-bool Within(const VRSRect& rect, const VRSRect& bounds) {
-    VRSRect inside;
-    return inside.Intersect(rect, bounds) && inside == rect;
+// The parent's canvas, which the stretched rect is copied onto.
+VRSDrawContext* TargetOf(VRSBitmapObjectSurface& image) {
+    VRSDrawingSurface* parent = image.GetParent();
+    return parent ? parent->GetCanvas() : nullptr;
 }
 
 } // namespace
@@ -22,19 +22,18 @@ bool VRSKeptStretch::Draw(VRSBitmapObjectSurface& image, const VRSRect& source, 
         return false;
     Take(image, source);
     Stretch(source, destination);
-    Present(destination);
+    Present(image, destination);
     return true;
 }
 
-// On screens of 24 and 32 bits every pixel goes into the 32-bit pictures and
-// back as it is; the platform's stretch, too, works in the screen's form.
+// Targets of 24 or 32 bits take every pixel of the 32-bit pictures as it is;
+// the platform's stretch, too, works in the target's form.
 bool VRSKeptStretch::Prepare(VRSBitmapObjectSurface& image, const VRSRect& source, const VRSRect& destination,
                              const VRSRect& area) {
-    VRSDrawingSurface* parent = image.GetParent();
-    target = parent ? parent->GetCanvas() : nullptr;
+    const VRSDrawContext* target = TargetOf(image);
     const bool stretches = source.GetWidth() != destination.GetWidth() || source.GetHeight() != destination.GetHeight();
     return target && !target->GetMaskDC() && target->GetDeviceCaps(BITSPIXEL) >= 24 && !image.HasMask() &&
-           stretches && Within(source, image.GetBounds()) && Within(destination, area) &&
+           stretches && image.GetBounds().Contains(source) && area.Contains(destination) &&
            taken.Fit(image.GetBounds(), 32) && stretched.Fit(area, 32);
 }
 
@@ -47,6 +46,6 @@ void VRSKeptStretch::Stretch(const VRSRect& source, const VRSRect& destination) 
     VRSStretchBlock32(taken.Block(source), stretched.Block(destination));
 }
 
-void VRSKeptStretch::Present(const VRSRect& destination) {
-    stretched.GetCanvas().CopyTo(*target, nullptr, destination, destination);
+void VRSKeptStretch::Present(VRSBitmapObjectSurface& image, const VRSRect& destination) {
+    stretched.GetCanvas().CopyTo(*TargetOf(image), nullptr, destination, destination);
 }

@@ -17,21 +17,21 @@ public:
     // Draws the image's source rect onto the destination rect, which lies in
     // the area of its parent's canvas that the second picture keeps; the
     // first keeps the image's bounds. False, with nothing drawn, where this
-    // would not give the platform's picture or would cost more: on screens
-    // that could not show every colour of the pictures, through a mask, with
-    // rects outside the pictures, or when nothing stretches.
+    // would not give the platform's picture or would cost more: onto targets
+    // that could not take every colour of the pictures as it is, through a
+    // mask, with rects outside the pictures, or when nothing stretches.
     bool Draw(VRSBitmapObjectSurface& image, const VRSRect& source, const VRSRect& destination,
               const VRSRect& area);
 
-    // The phases of Draw, in turn, each after a successful Prepare.
+    // The phases of Draw, in turn, each after a successful Prepare with the
+    // same image and rects.
     bool Prepare(VRSBitmapObjectSurface& image, const VRSRect& source, const VRSRect& destination,
                  const VRSRect& area);
     void Take(VRSBitmapObjectSurface& image, const VRSRect& source);
     void Stretch(const VRSRect& source, const VRSRect& destination);
-    void Present(const VRSRect& destination);
+    void Present(VRSBitmapObjectSurface& image, const VRSRect& destination);
 
 private:
     VRSKeptPicture taken;
     VRSKeptPicture stretched;
-    VRSDrawContext* target = nullptr;
 };

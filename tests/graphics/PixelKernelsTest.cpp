@@ -279,14 +279,6 @@ VRSPixelBlock32 BlockOf(const TestBitmapDC& bitmap, const RECT& rect) {
             rect.bottom - rect.top};
 }
 
-std::vector<uint32_t> PixelsOf(const TestBitmapDC& bitmap, int32_t width, int32_t height) {
-    const VRSPixelBlock32 block = BlockOf(bitmap, {0, 0, width, height});
-    std::vector<uint32_t> pixels(size_t(width) * height);
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(&pixels[size_t(y) * width], block.bits + int64_t(y) * block.stride, size_t(width) * 4);
-    return pixels;
-}
-
 // Every source pixel has a colour of its own, so a pixel taken from anywhere
 // else shows. The platform stretches straight into the target, through its
 // clip; the kernel stretches into a picture of the target rect's size, which
@@ -347,9 +339,12 @@ TEST(VRSPixelKernels, StretchBlock32TakesThePixelsThePlatformStretchTakes) {
         StretchBlt(platform.Get(), c.to.left, c.to.top, width, height, source.Get(), c.from.left, c.from.top,
                    c.from.right - c.from.left, c.from.bottom - c.from.top, SRCCOPY);
         BitBlt(kernel.Get(), c.to.left, c.to.top, width, height, stretched.Get(), 0, 0, SRCCOPY);
-        const std::vector<uint32_t> expected = PixelsOf(platform, targetWidth, targetHeight);
-        const std::vector<uint32_t> drawn = PixelsOf(kernel, targetWidth, targetHeight);
-        const auto differs = std::mismatch(expected.begin(), expected.end(), drawn.begin());
+        const std::vector<RGBQUAD> expected = platform.Pixels();
+        const std::vector<RGBQUAD> drawn = kernel.Pixels();
+        const auto differs = std::mismatch(expected.begin(), expected.end(), drawn.begin(),
+                                           [](const RGBQUAD& a, const RGBQUAD& b) {
+                                               return std::memcmp(&a, &b, sizeof(a)) == 0;
+                                           });
         const auto at = differs.first - expected.begin();
         EXPECT_TRUE(differs.first == expected.end())
             << "from " << c.from.left << ", " << c.from.top << " " << c.from.right - c.from.left << " x "

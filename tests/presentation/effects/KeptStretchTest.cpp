@@ -7,6 +7,7 @@
 
 #include "graphics/VRSBitmapObjectSurface.h"
 #include "presentation/effects/VRSKeptStretch.h"
+#include "tests/support/TestBitmapDC.h"
 #include "tests/support/TestObjectView.h"
 
 namespace {
@@ -79,7 +80,24 @@ TEST(VRSKeptStretch, DrawsWhatThePlatformsStretchDraws) {
             EXPECT_EQ(Shown(view), c.drawn ? platform : cleared) << c.destination.left << dib;
         }
     }
-    TestObjectView view({.page = Page});
-    Image masked(view, true, false);
-    EXPECT_FALSE(VRSKeptStretch().Draw(masked, ImageBounds, {10, 8, 33, 25}, Area));
+}
+
+// Through a mask, of the image or of the view's canvas, the stretch declines
+// and draws nothing.
+TEST(VRSKeptStretch, DeclinesThroughAMask) {
+    TestBitmapDC canvasMask(TestBitmapDC::Mask, Page.GetWidth(), Page.GetHeight());
+    const struct {
+        bool imageMask;
+        HDC canvasMask;
+    } cases[] = {{true, nullptr}, {false, canvasMask.Get()}};
+    for (const auto& c : cases) {
+        TestObjectView view({.page = Page});
+        Image image(view, c.imageMask, false);
+        Clear(view);
+        const std::vector<COLORREF> cleared = Shown(view);
+        view.GetCanvas()->SetMaskDC(c.canvasMask);
+        EXPECT_FALSE(VRSKeptStretch().Draw(image, ImageBounds, {10, 8, 33, 25}, Area)) << c.imageMask;
+        view.GetCanvas()->SetMaskDC(nullptr);
+        EXPECT_EQ(Shown(view), cleared) << c.imageMask;
+    }
 }
