@@ -66,6 +66,11 @@ bool VRSRect::Intersect(const VRSRect& a, const VRSRect& b) {
     return true;
 }
 
+bool VRSRect::Contains(const VRSRect& other) const {
+    return other.left < other.right && other.top < other.bottom && left <= other.left && top <= other.top &&
+           other.right <= right && other.bottom <= bottom;
+}
+
 void VRSRect::Union(const VRSRect& a, const VRSRect& b) {
     Set(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
 }

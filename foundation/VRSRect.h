@@ -27,6 +27,8 @@ struct VRSRect {
     // Whether the point lies inside: on the left and top edges it does, on
     // the right and bottom ones it does not.
     bool Contains(int32_t x, int32_t y) const { return left <= x && x < right && top <= y && y < bottom; }
+    // Whether the other rectangle has pixels and lies wholly inside this one.
+    bool Contains(const VRSRect& other) const;
 
     // The result is this rectangle moved by (dx, dy); this one is unchanged.
     VRSRect& Offset(VRSRect& result, int32_t dx, int32_t dy) const;

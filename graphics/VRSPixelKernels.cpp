@@ -325,6 +325,44 @@ void TintArea(uint8_t* bits, int32_t bitmapWidth, int32_t bitmapHeight, int32_t 
     }
 }
 
+// The source pixel of each target pixel along one axis of a stretch: a
+// line from (0, 0) to (source, target) walked a pixel at a time along the
+// longer of the two, the error term starting half a pixel in. Several
+// source pixels on one target pixel leave it the last or the first of them.
+std::vector<int32_t> StretchSources(int32_t source, int32_t target, bool lastOfMany) {
+    if (target == 1 && source > 1)
+        --source;
+    std::vector<int32_t> sources(std::max(target, 0));
+    if (source > target) {
+        int64_t error = 3 * int64_t(target) - 2 * int64_t(source);
+        bool fresh = true;
+        for (int32_t s = 0, t = 0; s < source && t < target; ++s) {
+            if (fresh || lastOfMany)
+                sources[t] = s;
+            fresh = error > 0;
+            error += fresh ? 2 * (int64_t(target) - source) : 2 * int64_t(target);
+            t += fresh;
+        }
+        return sources;
+    }
+    int64_t error = 3 * int64_t(source) - 2 * int64_t(target);
+    for (int32_t t = 0, s = 0; t < target; ++t) {
+        sources[t] = s;
+        const bool next = error > 0;
+        error += next ? 2 * (int64_t(source) - target) : 2 * int64_t(source);
+        s += next;
+    }
+    return sources;
+}
+
+// The pixels of the row at the given columns, one after another from out.
+void GatherInto(const uint8_t* row, int32_t bytesPerPixel, const std::vector<int32_t>& columns, uint8_t* out) {
+    for (const int32_t column : columns) {
+        std::memcpy(out, row + int64_t(column) * bytesPerPixel, bytesPerPixel);
+        out += bytesPerPixel;
+    }
+}
+
 } // namespace
 
 void VRSBlendRow24(uint8_t* target, const uint8_t* source, int32_t pixels, int32_t weight, VRSBlendForm form) {
@@ -412,11 +450,7 @@ int32_t VRSNextRun(int32_t count, VRSMaskRow a, VRSMaskRow b, int32_t from, int3
 void VRSGatherPixels(const uint8_t* row, int32_t bytesPerPixel, const std::vector<int32_t>& columns,
                      std::vector<uint8_t>& gathered) {
     gathered.resize(columns.size() * bytesPerPixel);
-    uint8_t* out = gathered.data();
-    for (const int32_t column : columns) {
-        std::memcpy(out, row + int64_t(column) * bytesPerPixel, bytesPerPixel);
-        out += bytesPerPixel;
-    }
+    GatherInto(row, bytesPerPixel, columns, gathered.data());
 }
 
 VRSMaskRow VRSGatherBits(VRSMaskRow row, const std::vector<int32_t>& columns, std::vector<uint8_t>& gathered) {
@@ -442,4 +476,21 @@ void TintRectMasked(const uint8_t* mask, int32_t maskWidth, int32_t maskHeight, 
     if (mask)
         TintArea(bits, bitmapWidth, bitmapHeight, x, y, width, height, colour, weight,
                  {mask, maskWidth, maskHeight, maskX, maskY});
+}
+
+// A target row whose source row is the one above's is a copy of the row above.
+void VRSStretchBlock32(const VRSPixelBlock32& source, const VRSPixelBlock32& target) {
+    if (source.width <= 0 || source.height <= 0 || target.width <= 0 || target.height <= 0)
+        return;
+    const std::vector<int32_t> columns = StretchSources(source.width, target.width, true);
+    const std::vector<int32_t> rows = StretchSources(source.height, target.height, false);
+    const size_t rowBytes = size_t(target.width) * 4;
+    for (int32_t y = 0; y < target.height; ++y) {
+        uint8_t* to = target.bits + int64_t(y) * target.stride;
+        if (y > 0 && rows[y] == rows[y - 1]) {
+            std::memcpy(to, to - target.stride, rowBytes);
+            continue;
+        }
+        GatherInto(source.bits + int64_t(rows[y]) * source.stride, 4, columns, to);
+    }
 }

@@ -87,6 +87,22 @@ void VRSForEachRun(int32_t count, VRSMaskRow a, VRSMaskRow b, Op op) {
         op(x, length);
 }
 
+// 32-bit pixels in rows `stride` bytes apart, from the top-left one.
+struct VRSPixelBlock32 {
+    uint8_t* bits = nullptr;
+    int32_t stride = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Stretches or shrinks the whole source block onto the whole target block,
+// each target pixel a copy of the source pixel that the platform's
+// colour-on-colour stretch copies there: the walk of a line along each axis,
+// and where a shrink lays several source pixels on one, the last of them
+// across a row and the first down a column. A target one pixel long takes
+// its source one pixel shorter, as the platform's does.
+void VRSStretchBlock32(const VRSPixelBlock32& source, const VRSPixelBlock32& target);
+
 // For stretching: the pixels of a row at the given columns, side by side,
 // and the same for the bits of a mask row (null bits stay null).
 void VRSGatherPixels(const uint8_t* row, int32_t bytesPerPixel, const std::vector<int32_t>& columns,

@@ -10,7 +10,12 @@
 // two fades there within 25 memcpys, and every step at 1920x1080 within a
 // frame. Before the rows of each size, a halfway cross-fade step in its
 // phases: the off-screen pictures made (at the first step, and kept at the
-// next), the pictures drawn, the mix and the copy to the view.
+// next), the pictures drawn, the mix and the copy to the view; and the last
+// step but one of the stretched zoom, which stretches nearly the whole
+// frame: the platform's stretch of it, and the phases of the stretch through
+// kept pictures that the zoom draws with: the pictures made (and kept), the
+// new picture's rect taken into the one, stretched into the other, and
+// copied to the view.
 //   transitions.exe [runs, default 20]
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include "presentation/effects/VRSBlockFX.h"
 #include "presentation/effects/VRSFadeFX.h"
 #include "presentation/effects/VRSJigsawFX.h"
+#include "presentation/effects/VRSKeptStretch.h"
 #include "presentation/effects/VRSPixelFX.h"
 #include "presentation/effects/VRSScrollFX.h"
 #include "presentation/effects/VRSShapeFX.h"
@@ -90,6 +96,17 @@ void BenchStep(const char* name, const Fields& fields, const Size& size, double 
     std::printf("\n");
 }
 
+// A phase of a step at its best over the rounds, in milliseconds, with what
+// it left for the platform to draw.
+template <class Phase>
+double PhaseMilliseconds(int rounds, Phase phase) {
+    return BestSeconds(rounds, [&] {
+               phase();
+               GdiFlush();
+           }) *
+           1000;
+}
+
 // A halfway cross-fade step, phase by phase, each at its best.
 void BenchFadePhases(const Size& size, int rounds) {
     const VRSRect page(0, 0, size.width, size.height);
@@ -99,27 +116,50 @@ void BenchFadePhases(const Size& size, int rounds) {
     probe.fx.Start(false);
     probe.fx.DrawStep(4);
     const VRSFadeFX::Mix mix = probe.fx.CurrentMix();
-    auto timed = [&](auto phase) {
-        return BestSeconds(rounds, [&] {
-                   phase();
-                   GdiFlush();
-               }) *
-               1000;
-    };
     const double first = BestSeconds(1, [&] { probe.fx.PreparePictures(page, mix); }) * 1000;
-    const double kept = timed([&] { probe.fx.PreparePictures(page, mix); });
-    const double pictures = timed([&] { probe.fx.DrawPictures(page, page, mix); });
-    const double mixing = timed([&] { probe.fx.MixPictures(page, mix); });
-    const double present = timed([&] { probe.fx.PresentMix(page); });
+    const double kept = PhaseMilliseconds(rounds, [&] { probe.fx.PreparePictures(page, mix); });
+    const double pictures = PhaseMilliseconds(rounds, [&] { probe.fx.DrawPictures(page, page, mix); });
+    const double mixing = PhaseMilliseconds(rounds, [&] { probe.fx.MixPictures(page, mix); });
+    const double present = PhaseMilliseconds(rounds, [&] { probe.fx.PresentMix(page); });
     std::printf("  a cross-fade step: pictures made %.3f ms (kept %.3f ms), drawn %.3f ms, mixed %.3f ms, "
                 "copied to the view %.3f ms\n",
                 first, kept, pictures, mixing, present);
+}
+
+// The last step but one of the stretched zoom, phase by phase, each at its
+// best.
+void BenchZoomPhases(const Size& size, int rounds) {
+    const VRSRect page(0, 0, size.width, size.height);
+    EffectProbe<VRSZoomFX> probe(page, VRSZoomFX::ZoomFXProperties::Fields{500, 0x15});
+    probe.view.Show();
+    probe.view.Flush();
+    probe.fx.Start(false);
+    probe.fx.DrawStep(probe.fx.GetStepCount() - probe.fx.GetStepIncrement());
+    VRSBitmapObjectSurface& image = probe.view.Buffer();
+    const VRSRect source = probe.fx.MapToNewPicture(page);
+    const double platform = PhaseMilliseconds(rounds, [&] { image.DrawTo(source, page, nullptr, nullptr, 0); });
+    VRSKeptStretch stretch;
+    bool prepared = false;
+    const double first = BestSeconds(1, [&] { prepared = stretch.Prepare(image, source, page, page); }) * 1000;
+    if (!prepared) {
+        std::printf("  a stretched zoom step: kept pictures declined\n");
+        return;
+    }
+    const double kept = PhaseMilliseconds(rounds, [&] { stretch.Prepare(image, source, page, page); });
+    const double taken = PhaseMilliseconds(rounds, [&] { stretch.Take(image, source); });
+    const double stretched = PhaseMilliseconds(rounds, [&] { stretch.Stretch(source, page); });
+    const double present = PhaseMilliseconds(rounds, [&] { stretch.Present(image, page); });
+    std::printf("  a stretched zoom step (%dx%d onto the frame): the platform's stretch %.3f ms; through kept "
+                "pictures: made %.3f ms (kept %.3f ms), rect taken %.3f ms, stretched %.3f ms, copied to the view "
+                "%.3f ms\n",
+                source.GetWidth(), source.GetHeight(), platform, first, kept, taken, stretched, present);
 }
 
 void BenchSize(const Size& size, int rounds) {
     const double copy = FrameCopySeconds(size, rounds);
     std::printf("%dx%d, best of %d runs; memcpy of a frame: %.3f ms\n", size.width, size.height, rounds, copy * 1000);
     BenchFadePhases(size, rounds);
+    BenchZoomPhases(size, rounds);
     BenchStep<VRSFadeFX>("cross-fade", VRSFadeFX::FadeFXProperties::Fields{500, 8, -1}, size, copy, rounds, true);
     BenchStep<VRSFadeFX>("fade through black", VRSFadeFX::FadeFXProperties::Fields{500, 8, 0}, size, copy, rounds,
                          true);

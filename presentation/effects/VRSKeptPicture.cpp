@@ -27,3 +27,9 @@ HDC VRSKeptPicture::GetDC() const { return picture->GetDC(); }
 uint8_t* VRSKeptPicture::Row(int32_t y) const {
     return static_cast<uint8_t*>(picture->GetBits()) + int64_t(y) * picture->GetStride();
 }
+
+VRSPixelBlock32 VRSKeptPicture::Block(const VRSRect& rect) const {
+    const POINT corner = picture->GetCanvas().GetOrigin();
+    return {Row(rect.top - corner.y) + 4 * int64_t(rect.left - corner.x), picture->GetStride(), rect.GetWidth(),
+            rect.GetHeight()};
+}

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "foundation/VRSRect.h"
+#include "graphics/VRSPixelKernels.h"
 
 class VRSDIBSectionCanvas;
 class VRSDrawContext;
@@ -27,6 +28,9 @@ public:
     VRSDrawContext& GetCanvas();
     HDC GetDC() const;
     uint8_t* Row(int32_t y) const;
+    // The pixels of a rect inside the one fitted, in its coordinates; only
+    // after a successful Fit at 32 bits.
+    VRSPixelBlock32 Block(const VRSRect& rect) const;
 
 private:
     std::unique_ptr<VRSDIBSectionCanvas> picture;

@@ -83,10 +83,9 @@ bool VRSTimedFX::ComposeThroughMask(const VRSRect& source, const VRSRect& destin
     VRSDrawContext* target = parent ? parent->GetCanvas() : nullptr;
     const POINT corner = mask.GetCanvas().GetOrigin();
     const VRSRect covered(corner.x, corner.y, corner.x + mask.GetWidth(), corner.y + mask.GetHeight());
-    VRSRect inside;
     if (!target || target->GetMaskDC() || target->GetDeviceCaps(BITSPIXEL) <= 8 || newImage->HasMask() ||
         (oldImage && oldImage->HasMask()) || !mask.Row(0) || source != destination ||
-        !inside.Intersect(destination, covered) || inside != destination || !keptUnder.Fit(destination, 32) ||
+        !covered.Contains(destination) || !keptUnder.Fit(destination, 32) ||
         !keptOver.Fit(destination, 32))
         return false;
     if (oldImage)

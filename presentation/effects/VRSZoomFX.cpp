@@ -91,7 +91,7 @@ VRSRect VRSZoomFX::MapToNewPicture(const VRSRect& area) const {
 
 void VRSZoomFX::Draw(const VRSRect& source, const VRSRect& destination) {
     if (flags & Stretch) {
-        DrawImage(NewImage(), MapToNewPicture(source), destination);
+        DrawNew(MapToNewPicture(source), destination);
         return;
     }
     const VRSRect zoom = ZoomRect(currentStep);
@@ -106,5 +106,11 @@ void VRSZoomFX::Draw(const VRSRect& source, const VRSRect& destination) {
         return;
     VRSRect moved;
     inside.Offset(moved, dx, dy);
-    DrawImage(NewImage(), MapToNewPicture(inside), moved);
+    DrawNew(MapToNewPicture(inside), moved);
+}
+
+// Kept pictures over the effect's rect serve every step.
+void VRSZoomFX::DrawNew(const VRSRect& source, const VRSRect& destination) {
+    if (!NewImage() || !stretch.Draw(*NewImage(), source, destination, rect))
+        DrawImage(NewImage(), source, destination);
 }

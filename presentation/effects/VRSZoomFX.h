@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/publication/VRSFXProperties.h"
+#include "presentation/effects/VRSKeptStretch.h"
 #include "presentation/effects/VRSTimedFX.h"
 
 // "Zoom": a rectangle grows from an anchor of the rect, a corner, an edge's
@@ -57,10 +58,13 @@ protected:
 private:
     // The zoom rectangle of that size at the anchor.
     VRSRect Anchored(int32_t width, int32_t height) const;
+    // The new picture's source rect stretched onto the destination.
+    void DrawNew(const VRSRect& source, const VRSRect& destination);
 
     uint8_t flags;
     VRSRect rect;
     int32_t stepTotal = 0;
     int32_t currentStep = 0;
     VRSRect previousZoom;
+    VRSKeptStretch stretch;
 };

@@ -116,6 +116,27 @@ TEST(VRSRect, ContainsTheLeftAndTopEdgesButNotTheRightAndBottom) {
     EXPECT_FALSE(VRSRect(5, 5, 5, 9).Contains(5, 6)) << "an empty rectangle holds no point";
 }
 
+TEST(VRSRect, ContainsARectWithPixelsWhollyInside) {
+    const VRSRect r(-2, 3, 4, 8);
+    const struct {
+        VRSRect other;
+        bool inside;
+    } cases[] = {
+        {{-2, 3, 4, 8}, true},   // itself
+        {{0, 4, 2, 6}, true},    // well inside
+        {{-3, 3, 4, 8}, false},  // one column out on the left
+        {{-2, 3, 5, 8}, false},  // one column out on the right
+        {{-2, 2, 4, 8}, false},  // one row out at the top
+        {{-2, 3, 4, 9}, false},  // one row out at the bottom
+        {{0, 4, 0, 6}, false},   // no width
+        {{0, 5, 2, 5}, false},   // no height
+        {{3, 6, 1, 4}, false},   // turned inside out
+        {{10, 10, 12, 12}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(r.Contains(c.other), c.inside) << ::testing::PrintToString(c.other);
+}
+
 TEST(VRSRect, CopyToAnswersTheOther) {
     const VRSRect r(1, 2, 3, 4);
     VRSRect other;

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
 #include "graphics/VRSAxisMap.h"
 #include "graphics/VRSPalette.h"
 #include "graphics/VRSPixelKernels.h"
+#include "tests/support/TestBitmapDC.h"
 
 namespace {
 
@@ -264,6 +266,91 @@ TEST(VRSPixelKernels, GatheredPixelsAndBitsFollowTheColumns) {
     ASSERT_EQ(mask.first, 0);
     EXPECT_EQ(mask.bits[0], 0xB0); // columns 0, 5 and 0 again are set
     EXPECT_EQ(VRSGatherBits({}, columns, gatheredBits).bits, nullptr);
+}
+
+// The pixels of a test bitmap's DIB section from the rect's top-left pixel.
+VRSPixelBlock32 BlockOf(const TestBitmapDC& bitmap, const RECT& rect) {
+    GdiFlush();
+    DIBSECTION section = {};
+    GetObject(bitmap.GetBitmap(), sizeof(section), &section);
+    auto* bits = static_cast<uint8_t*>(section.dsBm.bmBits);
+    const int32_t stride = section.dsBm.bmWidthBytes;
+    return {bits + int64_t(rect.top) * stride + 4 * rect.left, stride, rect.right - rect.left,
+            rect.bottom - rect.top};
+}
+
+// Every source pixel has a colour of its own, so a pixel taken from anywhere
+// else shows. The platform stretches straight into the target, through its
+// clip; the kernel stretches into a picture of the target rect's size, which
+// is then copied through the same clip, as the transitions draw.
+TEST(VRSPixelKernels, StretchBlock32TakesThePixelsThePlatformStretchTakes) {
+    constexpr int32_t Width = 1040, Height = 780;
+    struct Case {
+        RECT from, to, clip; // an empty clip: none
+    };
+    std::vector<Case> cases = {
+        {{0, 0, 1024, 768}, {2, 2, 1021, 766}, {}},                // shrunk a little, as a zoom ends
+        {{3, 5, 516, 390}, {0, 0, 1024, 768}, {}},                 // grown about twice
+        {{256, 192, 768, 576}, {0, 0, 1024, 768}, {}},             // a stretched zoom halfway
+        {{1, 1, 8, 6}, {4, 3, 27, 20}, {}},                        // odd sizes, grown
+        {{5, 7, 42, 36}, {1, 2, 12, 15}, {}},                      // odd sizes, shrunk
+        {{0, 0, 9, 40}, {10, 10, 60, 17}, {}},                     // grown across, shrunk down
+        {{0, 0, 40, 9}, {0, 0, 7, 50}, {}},                        // shrunk across, grown down
+        {{0, 0, 20, 30}, {0, 0, 20, 45}, {}},                      // one axis as it is
+        {{0, 0, 30, 20}, {5, 5, 6, 6}, {}},                        // onto one pixel
+        {{0, 0, 30, 20}, {5, 5, 6, 25}, {}},                       // onto one column
+        {{0, 0, 30, 20}, {5, 5, 45, 6}, {}},                       // onto one row
+        {{0, 0, 2, 2}, {0, 0, 1, 1}, {}},                          // two pixels onto one
+        {{0, 0, 3, 3}, {0, 0, 2, 2}, {}},                          // three onto two
+        {{10, 10, 11, 11}, {0, 0, 33, 17}, {}},                    // one pixel grown
+        {{0, 0, 1000, 700}, {0, 0, 7, 9}, {}},                     // shrunk a hundred times
+        {{0, 0, 7, 9}, {0, 0, 1000, 700}, {}},                     // grown a hundred times
+        {{Width - 17, Height - 13, Width, Height}, {0, 0, 30, 40}, {}}, // at the source's corner
+        {{0, 0, 100, 80}, {1000, 740, 1077, 795}, {}},             // partly outside the target
+        {{0, 0, 100, 80}, {10, 10, 87, 65}, {30, 20, 60, 50}},     // through a clip
+        {{7, 3, 60, 41}, {10, 10, 210, 160}, {15, 100, 300, 400}}, // grown through a clip
+    };
+    // And sizes and places drawn at random, small enough to be many.
+    std::mt19937 random(52);
+    std::uniform_int_distribution<int32_t> place(0, 60), size(1, 200);
+    for (int i = 0; i < 300; ++i) {
+        const int32_t x = place(random), y = place(random), u = place(random), v = place(random);
+        cases.push_back({{x, y, x + size(random), y + size(random)}, {u, v, u + size(random), v + size(random)}, {}});
+    }
+    TestBitmapDC source(TestBitmapDC::Colour, Width, Height);
+    const VRSPixelBlock32 all = BlockOf(source, {0, 0, Width, Height});
+    for (int32_t y = 0; y < Height; ++y)
+        for (int32_t x = 0; x < Width; ++x) {
+            const uint32_t colour = uint32_t(y) * Width + x + 1;
+            std::memcpy(all.bits + int64_t(y) * all.stride + 4 * x, &colour, 4);
+        }
+    for (const Case& c : cases) {
+        const int32_t width = c.to.right - c.to.left, height = c.to.bottom - c.to.top;
+        const int32_t targetWidth = std::min<int32_t>(Width, c.to.right + 8);
+        const int32_t targetHeight = std::min<int32_t>(Height, c.to.bottom + 8);
+        TestBitmapDC platform(TestBitmapDC::Colour, targetWidth, targetHeight);
+        TestBitmapDC kernel(TestBitmapDC::Colour, targetWidth, targetHeight);
+        TestBitmapDC stretched(TestBitmapDC::Colour, width, height);
+        VRSStretchBlock32(BlockOf(source, c.from), BlockOf(stretched, {0, 0, width, height}));
+        for (HDC dc : {platform.Get(), kernel.Get()})
+            if (c.clip.right > c.clip.left)
+                IntersectClipRect(dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        SetStretchBltMode(platform.Get(), COLORONCOLOR);
+        StretchBlt(platform.Get(), c.to.left, c.to.top, width, height, source.Get(), c.from.left, c.from.top,
+                   c.from.right - c.from.left, c.from.bottom - c.from.top, SRCCOPY);
+        BitBlt(kernel.Get(), c.to.left, c.to.top, width, height, stretched.Get(), 0, 0, SRCCOPY);
+        const std::vector<RGBQUAD> expected = platform.Pixels();
+        const std::vector<RGBQUAD> drawn = kernel.Pixels();
+        const auto differs = std::mismatch(expected.begin(), expected.end(), drawn.begin(),
+                                           [](const RGBQUAD& a, const RGBQUAD& b) {
+                                               return std::memcmp(&a, &b, sizeof(a)) == 0;
+                                           });
+        const auto at = differs.first - expected.begin();
+        EXPECT_TRUE(differs.first == expected.end())
+            << "from " << c.from.left << ", " << c.from.top << " " << c.from.right - c.from.left << " x "
+            << c.from.bottom - c.from.top << " to " << c.to.left << ", " << c.to.top << " " << width << " x "
+            << height << ": first at pixel " << at % targetWidth << ", " << at / targetWidth;
+    }
 }
 
 // A 5 x 3 bitmap of 24 bits (rows of 16 bytes) filled with 255.

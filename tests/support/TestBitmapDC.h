@@ -30,9 +30,10 @@ public:
     // One character a pixel, rows ended by '\n': '.' black, '#' white, the
     // legend's character for its colours and '?' for any other.
     std::string Picture(const std::map<COLORREF, char>& legend = {}) const;
+    // Every pixel, row by row from the top.
+    std::vector<RGBQUAD> Pixels() const;
 
 private:
-    std::vector<RGBQUAD> Pixels() const;
 
     int width;
     int height;

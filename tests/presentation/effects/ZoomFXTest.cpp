@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include "graphics/VRSDrawContext.h"
 #include "presentation/effects/VRSZoomFX.h"
+#include "presentation/views/VRSScreenBuffer.h"
 #include "tests/support/EffectProbe.h"
 #include "tests/support/ModalReveal.h"
 
@@ -13,6 +17,17 @@ constexpr VRSRect Rect{0, 0, 40, 20};
 struct AnchorCase {
     uint8_t flags;
     VRSRect halfway;
+};
+
+constexpr COLORREF Background = RGB(1, 2, 3);
+
+// A colour of its own for every pixel of the new picture.
+COLORREF NewPixel(int32_t x, int32_t y) { return RGB(x * 6, y * 12, 77); }
+
+struct HalfwayCase {
+    uint8_t flags;
+    VRSRect shown; // where the new picture shows; the background elsewhere
+    POINT (*from)(int32_t x, int32_t y); // the new picture's pixel shown at (x, y)
 };
 
 } // namespace
@@ -59,6 +74,41 @@ TEST(ZoomFX, WithStretchThePictureStartsEnlargedAroundTheAnchor) {
     EXPECT_EQ(probe.fx.MapToNewPicture(Rect), VRSRect(0, 0, 20, 10));
     probe.fx.DrawStep(200);
     EXPECT_EQ(probe.fx.MapToNewPicture(Rect), Rect);
+}
+
+// Halfway, the window shows the new picture's pixels where the zoom puts
+// them: with stretch, the quarter at the anchor doubled over the whole rect;
+// without, the whole picture halved into the rectangle, which of two pixels
+// across takes the later and of two down the earlier, as the platform's
+// stretch does.
+TEST(ZoomFX, HalfwayTheWindowShowsTheZoomedPixels) {
+    const HalfwayCase cases[] = {
+        {0x10, Rect, [](int32_t x, int32_t y) { return POINT{x / 2, y / 2}; }},
+        {0x1A, Rect, [](int32_t x, int32_t y) { return POINT{20 + x / 2, 10 + y / 2}; }},
+        {0x05, {10, 5, 30, 15}, [](int32_t x, int32_t y) { return POINT{2 * (x - 10) + 1, 2 * (y - 5)}; }},
+    };
+    for (const HalfwayCase& c : cases) {
+        EffectProbe<VRSZoomFX> probe(Rect, Fields{500, c.flags});
+        VRSScreenBuffer& picture = probe.view.Buffer();
+        HDC dc = picture.GetCanvas()->GetColourDC();
+        for (int32_t y = 0; y < Rect.GetHeight(); ++y)
+            for (int32_t x = 0; x < Rect.GetWidth(); ++x)
+                SetPixelV(dc, x, y, NewPixel(x, y));
+        picture.ReleaseCanvas();
+        VRSDrawContext& window = *probe.view.GetCanvas();
+        window.SetPen(Background);
+        window.SetBrush(Background);
+        window.Rectangle(Rect);
+        probe.fx.Start(false);
+        probe.fx.DrawStep(100);
+        probe.fx.Draw(Rect, Rect);
+        for (int32_t y = 0; y < Rect.GetHeight(); ++y)
+            for (int32_t x = 0; x < Rect.GetWidth(); ++x) {
+                const POINT from = c.from(x, y);
+                EXPECT_EQ(probe.view.Pixel(x, y), c.shown.Contains(x, y) ? NewPixel(from.x, from.y) : Background)
+                    << int(c.flags) << " at " << x << "," << y;
+            }
+    }
 }
 
 // Reversed, the rectangle starts whole and shrinks.
