@@ -2,7 +2,24 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
+
+// Longer than any test holds it; a test that cannot have it fails loudly
+// rather than read another test's association.
+constexpr DWORD LongestWait = 60000;
+
+HANDLE TakeLock() {
+    HANDLE lock = CreateMutexA(nullptr, FALSE, "VRSTest.HtmlAssociation");
+    const DWORD waited = lock ? WaitForSingleObject(lock, LongestWait) : WAIT_FAILED;
+    if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+        std::fprintf(stderr, "HtmlAssociation: the prefix's association lock was not had in %lu ms\n", LongestWait);
+        std::abort();
+    }
+    return lock;
+}
 
 void SetDefault(HKEY root, const std::string& subKey, const std::string& value) {
     HKEY key;
@@ -22,7 +39,8 @@ std::optional<std::string> GetDefault(HKEY root, const std::string& subKey) {
 
 } // namespace
 
-HtmlAssociation::HtmlAssociation(const std::string& command) : oldFileType(GetDefault(HKEY_CLASSES_ROOT, ".htm")) {
+HtmlAssociation::HtmlAssociation(const std::string& command)
+    : lock(TakeLock()), oldFileType(GetDefault(HKEY_CLASSES_ROOT, ".htm")) {
     SetDefault(HKEY_CLASSES_ROOT, std::string(FileType) + "\\shell\\open\\command", command);
     SetDefault(HKEY_CLASSES_ROOT, ".htm", FileType);
 }
@@ -34,4 +52,6 @@ HtmlAssociation::~HtmlAssociation() {
         RegDeleteKeyA(HKEY_CLASSES_ROOT, ".htm");
     for (const char* subKey : {"\\shell\\open\\command", "\\shell\\open", "\\shell", ""})
         RegDeleteKeyA(HKEY_CLASSES_ROOT, (std::string(FileType) + subKey).c_str());
+    ReleaseMutex(lock);
+    CloseHandle(lock);
 }
