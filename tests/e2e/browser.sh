@@ -35,17 +35,15 @@ strip_says() {
     esac
 }
 
-# Plays the browser pages with the program copied into the folder $1.
+# Plays the browser pages with the program copied into the folder $1,
+# beside the doubles named after it.
 play_from() {
-    mkdir -p "$1"
-    cp "$PLAYER_EXE" "$1/player.exe" || fail "no program $PLAYER_EXE"
-    PLAYER_EXE="$1/player.exe" start_player "$(winepath -w "$VRS_FIXTURES/browser_pages.vrs")"
+    place_player "$@"
+    start_player "$(winepath -w "$VRS_FIXTURES/browser_pages.vrs")"
     wait_for_view "Two Pages"
 }
 
-mkdir -p "$E2E_TMP/with"
-cp "$VRS_BUILD_DIR/tests/VRSOleContainer.dll" "$E2E_TMP/with/" || fail "no control library double"
-play_from "$E2E_TMP/with"
+play_from "$E2E_TMP/with" VRSOleContainer.dll
 wait_for_strip busy
 wait_for_pixel "$WINDOW" $((host_left + 100)) $((host_top + 100)) "$double_page"
 wait_for_strip idle

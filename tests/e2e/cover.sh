@@ -14,9 +14,7 @@ PLAYER_EXE="$1"
 source "$(dirname "$0")/../support/e2e.sh"
 
 read -r screen_width screen_height <<<"$(bounded xdotool getdisplaygeometry)"
-mkdir "$E2E_TMP/player"
-cp "$PLAYER_EXE" "$VRS_BUILD_DIR/tests/VRSSearch.dll" "$E2E_TMP/player/"
-PLAYER_EXE="$E2E_TMP/player/$(basename "$PLAYER_EXE")"
+place_player "$E2E_TMP/player" VRSSearch.dll
 hold="$E2E_TMP/hold"
 touch "$hold"
 export VRS_SEARCH_HOLD

@@ -83,6 +83,21 @@ start_player() {
     PLAYER_PID=$!
 }
 
+# Copies the program under test into the folder $1, beside the doubles of
+# outside libraries named after it (DLLs the build puts in its tests folder),
+# and makes the copy the program under test: the player loads those
+# libraries from its own folder.
+place_player() {
+    local folder="$1" double
+    shift
+    mkdir -p "$folder"
+    cp "$PLAYER_EXE" "$folder/" || fail "no program $PLAYER_EXE"
+    for double in "$@"; do
+        cp "$VRS_BUILD_DIR/tests/$double" "$folder/" || fail "no double $double"
+    done
+    PLAYER_EXE="$folder/$(basename "$PLAYER_EXE")"
+}
+
 player_running() { kill -0 "$PLAYER_PID" 2>/dev/null; }
 
 # Waits up to $1 seconds (default 20) for the player to end and keeps its exit
