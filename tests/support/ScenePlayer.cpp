@@ -35,7 +35,6 @@ void QuietenTheDisplay() {
 
 uint32_t TestClockTime() { return VRSClock::Read(); }
 
-
 } // namespace
 
 // Run last in a run of the update controller: when another target is still
