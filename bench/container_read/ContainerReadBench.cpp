@@ -12,6 +12,7 @@
 #include "tests/support/BestSeconds.h"
 #include "tests/support/PublicationWriter.h"
 #include "tests/support/TempFile.h"
+#include "vrsfile/KTMemoryFileStream.h"
 #include "vrsfile/KTWin32File.h"
 #include "vrsfile/VRSCompiledFile.h"
 #include "vrsfile/VRSString.h"
@@ -186,6 +187,28 @@ uint64_t ReadPlain(const std::string& path) {
     return total;
 }
 
+// The whole file through the read window of folders held in memory, in reads
+// of the texts' field size and with no folders: each byte is copied from the
+// file into the window and from the window into the field, as the texts of
+// records are. What a folder read costs beyond this is the work of its
+// folders and fields.
+constexpr uint32_t WindowedFieldSize = 8000;
+
+uint64_t ReadThroughWindow(const std::string& path, uint32_t fieldSize) {
+    KTWin32File file(path.c_str());
+    int32_t size = 0, time = 0;
+    if (!file.Open(KTFile::OpenRead) || !file.GetSizeAndTime(size, time))
+        return 0;
+    const KTFileStream start(file);
+    KTMemoryFileStream window(start, uint32_t(size));
+    std::vector<uint8_t> field(fieldSize);
+    uint64_t total = 0;
+    uint32_t got = 0;
+    while (window.Read(field.data(), fieldSize, got) && got > 0)
+        total += got;
+    file.Close();
+    return total;
+}
 
 } // namespace
 
@@ -215,11 +238,15 @@ int main() {
                 ReadResources(container, keys, into);
             });
         });
+        const double windowed =
+            BestSeconds(Rounds, [&] { ReadThroughWindow(file.Path(), WindowedFieldSize); });
         std::printf("%s: %.1f MB, %d folders, %.1f MB of fields and data read\n", shape.name,
                     bytes.size() / 1048576.0, counts.folders, counts.bytes / 1048576.0);
         std::printf("  plain sequential read: %.1f ms (%.1f MB)\n", plain * 1000, plainBytes / 1048576.0);
         std::printf("  container read:        %.1f ms (alone: folders and records %.1f ms, resource blocks %.1f ms)\n",
                     structured * 1000, folders * 1000, resources * 1000);
+        std::printf("  the file through the window alone, in reads of %u bytes: %.1f ms (%.2f)\n", WindowedFieldSize,
+                    windowed * 1000, windowed / plain);
         std::printf("  ratio: %.2f (goal below 1.5)\n", structured / plain);
     }
     return 0;
