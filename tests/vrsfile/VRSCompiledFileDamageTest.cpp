@@ -328,11 +328,26 @@ TEST(VRSCompiledFileDamage, TopLevelFolderThatFailsToOpenLeavesNoFolderOpen) {
 
 // A top-level folder comes with the first word of its body in the same read
 // as its length and key; a file or a body that ends inside that word, or a
-// platform read that fails on it, leaves the folder without data, and the bytes after a short body are never taken
-// for its word (here they would make a data block that overruns the body).
+// platform read that fails on it, leaves the folder without data, and the
+// bytes after a short body are never taken for its word (here they would make
+// a data block that overruns the body). Every top-level folder is opened in
+// the same folder object, so the word of a folder opened before it must not
+// stand in for it either: that word is a data block the cut body would hold.
 TEST(VRSCompiledFileDamage, FirstWordCutByTheFileOrTheBodyLeavesNoData) {
-    const std::vector<uint8_t> whole = OneRootFolder();
-    const size_t word = EntryStart(1) + 4 + 4;
+    const PublicationKey cut = SlotKey(1);
+    // Slot 0 a whole folder with a data block of 8 bytes; slot 1, last in the
+    // file, the entry given, or one of the same shape.
+    auto afterWholeFolder = [](const std::vector<uint8_t>* entry) {
+        PublicationWriter pub;
+        pub.Slot(0).Data().U32(0x600D).U32(2);
+        if (entry)
+            pub.SlotBytes(1, *entry);
+        else
+            pub.Slot(1).Data().U32(1).U32(2);
+        return pub.Build();
+    };
+    const std::vector<uint8_t> whole = afterWholeFolder(nullptr);
+    const size_t word = whole.size() - 4 - 8; // slot 1's body: its data block's word and 8 bytes
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -341,21 +356,32 @@ TEST(VRSCompiledFileDamage, FirstWordCutByTheFileOrTheBodyLeavesNoData) {
     std::vector<Case> cases;
     for (size_t held = 0; held < 4; ++held)
         cases.push_back({"file ends inside the word", {whole.begin(), whole.begin() + word + held}});
-    cases.push_back({"body of 2 bytes", WithTopLevelEntry(Concat({TopLevelEntry(4 + 2, Root, 0), {8, 0, 0, 0x80}}))});
+    const std::vector<uint8_t> twoByteBody = Concat({TopLevelEntry(4 + 2, cut, 0), {8, 0, 0, 0x80}});
+    cases.push_back({"body of 2 bytes", afterWholeFolder(&twoByteBody)});
     cases.push_back({"platform read error on the word", whole, int64_t(word)});
     for (const Case& c : cases) {
         TempFile temp(c.bytes);
         for (bool inMemory : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", " << c.bytes.size() << " bytes"
-                                            << (inMemory ? ", in memory" : ", from the file"));
-            auto recording = std::make_unique<RecordingFile>(temp.Path().c_str());
-            recording->failFrom = c.failFrom;
-            VRSCompiledFile file(std::move(recording));
-            ASSERT_TRUE(file.Open(false, false));
-            ASSERT_NO_THROW(file.OpenFolder(Root.data(), 4, false, inMemory, true));
-            EXPECT_EQ(file.GetDataLength(), 0u);
-            uint8_t key[8];
-            EXPECT_FALSE(file.EnumFirst(key, 8));
+            for (bool afterAnother : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << c.bytes.size() << " bytes"
+                                                << (inMemory ? ", in memory" : ", from the file")
+                                                << (afterAnother ? ", after slot 0" : ", first"));
+                auto recording = std::make_unique<RecordingFile>(temp.Path().c_str());
+                recording->failFrom = c.failFrom;
+                VRSCompiledFile file(std::move(recording));
+                ASSERT_TRUE(file.Open(false, false));
+                if (afterAnother) {
+                    ASSERT_NO_THROW(file.OpenFolder(Root.data(), 4, false, inMemory, true));
+                    uint8_t first[4];
+                    file.ReadExact(first, 4);
+                    EXPECT_EQ(LoadLittleEndian32(first), 0x600Du);
+                    file.CloseFolder();
+                }
+                ASSERT_NO_THROW(file.OpenFolder(cut.data(), 4, false, inMemory, true));
+                EXPECT_EQ(file.GetDataLength(), 0u);
+                uint8_t key[8];
+                EXPECT_FALSE(file.EnumFirst(key, 8));
+            }
         }
     }
 }
