@@ -423,17 +423,23 @@ TEST(PngMemory, APictureTooLargeForItsFileOrForMemoryIsRefused) {
 }
 
 TEST(PngMemory, ADescriptionOfAPictureTooLargeForMemoryIsRefused) {
-    // 32768 x 32768 x 3 bytes wraps in 32 bits; 32768 x 2048 x 3 is within
-    // the limit.
+    // 32768 x 32768 x 3 bytes wraps in 32 bits of int; 32768 x 2048 x 3 is
+    // within the limit. 65536 x 21846 x 3 bytes wraps even in 32 bits
+    // unsigned (to 131072), but a PNG that wide is refused by its header
+    // before its size is reckoned.
     const struct {
-        uint32_t height;
+        uint32_t width, height;
         VRSImageFilterError status;
         int32_t imageBytes;
-    } cases[] = {{32768, FilterNoMemory, 0}, {2048, FilterSuccess, 2048 * 98304}};
+    } cases[] = {{32768, 32768, FilterNoMemory, 0},
+                 {32768, 2048, FilterSuccess, 2048 * 98304},
+                 {65536, 21846, FilterPngSignature, 0}};
     for (const auto& c : cases) {
-        const std::vector<uint8_t> file = PngWriter().Header(32768, c.height, 8, 2).ImageData(GreyData()).End().Bytes();
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::vector<uint8_t> file =
+            PngWriter().Header(c.width, c.height, 8, 2).ImageData(GreyData()).End().Bytes();
         const PngRead read = ReadPng(file, {.load = false});
-        EXPECT_EQ(read.status, c.status) << c.height;
+        EXPECT_EQ(read.status, c.status);
         EXPECT_FALSE(read.listLeft);
         if (c.status == FilterSuccess) {
             EXPECT_EQ(read.information.imageBytes, c.imageBytes);

@@ -25,7 +25,8 @@ std::vector<StoredTrigger> LinkTriggers(int32_t id) {
 constexpr int32_t TextRightDown = 4;
 
 // "one" (link 1) starts the only line; "two" (link 2) ends it; below the
-// line lies no character.
+// line lies no character. The box is wide enough to hold the text on one
+// line, and tall enough to leave room below it.
 class TextLinkTest : public HotSpotTestBase {
 protected:
     VRSPlayerText* AddLinkedText() {
@@ -33,16 +34,27 @@ protected:
         fields.rtf = "{\\rtf1 {\\id1 one} and {\\id2 two}}";
         fields.linkIds = {1, 2};
         fields.linkTriggers = {LinkTriggers(1), LinkTriggers(2)};
-        fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 30;
+        fields.hotSpot.graphical.right = BoxWidth, fields.hotSpot.graphical.bottom = 30;
         fields.hotSpot.graphical.triggers = {{StoredTrigger::Mouse, G::RightDown, TextRightDown}};
         return Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
     }
-    static constexpr int32_t OnOneX = 3, LineY = 5, BelowY = 28;
+    // The text shown lies on one line, above BelowY.
+    static void ExpectOneLineAboveBelowY(VRSText& text) {
+        ASSERT_EQ(text.GetLines().size(), 1u);
+        EXPECT_LE(text.GetLines()[0].GetBottom(), BelowY);
+    }
+    static constexpr int32_t BoxWidth = 120, OnOneX = 3, LineY = 5, BelowY = 28;
 };
 
-// Where a probe lies against the laid-out run of link 1.
-// OnFirstRun: the middle of the line's first run (the field's value).
-enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle, OnFirstRun };
+// Where a probe lies against the laid-out run of link 1, on the line's
+// middle row. OnFirstRun: the middle of the line's first run (the field's
+// value); FarRight: the box's last column; Below: under the link's middle,
+// below the last line.
+enum class Place { FirstPixel, LastPixel, JustBefore, JustAfter, Middle, OnFirstRun, FarRight, Below };
+
+constexpr int32_t HitBoxWidth = 200, HitBoxHeight = 30;
+// A box that breaks "ab cd efghij" after "cd ".
+constexpr int32_t WrappingBoxWidth = 50;
 
 struct HitCase {
     const char* name;
@@ -50,6 +62,7 @@ struct HitCase {
     const char* variable; // the value of "Who"; null: empty
     Place probe;
     bool inside;
+    int32_t boxWidth = HitBoxWidth;
 };
 
 // The variable field's name "[Who]" is five characters; its values are
@@ -60,6 +73,16 @@ const HitCase HitCases[] = {
     {"LeftOfTheLink", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::JustBefore, false},
     {"RightOfTheLink", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::JustAfter, false},
     {"RightEdgeOfALinkEndingTheText", "{\\rtf1 ab{\\id1 cd}}", nullptr, Place::LastPixel, true},
+    {"RightOfALinkEndingTheText", "{\\rtf1 ab{\\id1 cd}}", nullptr, Place::JustAfter, false},
+    {"FarRightOfALinkEndingTheText", "{\\rtf1 ab{\\id1 cd}}", nullptr, Place::FarRight, false},
+    {"RightOfALinkEndingItsParagraph", "{\\rtf1 ab{\\id1 cd}\\par ef}", nullptr, Place::JustAfter, false},
+    {"RightEdgeOfALinkEndingAWrappedLine", "{\\rtf1 ab {\\id1 cd }efghij}", nullptr, Place::LastPixel, true,
+     WrappingBoxWidth},
+    {"RightOfALinkEndingAWrappedLine", "{\\rtf1 ab {\\id1 cd }efghij}", nullptr, Place::JustAfter, false,
+     WrappingBoxWidth},
+    {"FarRightOfALinkEndingAWrappedLine", "{\\rtf1 ab {\\id1 cd }efghij}", nullptr, Place::FarRight, false,
+     WrappingBoxWidth},
+    {"BelowALinkOnTheLastLine", "{\\rtf1 ab{\\id1 cd}ef}", nullptr, Place::Below, false},
     {"AfterALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::Middle, true},
     {"OnALongerValue", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::JustBefore, false},
     {"OnALongerValuesMiddle", "{\\rtf1 {\\id-1 [Who]}x{\\id1 cd}ef}", "a longer value", Place::OnFirstRun, false},
@@ -82,7 +105,9 @@ const KTRichTextRun* TaggedRun(VRSText& text, uint32_t id) {
 
 class TextLinkHitTest : public TextLinkTest, public testing::WithParamInterface<HitCase> {};
 
-// The run under the pointer decides, as the text shows it.
+// The run under the pointer decides, as the text shows it: a pointer on the
+// link's characters enters it and clicks it; one beside or below them, even
+// where no other character lies, does neither.
 TEST_P(TextLinkHitTest, APointerOnALinksCharactersEntersIt) {
     const HitCase& c = GetParam();
     VRSVariable& who = VRSGetApp()->GetVariables()->FindOrCreate(KTString("Who"));
@@ -91,21 +116,32 @@ TEST_P(TextLinkHitTest, APointerOnALinksCharactersEntersIt) {
     fields.rtf = c.rtf;
     fields.linkIds = {1};
     fields.linkTriggers = {LinkTriggers(1)};
-    fields.hotSpot.graphical.right = 200, fields.hotSpot.graphical.bottom = 30;
+    fields.hotSpot.graphical.right = c.boxWidth, fields.hotSpot.graphical.bottom = HitBoxHeight;
     VRSPlayerText* text = Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
     Show();
     const KTRichTextRun* link = TaggedRun(*text, 1);
     ASSERT_NE(link, nullptr);
+    if (c.boxWidth == WrappingBoxWidth) {
+        ASSERT_EQ(link->next, text->GetLines()[1].firstRun) << "the link ends the first line";
+    }
     const KTRichTextRun* first = text->GetLines()[0].firstRun;
     const int32_t x = c.probe == Place::OnFirstRun   ? first->x + first->width / 2
                       : c.probe == Place::FirstPixel ? link->x
                       : c.probe == Place::LastPixel  ? link->x + link->width - 1
                       : c.probe == Place::JustBefore ? link->x - 1
                       : c.probe == Place::JustAfter  ? link->x + link->width
+                      : c.probe == Place::FarRight   ? c.boxWidth - 1
                                                      : link->x + link->width / 2;
+    const int32_t lastBottom = text->GetLines().back().GetBottom();
+    const int32_t y = c.probe == Place::Below ? lastBottom + 4 : link->y + link->height / 2;
+    ASSERT_LT(y, HitBoxHeight);
     Fired();
-    Send({Move, x, link->y + link->height / 2});
-    EXPECT_EQ(Fired(), c.inside ? std::vector<int32_t>{107} : std::vector<int32_t>{}) << "x " << x;
+    Send({Move, x, y});
+    EXPECT_EQ(Fired(), c.inside ? std::vector<int32_t>{107} : std::vector<int32_t>{}) << "x " << x << ", y " << y;
+    Send({LeftDown, x, y});
+    Send({LeftUp, x, y});
+    EXPECT_EQ(Fired(), c.inside ? (std::vector<int32_t>{101, 102}) : std::vector<int32_t>{})
+        << "x " << x << ", y " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextLinkHitTest, testing::ValuesIn(HitCases),
@@ -132,6 +168,7 @@ TEST_F(TextLinkTest, ARightClickFiresBothLinksAndTheText) {
 TEST_F(TextLinkTest, PressMoveOffAndReleaseFireLeaveAndNoUp) {
     VRSPlayerText* text = AddLinkedText();
     Show();
+    ExpectOneLineAboveBelowY(*text);
     Send({Move, OnOneX, LineY});
     EXPECT_EQ(Fired(), std::vector<int32_t>{107});
     EXPECT_TRUE(text->IsLinkHovered());
@@ -164,9 +201,10 @@ TEST_F(TextLinkTest, OverALinkTheTextAsksForItsHeldCursor) {
     fields.linkIds = {1};
     fields.hotSpot.cursor = "over.cur";
     fields.hotSpot.heldCursor = "held.cur";
-    fields.hotSpot.graphical.right = 40, fields.hotSpot.graphical.bottom = 30;
-    Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
+    fields.hotSpot.graphical.right = BoxWidth, fields.hotSpot.graphical.bottom = 30;
+    VRSPlayerText* text = Read<VRSPlayerText>(4, 1, [&](FolderWriter& folder) { WriteTextRecord(folder, fields); });
     Show();
+    ExpectOneLineAboveBelowY(*text);
     const auto requested = [this](int32_t x, int32_t y) {
         Send({Move, x, y});
         view.Update();
@@ -183,6 +221,6 @@ TEST_F(TextLinkTest, MovesWithTheRightButtonHeldAreIgnored) {
     Send({Move, OnOneX, BelowY});
     Send({RightDown, OnOneX, BelowY});
     Fired();
-    Send({Move, 45, BelowY});
+    Send({Move, BoxWidth + 5, BelowY});
     EXPECT_EQ(text->GetPointerState(), VRSHotSpot::RightHeld);
 }
