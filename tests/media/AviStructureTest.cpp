@@ -50,6 +50,14 @@ bool Walks(const std::vector<uint8_t>& bytes) {
     return structure.Walk(file.Path().c_str());
 }
 
+// The walk refuses the file, and so the decoder does not open it.
+void ExpectRefused(const std::vector<uint8_t>& bytes) {
+    EXPECT_FALSE(Walks(bytes));
+    const TempFile file(bytes, ".avi");
+    KTAVI avi;
+    EXPECT_FALSE(avi.Open(file.Path().c_str(), 24));
+}
+
 TEST_F(AviStructure, AWholeFileWalksAndOpens) {
     const std::vector<uint8_t> valid = Valid();
     const TempFile file(valid, ".avi");
@@ -90,10 +98,7 @@ TEST_F(AviStructure, ADamagedStructureIsRefusedBeforeTheLibraryReadsIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(Walks(c.bytes));
-        const TempFile file(c.bytes, ".avi");
-        KTAVI avi;
-        EXPECT_FALSE(avi.Open(file.Path().c_str(), 24));
+        ExpectRefused(c.bytes);
     }
 }
 
@@ -121,9 +126,17 @@ std::vector<uint8_t> WithEntryId(std::vector<uint8_t> bytes, size_t entry, const
     return bytes;
 }
 
+std::vector<uint8_t> WithEntriesSwapped(std::vector<uint8_t> bytes, size_t one, size_t other) {
+    std::swap_ranges(bytes.begin() + ptrdiff_t(EntryAt(bytes, one)), bytes.begin() + ptrdiff_t(EntryAt(bytes, one + 1)),
+                     bytes.begin() + ptrdiff_t(EntryAt(bytes, other)));
+    return bytes;
+}
+
 // The library reads a chunk by the size its index entry gives and takes it
 // for the stream the entry names: an entry that the chunk's own header
-// contradicts is refused, though it stays inside the movie list.
+// contradicts is refused, though it stays inside the movie list. The
+// library counts offsets from the movie list so that the first entry's
+// chunk is the list's first, and the headers are read where it reads them.
 TEST_F(AviStructure, AnIndexEntryUnlikeTheChunkItPointsAtIsRefused) {
     const std::vector<uint8_t> valid = NinetySixByteFrames();
     ASSERT_TRUE(Walks(valid));
@@ -140,13 +153,11 @@ TEST_F(AviStructure, AnIndexEntryUnlikeTheChunkItPointsAtIsRefused) {
          With32(With32(valid, sound + EntryOffset, Load32(valid, secondFrame + EntryOffset)), sound + EntrySize, 96)},
         {"a frame's entry two bytes into its chunk",
          With32(valid, secondFrame + EntryOffset, Load32(valid, secondFrame + EntryOffset) + 2)},
+        {"the sound's entry first, its chunk the movie list's last", WithEntriesSwapped(valid, 0, 2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(Walks(c.bytes));
-        const TempFile file(c.bytes, ".avi");
-        KTAVI avi;
-        EXPECT_FALSE(avi.Open(file.Path().c_str(), 24));
+        ExpectRefused(c.bytes);
     }
 }
 
@@ -173,11 +184,7 @@ TEST_F(AviStructure, AnIndexEntryReachingPastTheMovieListByAnyBytesIsRefused) {
     EXPECT_TRUE(Walks(AnEntryReachingPastTheMovieList(0)));
     for (uint32_t overrun = 1; overrun <= 8; ++overrun) {
         SCOPED_TRACE(testing::Message() << overrun << " bytes past");
-        const std::vector<uint8_t> bytes = AnEntryReachingPastTheMovieList(overrun);
-        EXPECT_FALSE(Walks(bytes));
-        const TempFile file(bytes, ".avi");
-        KTAVI avi;
-        EXPECT_FALSE(avi.Open(file.Path().c_str(), 24));
+        ExpectRefused(AnEntryReachingPastTheMovieList(overrun));
     }
 }
 
@@ -209,12 +216,10 @@ TEST_F(AviStructure, AStreamLongerThanTheLibrarysTableCanCountIsRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Walks(c.bytes), c.walks);
         if (c.walks)
-            continue;
-        const TempFile file(c.bytes, ".avi");
-        KTAVI avi;
-        EXPECT_FALSE(avi.Open(file.Path().c_str(), 24));
+            EXPECT_TRUE(Walks(c.bytes));
+        else
+            ExpectRefused(c.bytes);
     }
 }
 
