@@ -14,11 +14,20 @@ constexpr uint32_t Tag(const char (&text)[5]) {
 
 constexpr uint32_t Riff = Tag("RIFF"), Avi = Tag("AVI "), List = Tag("LIST"), HeaderList = Tag("hdrl"),
                    MainHeader = Tag("avih"), StreamList = Tag("strl"), StreamHeader = Tag("strh"),
-                   StreamFormat = Tag("strf"), Movie = Tag("movi"), Index = Tag("idx1"), Record = Tag("rec ");
+                   StreamFormat = Tag("strf"), Movie = Tag("movi"), Index = Tag("idx1"), Record = Tag("rec "),
+                   Sound = Tag("auds");
 // The main header's fields up to its stream count, and the stream header's
-// up to its length: the shortest the library reads.
-constexpr uint64_t LeastMainHeader = 56, StreamsField = 24, LeastStreamHeader = 48;
+// up to its sample size: the shortest the library reads.
+constexpr uint64_t LeastMainHeader = 56, StreamsField = 24;
+constexpr size_t LeastStreamHeader = 48, LengthField = 32, SampleSizeField = 44;
+// Where a sound format keeps its block alignment.
+constexpr uint64_t AlignmentField = 12;
 constexpr size_t IndexEntry = 16, EntriesARead = 4096;
+// The library keeps a table of an index entry for each chunk a stream
+// counted in chunks has, as many as its header's length, and works out its
+// bytes in 32 bits: a longer stream wraps the size and the table is
+// overrun. No index holds more entries than the table can anyway.
+constexpr uint32_t MostTableEntries = 0xFFFFFFFF / IndexEntry;
 // RIFF lists nest no deeper than a record list inside the movie list.
 constexpr int DeepestList = 3;
 
@@ -119,41 +128,66 @@ bool KTAVIStructure::CheckHeaders(const Chunk& headers) {
 
 bool KTAVIStructure::CheckStreamList(const Chunk& list) {
     int headers = 0, formats = 0;
+    Stream stream;
+    uint32_t alignment = 0;
     for (uint64_t at = list.data + 4; at + 8 <= list.end;) {
         Chunk chunk;
         ReadChunk(at, list.end, chunk);
-        if (chunk.id == StreamHeader) {
-            uint8_t type[4];
-            if (++headers > 1 || chunk.end - chunk.data < LeastStreamHeader || !Read(chunk.data, type, sizeof type))
-                return false;
-            stored.push_back({LoadLittleEndian32(type)});
+        if (chunk.id == StreamHeader && (++headers > 1 || !ReadStreamHeader(chunk, stream)))
+            return false;
+        if (chunk.id == StreamFormat && chunk.end > chunk.data) {
+            ++formats;
+            uint8_t field[2];
+            if (chunk.end - chunk.data >= AlignmentField + sizeof field &&
+                Read(chunk.data + AlignmentField, field, sizeof field))
+                alignment = LoadLittleEndian16(field);
         }
-        formats += chunk.id == StreamFormat && chunk.end > chunk.data;
         at = Next(chunk);
     }
-    return headers == 1 && formats == 1;
+    // The library counts a sound in blocks of its format's alignment,
+    // whatever its header says, and one without in chunks.
+    if (stream.type == Sound)
+        stream.sampleSize = alignment;
+    stored.push_back(stream);
+    return headers == 1 && formats == 1 && (stream.sampleSize != 0 || stream.length <= MostTableEntries);
+}
+
+bool KTAVIStructure::ReadStreamHeader(const Chunk& header, Stream& stream) {
+    uint8_t fields[LeastStreamHeader];
+    if (header.end - header.data < LeastStreamHeader || !Read(header.data, fields, sizeof fields))
+        return false;
+    stream.type = LoadLittleEndian32(fields);
+    stream.length = LoadLittleEndian32(fields + LengthField);
+    stream.sampleSize = LoadLittleEndian32(fields + SampleSizeField);
+    return true;
 }
 
 bool KTAVIStructure::CheckIndex(const Chunk& index, const Chunk& movie) {
-    // An index counts its offsets from the movie list's type, or from the
-    // file's start when its first entry lies past that.
+    // The library takes an index's offsets from the file's start until a
+    // stream's entry lies before the movie list; from then on it counts them
+    // so that the first entry's chunk is the movie list's first.
     const uint64_t entries = (index.end - index.data) / IndexEntry;
     std::vector<uint8_t> block;
-    uint64_t base = 0;
+    bool fromTheStart = true;
+    uint32_t base = 0;
     for (uint64_t first = 0; first < entries; first += EntriesARead) {
         const size_t count = size_t(std::min<uint64_t>(entries - first, EntriesARead));
         block.resize(count * IndexEntry);
         if (!Read(index.data + first * IndexEntry, block.data(), block.size()))
             return false;
         if (first == 0)
-            base = LoadLittleEndian32(&block[8]) < movie.data ? movie.data : 0;
+            base = uint32_t(movie.data + 4 - LoadLittleEndian32(&block[8]));
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* entry = &block[i * IndexEntry];
-            const uint32_t id = LoadLittleEndian32(entry);
-            const uint64_t at = base + LoadLittleEndian32(entry + 8), size = LoadLittleEndian32(entry + 12);
+            const uint32_t id = LoadLittleEndian32(entry), offset = LoadLittleEndian32(entry + 8),
+                           size = LoadLittleEndian32(entry + 12);
             const int stream = StreamOf(id);
+            const bool relative = !fromTheStart || offset < movie.data;
+            if (stream >= 0)
+                fromTheStart = !relative;
+            const uint64_t at = relative ? uint32_t(offset + base) : offset;
             if ((id != Record && (stream < 0 || uint32_t(stream) >= streams)) || at < movie.data + 4 ||
-                at + 8 + size > movie.end)
+                at + 8 + uint64_t(size) > movie.end || (stream >= 0 && !ChunkIs(at, id, size)))
                 return false;
             if (stream >= 0) {
                 stored[size_t(stream)].bytes += size;
@@ -165,6 +199,11 @@ bool KTAVIStructure::CheckIndex(const Chunk& index, const Chunk& movie) {
         if (stream.chunks == 0)
             return false;
     return true;
+}
+
+bool KTAVIStructure::ChunkIs(uint64_t at, uint32_t id, uint32_t size) {
+    uint8_t head[8];
+    return Read(at, head, sizeof head) && LoadLittleEndian32(head) == id && LoadLittleEndian32(head + 4) == size;
 }
 
 uint64_t KTAVIStructure::GetStoredSamples(uint32_t type, uint32_t sampleSize) const {

@@ -9,9 +9,11 @@
 // refused here. A file passes when every chunk and list lies inside the file
 // and inside its parent; the header list starts with the main header and
 // holds one stream list, with one stream header and one stream format, for
-// each stream the main header counts; the movie list is there; and the index
-// is there, gives every stream at least one chunk, and points only at chunks
-// inside the movie list of streams that exist.
+// each stream the main header counts, none counted in more chunks than the
+// library can keep a table of; the movie list is there; and the index is
+// there, gives every stream at least one chunk, and points only at chunks
+// inside the movie list of streams that exist, each chunk's own header
+// naming the id and the size its entry gives.
 class KTAVIStructure {
 public:
     // False when the file cannot be read or its structure is damaged.
@@ -29,7 +31,9 @@ public:
 private:
     struct Stream {
         uint32_t type = 0;
-        uint64_t bytes = 0;  // of its chunks in the index
+        uint32_t length = 0;     // its header's, in chunks or in samples
+        uint32_t sampleSize = 0; // as the library takes it; 0 for a stream counted in chunks
+        uint64_t bytes = 0;      // of its chunks in the index
         uint64_t chunks = 0;
     };
     struct Chunk {
@@ -47,7 +51,11 @@ private:
     bool WalkList(const Chunk& list, int depth);
     bool CheckHeaders(const Chunk& headers);
     bool CheckStreamList(const Chunk& list);
+    // The stream header's type, length and sample size.
+    bool ReadStreamHeader(const Chunk& header, Stream& stream);
     bool CheckIndex(const Chunk& index, const Chunk& movie);
+    // Whether the chunk header at the offset names the id and the size.
+    bool ChunkIs(uint64_t at, uint32_t id, uint32_t size);
     bool Read(uint64_t at, void* bytes, size_t size);
 
     std::FILE* file = nullptr;

@@ -226,3 +226,38 @@ TEST_F(AviDamage, ACodedStreamClaimingMoreColoursThanItsDepthDoesNotOpen) {
         EXPECT_EQ(avi.GetFrame(0, ms), c.opens);
     }
 }
+
+// Frames stored shorter than the format's image: the platform hands each
+// back with the bytes it read, which lie at the end of a buffer of the
+// longest chunk's size. What lies behind them is not the frame's: the frame
+// holds the bytes stored and, behind them, what it held before.
+TEST_F(AviDamage, AnUncompressedFrameShorterThanItsImageCopiesOnlyWhatIsStored) {
+    // Large enough that the platform's buffer is a block of its own, which
+    // ends where the bytes read do.
+    constexpr int32_t Width = 1024, Height = 1024;
+    constexpr size_t Stored = 720000;
+    AviWriter writer;
+    writer.Video(AviVideoFormat(Width, Height, 8, {{0, 0, 0, 0}, {7, 7, 7, 0}}),
+                 {std::vector<uint8_t>(Stored, 7), std::vector<uint8_t>(Stored / 2, 9)}, 15, 1);
+    const TempFile file(writer.Build(), ".avi");
+    KTAVI avi;
+    ASSERT_TRUE(avi.Open(file.Path().c_str(), 8));
+    const struct {
+        int32_t frame;
+        size_t stored;
+        uint8_t value;
+    } frames[] = {{0, Stored, 7}, {1, Stored / 2, 9}};
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.frame);
+        int32_t ms = 0;
+        ASSERT_TRUE(avi.GetFrame(f.frame, ms));
+        const auto* bits = static_cast<const uint8_t*>(avi.GetDIB()->GetBits());
+        const size_t image = size_t(avi.GetDIB()->GetImageSize());
+        ASSERT_EQ(image, size_t(Width) * Height);
+        EXPECT_EQ(std::count(bits, bits + f.stored, f.value), ptrdiff_t(f.stored));
+        EXPECT_EQ(std::count(bits + Stored, bits + image, 0), ptrdiff_t(image - Stored));
+    }
+    // The second frame's bytes lie over the first's, which show behind them.
+    const auto* bits = static_cast<const uint8_t*>(avi.GetDIB()->GetBits());
+    EXPECT_EQ(std::count(bits + Stored / 2, bits + Stored, 7), ptrdiff_t(Stored / 2));
+}

@@ -146,6 +146,43 @@ TEST_F(Avi, AnAudioOnlyFileOpensWithBlocksOfAFifteenthOfASecond) {
     EXPECT_FALSE(avi.GetFrame(0, ms));
 }
 
+// RIFF pads a chunk of an odd size to an even one: the chunk behind an odd
+// sound chunk starts behind its pad byte, and the pad is no sound.
+TEST_F(Avi, OddSizedChunksOpenAndPlayWhole) {
+    const struct {
+        const char* name;
+        std::vector<size_t> chunks;
+    } cases[] = {
+        {"an 801-byte chunk before an even one", {801, 400}},
+        {"two odd chunks", {801, 799}},
+        {"an odd chunk last in the movie list", {400, 801}},
+        {"three one-byte chunks", {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint8_t>> chunks;
+        std::vector<uint8_t> sound;
+        for (size_t i = 0; i < c.chunks.size(); ++i) {
+            chunks.emplace_back(c.chunks[i], uint8_t(0x10 + i));
+            sound.insert(sound.end(), chunks.back().begin(), chunks.back().end());
+        }
+        AviWriter writer;
+        writer.Video(AviVideoFormat(3, 2, 8, FourColours), ThreeFrames(8), 15, 1).Audio(PcmFormat(1, 8000, 8), chunks);
+        const TempFile file(writer.Build(), ".avi");
+        KTAVI avi;
+        ASSERT_TRUE(avi.Open(file.Path().c_str(), 8));
+        int32_t ms = 0;
+        ASSERT_TRUE(avi.GetFrame(2, ms));
+        EXPECT_EQ(*avi.GetDIB()->PixelAddress(2, 1), 3);
+        ASSERT_EQ(avi.GetAudioLength(), sound.size());
+        std::vector<uint8_t> read(sound.size() + 10);
+        uint32_t bytes = uint32_t(read.size());
+        ASSERT_TRUE(avi.ReadAudio(0, read.data(), bytes));
+        ASSERT_EQ(bytes, sound.size());
+        EXPECT_TRUE(std::equal(sound.begin(), sound.end(), read.begin()));
+    }
+}
+
 // A stream stored top down (its height negative) keeps its top row on top in
 // the bottom-up frame.
 TEST_F(Avi, ATopDownStreamsFramesStandTheRightWayUp) {
