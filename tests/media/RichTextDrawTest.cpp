@@ -122,7 +122,7 @@ protected:
     }
     const KTRichTextRun& FirstRun() { return *text.GetLines()[0].firstRun; }
     // Arial at 12 points in red, as wide as the canvas.
-    static void MakeArial(KTRichText& engine) {
+    static void UseArial(KTRichText& engine) {
         Style plain;
         plain.SetFontName("Arial");
         plain.SetFontSize(12);
@@ -130,13 +130,23 @@ protected:
         engine.SetDefaultStyle(plain);
         engine.SetSize(Width, Height);
     }
+    // The engine's shared look of the default style changed by look, in the
+    // colour.
+    static const Style* ColouredLook(KTRichText& engine, COLORREF colour, const std::function<void(Style&)>& look) {
+        return SharedLook(engine, [&](Style& s) {
+            look(s);
+            s.SetTextColour(colour);
+        });
+    }
     // Engines whose layout measures with the platform, and with widths of its
     // own, each character 8 pixels.
     struct EngineCase {
         const char* name;
         KTRichText& engine;
     };
-    std::vector<EngineCase> Engines() { return {{"measured by the platform", text}, {"measured 8 pixels a character", fixedWidths}}; }
+    std::vector<EngineCase> Engines() {
+        return {{"measured by the platform", text}, {"measured 8 pixels a character", fixedWidths}};
+    }
 
     TestGraphicsHost host;
     VRSDIBSectionCanvas canvas{Width, Height, 24, true, nullptr};
@@ -268,8 +278,8 @@ TEST_F(RichTextDraw, ATaggedRunIsDrawnInItsEffectsLook) {
     EXPECT_GT(Count(Red, box), 20);
 }
 
-// A justified line is drawn where measuring put its words, its spaces widened: its
-// last word ends at the right edge.
+// A justified line is drawn where measuring put its words, its spaces
+// widened: its last word ends at the right edge.
 TEST_F(RichTextDraw, AJustifiedLineReachesTheRightEdge) {
     Make("ab cd ef gh ij kl mn op qr st uv", [](Style& s) {
         s.SetAlignment(Style::AlignJustified);
@@ -296,19 +306,10 @@ TEST_F(RichTextDraw, AJustifiedLineReachesTheRightEdge) {
 TEST_F(RichTextDraw, EachRunIsDrawnWithTheWidthsItsLayoutMeasured) {
     for (const EngineCase& c : Engines()) {
         SCOPED_TRACE(c.name);
-        MakeArial(c.engine);
-        const Style* bold = SharedLook(c.engine, [](Style& s) {
-            s.SetBold(true);
-            s.SetTextColour(Green);
-        });
-        const Style* big = SharedLook(c.engine, [](Style& s) {
-            s.SetFontSize(16);
-            s.SetTextColour(Blue);
-        });
-        const Style* italic = SharedLook(c.engine, [](Style& s) {
-            s.SetItalic(true);
-            s.SetTextColour(Magenta);
-        });
+        UseArial(c.engine);
+        const Style* bold = ColouredLook(c.engine, Green, [](Style& s) { s.SetBold(true); });
+        const Style* big = ColouredLook(c.engine, Blue, [](Style& s) { s.SetFontSize(16); });
+        const Style* italic = ColouredLook(c.engine, Magenta, [](Style& s) { s.SetItalic(true); });
         c.engine.ReplaceRuns(Chain({{"Plain words, "}, {"bold", bold}, {"Big", big}, {"last", italic}}));
         ASSERT_EQ(c.engine.GetLines().size(), 1u);
         const KTRichTextLine& line = c.engine.GetLines()[0];
@@ -333,11 +334,8 @@ TEST_F(RichTextDraw, EachRunIsDrawnWithTheWidthsItsLayoutMeasured) {
 TEST_F(RichTextDraw, AnUnderlineSpansTheRunsMeasuredWidth) {
     for (const EngineCase& c : Engines()) {
         SCOPED_TRACE(c.name);
-        MakeArial(c.engine);
-        const Style* underlined = SharedLook(c.engine, [](Style& s) {
-            s.SetUnderline(true);
-            s.SetTextColour(Blue);
-        });
+        UseArial(c.engine);
+        const Style* underlined = ColouredLook(c.engine, Blue, [](Style& s) { s.SetUnderline(true); });
         c.engine.ReplaceRuns(Chain({{"An underlined part", underlined}, {" and not"}}));
         const KTRichTextLine& line = c.engine.GetLines()[0];
         const KTRichTextRun& run = *line.firstRun;
