@@ -183,8 +183,8 @@ void KTRichText::DrawRun(VRSDrawContext& context, const KTRichTextRun& run, cons
 // Each character drawn advances by the width its run was measured with, a
 // justified space's extra room included: the platform may space the glyphs
 // it draws otherwise than it measured them, and the runs, the caret and the
-// selection stand where the measured widths put them. A run not measured
-// (none is, once laid out) is spaced by its font.
+// selection stand where the measured widths put them. A run without widths
+// for all it draws (a laid-out run always has them) is spaced by its font.
 const int* KTRichText::DrawnAdvances(const KTRichTextRun& run, int32_t first, int32_t length) {
     if (run.extents.size() < size_t(first + length))
         return nullptr;
