@@ -200,8 +200,8 @@ void VRSDrawContext::ReleaseFont() {
     ownFont.Reset();
 }
 
-void VRSDrawContext::TextOut(int32_t x, int32_t y, const char* text, int32_t length) {
-    OnBoth([&](HDC dc) { ::TextOutA(dc, x - origin.x, y - origin.y, text, length); });
+void VRSDrawContext::TextOut(int32_t x, int32_t y, const char* text, int32_t length, const int* advances) {
+    OnBoth([&](HDC dc) { ::ExtTextOutA(dc, x - origin.x, y - origin.y, 0, nullptr, text, UINT(length), advances); });
 }
 
 bool VRSDrawContext::GetTextMetrics(TEXTMETRICA& metrics) const {

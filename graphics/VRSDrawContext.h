@@ -81,7 +81,9 @@ public:
     void SelectFont(HFONT font);
     // Selects back the font the contexts had and deletes an owned font.
     void ReleaseFont();
-    void TextOut(int32_t x, int32_t y, const char* text, int32_t length);
+    // Each character advances by its width given, or by the font's own when
+    // none are given.
+    void TextOut(int32_t x, int32_t y, const char* text, int32_t length, const int* advances = nullptr);
     // Measured on the colour context.
     bool GetTextMetrics(TEXTMETRICA& metrics) const;
     bool GetTextExtent(const char* text, int32_t length, SIZE& size) const;

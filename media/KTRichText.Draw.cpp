@@ -177,23 +177,25 @@ void KTRichText::DrawRun(VRSDrawContext& context, const KTRichTextRun& run, cons
         return;
     context.SelectFont(run.font->GetFont());
     context.SetTextColour(colour);
-    if (run.extraSpace <= 0) {
-        context.TextOut(x + dx, y + dy, text, length);
-        return;
+    context.TextOut(x + dx, y + dy, text, length, DrawnAdvances(run, int32_t(text - run.GetText()), length));
+}
+
+// Each character drawn advances by the width its run was measured with, a
+// justified space's extra room included: the platform may space the glyphs
+// it draws otherwise than it measured them, and the runs, the caret and the
+// selection stand where the measured widths put them. A run without widths
+// for all it draws (a laid-out run always has them) is spaced by its font.
+const int* KTRichText::DrawnAdvances(const KTRichTextRun& run, int32_t first, int32_t length) {
+    if (run.extents.size() < size_t(first + length))
+        return nullptr;
+    drawnAdvances.resize(size_t(length));
+    int32_t before = first > 0 ? run.extents[size_t(first - 1)] : 0;
+    for (int32_t i = 0; i < length; ++i) {
+        const int32_t through = run.extents[size_t(first + i)];
+        drawnAdvances[size_t(i)] = through - before;
+        before = through;
     }
-    // Justified: each word at the place measuring gave it, the spaces
-    // before it widened.
-    const int32_t first = int32_t(text - run.GetText());
-    for (int32_t start = first; start < first + length;) {
-        int32_t end = start;
-        while (end < first + length && run.GetText()[end] != ' ')
-            ++end;
-        if (end > start) {
-            const int32_t offset = start > 0 ? run.extents[size_t(start - 1)] : 0;
-            context.TextOut(x + dx + offset, y + dy, run.GetText() + start, end - start);
-        }
-        start = end + 1;
-    }
+    return drawnAdvances.data();
 }
 
 // The selected part of the run, inverted over the line's height: from the

@@ -343,6 +343,7 @@ private:
     void DrawPass(VRSDrawContext& context, const VRSRect& clip, int pass);
     void DrawBullet(VRSDrawContext& context, const KTRichTextLine& line, int pass);
     void DrawRun(VRSDrawContext& context, const KTRichTextRun& run, const TextStyle& look, int pass);
+    const int* DrawnAdvances(const KTRichTextRun& run, int32_t first, int32_t length);
 
     KTRichTextRun* firstRun = nullptr;
     std::vector<std::unique_ptr<TextStyle>> namedStyles;
@@ -393,4 +394,6 @@ private:
     bool keepMeasurements = true;
     // The widths of the last measuring the context answered.
     std::vector<int> measuredWidths;
+    // The advances of the characters of the run drawn last.
+    std::vector<int> drawnAdvances;
 };

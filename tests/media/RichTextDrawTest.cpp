@@ -10,6 +10,7 @@
 #include "graphics/VRSDrawContext.h"
 #include "media/KTRichTextFontItem.h"
 #include "media/VRSDIBSectionCanvas.h"
+#include "tests/media/FixedWidthText.h"
 #include "tests/media/RichTextRuns.h"
 #include "tests/support/TestGraphicsHost.h"
 
@@ -22,6 +23,7 @@ constexpr COLORREF Red = RGB(255, 0, 0);
 constexpr COLORREF Green = RGB(0, 255, 0);
 constexpr COLORREF Blue = RGB(0, 0, 255);
 constexpr COLORREF Black = RGB(0, 0, 0);
+constexpr COLORREF Magenta = RGB(255, 0, 255);
 constexpr int32_t Width = 200;
 constexpr int32_t Height = 120;
 
@@ -40,6 +42,14 @@ public:
     const char* shown = nullptr;
 };
 
+// The colour's own channels full, the others not: its ink on white, smoothed
+// or not.
+bool IsInkOf(COLORREF pixel, COLORREF colour) {
+    const auto full = [](COLORREF c, int shift) { return ((c >> shift) & 0xFF) == 0xFF; };
+    return pixel != White && full(pixel, 0) == full(colour, 0) && full(pixel, 8) == full(colour, 8) &&
+           full(pixel, 16) == full(colour, 16);
+}
+
 // Text drawn in red at 28 points into a white 24-bit canvas.
 class RichTextDraw : public testing::Test {
 protected:
@@ -54,11 +64,13 @@ protected:
         text.SetSize(Width, Height);
         text.Layout();
     }
-    void Draw(const VRSRect& clip = VRSRect(0, 0, Width, Height)) {
-        std::memset(canvas.GetBits(), 0xFF, size_t(canvas.GetStride()) * Height);
-        text.Draw(canvas.GetCanvas(), clip);
+    void Draw(const VRSRect& clip = VRSRect(0, 0, Width, Height)) { Draw(text, clip); }
+    void Draw(KTRichText& engine, const VRSRect& clip = VRSRect(0, 0, Width, Height)) {
+        Clear();
+        engine.Draw(canvas.GetCanvas(), clip);
         GdiFlush();
     }
+    void Clear() { std::memset(canvas.GetBits(), 0xFF, size_t(canvas.GetStride()) * Height); }
     COLORREF Pixel(int32_t x, int32_t y) const {
         const BYTE* p = static_cast<const BYTE*>(canvas.GetBits()) + y * canvas.GetStride() + 3 * x;
         return RGB(p[2], p[1], p[0]);
@@ -79,14 +91,67 @@ protected:
                 pixels.push_back(Pixel(x, y));
         return pixels;
     }
+    // The first and last columns that hold the colour's ink, smoothed into
+    // the white or not, between the rows; -1, -1 when none do.
+    std::pair<int32_t, int32_t> InkColumns(COLORREF colour, int32_t top, int32_t bottom) const {
+        std::pair<int32_t, int32_t> columns(-1, -1);
+        for (int32_t x = 0; x < Width; ++x)
+            for (int32_t y = std::max(top, 0); y < std::min(bottom, Height); ++y)
+                if (IsInkOf(Pixel(x, y), colour)) {
+                    columns.first = columns.first < 0 ? x : columns.first;
+                    columns.second = x;
+                }
+        return columns;
+    }
+    // The ink of the run's character drawn alone where the run's widths put
+    // it, as nothing but the platform draws it.
+    std::pair<int32_t, int32_t> InkOfCharacterAlone(const KTRichTextRun& run, int32_t index) {
+        Clear();
+        VRSDrawContext& context = canvas.GetCanvas();
+        context.SetBkMode(TRANSPARENT);
+        context.SelectFont(run.font->GetFont());
+        const COLORREF colour = run.style->GetTextColour().value;
+        context.SetTextColour(colour);
+        context.TextOut(run.x + (index > 0 ? run.extents[size_t(index - 1)] : 0), run.y, run.GetText() + index, 1);
+        context.ReleaseFont();
+        GdiFlush();
+        return InkColumns(colour, run.y, run.y + run.height);
+    }
     static VRSRect Box(const KTRichTextRun& run) {
         return VRSRect(run.x, run.y, run.x + run.width, run.y + run.height);
     }
     const KTRichTextRun& FirstRun() { return *text.GetLines()[0].firstRun; }
+    // Arial at 12 points in red, as wide as the canvas.
+    static void UseArial(KTRichText& engine) {
+        Style plain;
+        plain.SetFontName("Arial");
+        plain.SetFontSize(12);
+        plain.SetTextColour(Red);
+        engine.SetDefaultStyle(plain);
+        engine.SetSize(Width, Height);
+    }
+    // The engine's shared look of the default style changed by look, in the
+    // colour.
+    static const Style* ColouredLook(KTRichText& engine, COLORREF colour, const std::function<void(Style&)>& look) {
+        return SharedLook(engine, [&](Style& s) {
+            look(s);
+            s.SetTextColour(colour);
+        });
+    }
+    // Engines whose layout measures with the platform, and with widths of its
+    // own, each character 8 pixels.
+    struct EngineCase {
+        const char* name;
+        KTRichText& engine;
+    };
+    std::vector<EngineCase> Engines() {
+        return {{"measured by the platform", text}, {"measured 8 pixels a character", fixedWidths}};
+    }
 
     TestGraphicsHost host;
     VRSDIBSectionCanvas canvas{Width, Height, 24, true, nullptr};
     ShowingText text;
+    FixedWidthText fixedWidths{8};
 };
 
 TEST_F(RichTextDraw, TextIsDrawnInItsColourInsideItsCell) {
@@ -213,8 +278,8 @@ TEST_F(RichTextDraw, ATaggedRunIsDrawnInItsEffectsLook) {
     EXPECT_GT(Count(Red, box), 20);
 }
 
-// A justified line is drawn word by word where measuring put the words: its
-// last word ends at the right edge.
+// A justified line is drawn where measuring put its words, its spaces
+// widened: its last word ends at the right edge.
 TEST_F(RichTextDraw, AJustifiedLineReachesTheRightEdge) {
     Make("ab cd ef gh ij kl mn op qr st uv", [](Style& s) {
         s.SetAlignment(Style::AlignJustified);
@@ -231,6 +296,66 @@ TEST_F(RichTextDraw, AJustifiedLineReachesTheRightEdge) {
                 rightmost = std::max(rightmost, x);
     EXPECT_GE(rightmost, 95);
     EXPECT_LT(rightmost, 100);
+}
+
+// Each run is drawn with the widths its layout measured, whatever spacing
+// the platform gives the glyphs it draws: in a line of several looks, each
+// in a colour of its own, the ink of each run starts where its first
+// character, drawn alone where the widths put it, starts its ink, and ends
+// where its last one ends it.
+TEST_F(RichTextDraw, EachRunIsDrawnWithTheWidthsItsLayoutMeasured) {
+    for (const EngineCase& c : Engines()) {
+        SCOPED_TRACE(c.name);
+        UseArial(c.engine);
+        const Style* bold = ColouredLook(c.engine, Green, [](Style& s) { s.SetBold(true); });
+        const Style* big = ColouredLook(c.engine, Blue, [](Style& s) { s.SetFontSize(16); });
+        const Style* italic = ColouredLook(c.engine, Magenta, [](Style& s) { s.SetItalic(true); });
+        c.engine.ReplaceRuns(Chain({{"Plain words, "}, {"bold", bold}, {"Big", big}, {"last", italic}}));
+        ASSERT_EQ(c.engine.GetLines().size(), 1u);
+        const KTRichTextLine& line = c.engine.GetLines()[0];
+        Draw(c.engine);
+        std::vector<std::pair<int32_t, int32_t>> drawn;
+        for (const KTRichTextRun* run = line.firstRun; run->next; run = run->next)
+            drawn.push_back(InkColumns(run->style->GetTextColour().value, line.top, line.GetBottom()));
+        ASSERT_EQ(drawn.size(), 4u);
+        size_t index = 0;
+        for (const KTRichTextRun* run = line.firstRun; run->next; run = run->next, ++index) {
+            SCOPED_TRACE(run->GetText());
+            ASSERT_LE(run->x + run->width, Width);
+            const int32_t last = int32_t(std::string(run->GetText()).find_last_not_of(' '));
+            EXPECT_NEAR(drawn[index].first, InkOfCharacterAlone(*run, 0).first, 1);
+            EXPECT_NEAR(drawn[index].second, InkOfCharacterAlone(*run, last).second, 1);
+        }
+    }
+}
+
+// An underline reaches as far as the run's measured width, where the next
+// run starts.
+TEST_F(RichTextDraw, AnUnderlineSpansTheRunsMeasuredWidth) {
+    for (const EngineCase& c : Engines()) {
+        SCOPED_TRACE(c.name);
+        UseArial(c.engine);
+        const Style* underlined = ColouredLook(c.engine, Blue, [](Style& s) { s.SetUnderline(true); });
+        c.engine.ReplaceRuns(Chain({{"An underlined part", underlined}, {" and not"}}));
+        const KTRichTextLine& line = c.engine.GetLines()[0];
+        const KTRichTextRun& run = *line.firstRun;
+        Draw(c.engine);
+        // The underline is the row of the run's colour with the most ink.
+        int32_t row = -1;
+        int32_t most = 0;
+        for (int32_t y = line.top; y < line.GetBottom(); ++y) {
+            const int32_t ink = Count(Blue, VRSRect(0, y, Width, y + 1));
+            if (ink > most) {
+                most = ink;
+                row = y;
+            }
+        }
+        ASSERT_GE(row, 0);
+        const std::pair<int32_t, int32_t> underline = InkColumns(Blue, row, row + 1);
+        EXPECT_NEAR(underline.first, run.x, 1);
+        EXPECT_NEAR(underline.second, run.x + run.width - 1, 1);
+        EXPECT_GE(most, underline.second - underline.first) << "one unbroken line";
+    }
 }
 
 // The selected characters are inverted over the full height of the line:
