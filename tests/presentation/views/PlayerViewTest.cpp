@@ -851,4 +851,34 @@ TEST(PlayerViewResize, ABarThatWouldComeAndGoStaysAndThePageFitsBesideIt) {
     }
 }
 
+
+// A showing whose own layout resizes the window, to the other of two widths
+// each time: the window never settles.
+class Restless : public VRSPageInstance {
+public:
+    using VRSPageInstance::VRSPageInstance;
+    void SetRect(const VRSRect& rect) override {
+        VRSPageInstance::SetRect(rect);
+        ++layouts;
+        if (window)
+            MoveWindow(window, 0, 0, layouts % 2 ? 320 : 300, 230, FALSE);
+    }
+    HWND window = nullptr;
+    int32_t layouts = 0;
+};
+
+// Whatever the window tells of while the page is laid out, the layout ends.
+TEST(PlayerViewResize, ALayoutEndsInAWindowThatNeverSettles) {
+    Scene scene;
+    Restless instance(scene.mainPage);
+    VRSPlayerView* view = scene.player.OpenPlayerView(1);
+    view->SetPageInstance(&instance);
+    instance.window = view->GetWindow();
+    instance.layouts = 0;
+    EXPECT_TRUE(view->Layout(250, 200, false, true));
+    EXPECT_GT(instance.layouts, 1) << "laid out again for the size the window took";
+    EXPECT_LE(instance.layouts, 5);
+    view->LeavePage(&instance);
+}
+
 } // namespace
