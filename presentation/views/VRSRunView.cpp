@@ -313,20 +313,21 @@ void VRSRunView::PointClientToPage(POINT& point) const {
 }
 
 bool VRSRunView::Layout(int32_t w, int32_t h, bool redraw, bool force) {
-    if (layoutDepth)
+    if (layoutDepth) {
+        resizedDuringLayout = VRSRect(0, 0, w, h);
         return false;
+    }
     DepthScope scope(layoutDepth);
     // The last client size, not the page's: a window back at the page's
     // size after a larger one needs its margins and offsets anew.
     if (!force && w == clientRect.right && h == clientRect.bottom)
         return true;
-    clientRect.Set(0, 0, w, h);
     if (!pageInstance) {
+        clientRect.Set(0, 0, w, h);
         pageRect.left = -1;
         return true;
     }
-    ConstrainSize(w, h);
-    PlacePage(w, h);
+    LayOutForClient(w, h);
     if (window)
         for (const VRSRect& margin : GetMargins()) {
             const RECT r = {margin.left, margin.top, margin.right, margin.bottom};
@@ -337,6 +338,32 @@ bool VRSRunView::Layout(int32_t w, int32_t h, bool redraw, bool force) {
         Update();
     }
     return true;
+}
+
+// A scroll bar that comes or goes resizes the client area, and the window
+// tells of it from inside SetScrollInfo, where the guard turns the nested
+// layout away: the page is laid out again for the client the window took,
+// until no bar comes or goes. Two passes settle a page of a fixed size (the
+// first sets the vertical bar for the height before the horizontal one came
+// or went). A page whose size follows the client's (one that keeps its
+// proportions) can need a bar beside which it then fits, and the bar would
+// come and go for ever: from the third pass a bar once shown stays, so each
+// further pass shows a bar or is the last.
+void VRSRunView::LayOutForClient(int32_t w, int32_t h) {
+    constexpr int32_t passesThatMayHideBars = 2;
+    constexpr int32_t passes = passesThatMayHideBars + 3; // two bars to show, then one pass that changes nothing
+    for (int32_t pass = 1; pass <= passes; ++pass) {
+        resizedDuringLayout.reset();
+        clientRect.Set(0, 0, w, h);
+        int32_t pageWidth = w;
+        int32_t pageHeight = h;
+        ConstrainSize(pageWidth, pageHeight);
+        PlacePage(pageWidth, pageHeight, pass > passesThatMayHideBars);
+        if (!resizedDuringLayout || *resizedDuringLayout == clientRect)
+            return;
+        w = resizedDuringLayout->right;
+        h = resizedDuringLayout->bottom;
+    }
 }
 
 void VRSRunView::ConstrainSize(int32_t& w, int32_t& h) {
@@ -361,10 +388,10 @@ void VRSRunView::ConstrainSize(int32_t& w, int32_t& h) {
         h = static_cast<int32_t>(int64_t{w} * minimum.GetHeight() / minimum.GetWidth());
 }
 
-void VRSRunView::PlacePage(int32_t w, int32_t h) {
+void VRSRunView::PlacePage(int32_t w, int32_t h, bool barsStay) {
     offsetX = std::max(offsetX, clientRect.right - w);
     offsetY = std::max(offsetY, clientRect.bottom - h);
-    SetScrollBars(w, h);
+    SetScrollBars(w, h, barsStay);
     pageRect.Set(0, 0, w, h);
     offsetX = PlaceOnAxis(offsetX, clientRect.right, w);
     offsetY = PlaceOnAxis(offsetY, clientRect.bottom, h);
@@ -377,14 +404,15 @@ void VRSRunView::PlacePage(int32_t w, int32_t h) {
     RebaseChildWindows();
 }
 
-// A bar whose range fits in its page is hidden (no SIF_DISABLENOSCROLL). In
-// edge-scroll mode the window has none.
-void VRSRunView::SetScrollBars(int32_t w, int32_t h) {
+// A bar whose range fits in its page is hidden, unless it is to stay: then a
+// shown one is disabled instead (a hidden one stays hidden). In edge-scroll
+// mode the window has none.
+void VRSRunView::SetScrollBars(int32_t w, int32_t h, bool barsStay) {
     if (!window || edgeScrollMode)
         return;
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
+    info.fMask = barsStay ? SIF_ALL | SIF_DISABLENOSCROLL : SIF_ALL;
     info.nMax = w;
     info.nPage = static_cast<UINT>(clientRect.right + 1);
     info.nPos = offsetX < 0 ? -offsetX : 0;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <windows.h>
@@ -138,7 +139,9 @@ public:
     // and the chapter's proportions; centred on each axis where it is smaller
     // than the area. Unless forced, the client size of the last layout again
     // does nothing.
-    // False only when called again while a layout runs.
+    // False only when called again while a layout runs (as the window's
+    // notice of a scroll bar that came or went): the running layout then
+    // lays out again for that size.
     bool Layout(int32_t w, int32_t h, bool redraw, bool force);
     bool OnPaint();
     bool OnSize(WPARAM wParam, LPARAM lParam);
@@ -272,8 +275,11 @@ private:
     PageSizes SizesOf(VRSPageInstance& instance) const;
     void FillClientOnce();
     void ConstrainSize(int32_t& w, int32_t& h);
-    void SetScrollBars(int32_t w, int32_t h);
-    void PlacePage(int32_t w, int32_t h);
+    // Lays the page out for a client area of w x h, and again for the client
+    // the window takes while it does.
+    void LayOutForClient(int32_t w, int32_t h);
+    void SetScrollBars(int32_t w, int32_t h, bool barsStay);
+    void PlacePage(int32_t w, int32_t h, bool barsStay);
     void RebaseChildWindows();
     // Scrolling: the bar's request or wheel turn, as the new position of
     // the bar (SB_HORZ, SB_VERT) that `rule` gives for its information.
@@ -322,6 +328,8 @@ private:
     VRSPageHistory history;
     COLORREF pageColour = RGB(255, 255, 255);
     int32_t layoutDepth = 0;
+    // The client size the window told of while a layout ran, if it did.
+    std::optional<VRSRect> resizedDuringLayout;
     int32_t updateDepth = 0;
     POINT mousePoint = {0, 0}; // page coordinates
     bool cursorDirty = true;

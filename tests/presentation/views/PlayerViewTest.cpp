@@ -753,4 +753,132 @@ TEST(PlayerViewCursor, ShowsThePublicationsCursorAndItsBusyCursorWhileBusy) {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
 }
 
+VRSRect ClientOf(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return {0, 0, r.right, r.bottom};
+}
+
+// A window size, and how a fixed 640 x 480 page then lies in the client
+// area: centred, or at the top left with bars.
+struct ResizeStep {
+    const char* name;
+    SIZE window;
+    bool bars;
+    POINT offset;
+};
+
+// Each scroll bar that comes or goes resizes the client area while the view
+// lays the page out; the page is placed for the client the window ends with.
+// The strips the bars leave are then the margins' and take the page colour.
+TEST(PlayerViewResize, ShrinkingThenGrowingPlacesThePageForTheClientTheBarsLeave) {
+    Scene scene;
+    const COLORREF colour = RGB(0, 0, 255);
+    scene.mainPage->GetProperties()->backgroundColour = colour;
+    VRSPlayerView* view = ShowLargeMainPage(scene, 640, 480);
+    HWND window = view->GetWindow();
+    const ResizeStep steps[] = {
+        {"larger than the page", {800, 600}, false, {80, 60}},
+        {"smaller", {400, 300}, true, {0, 0}},
+        {"the page's size: the client beside the bars is smaller", {640, 480}, true, {0, 0}},
+        {"larger again", {700, 540}, false, {30, 30}},
+    };
+    for (const ResizeStep& step : steps) {
+        MoveWindow(window, 0, 0, step.window.cx, step.window.cy, TRUE);
+        Pump();
+        EXPECT_EQ(HasScrollBars(window), step.bars) << step.name;
+        EXPECT_EQ(view->GetClientRect(), ClientOf(window)) << step.name;
+        EXPECT_EQ(view->GetPageOffset().x, step.offset.x) << step.name;
+        EXPECT_EQ(view->GetPageOffset().y, step.offset.y) << step.name;
+    }
+    UpdateWindow(window);
+    const int32_t bar = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT wereBars[] = {{700 - bar / 2, 270}, {350, 540 - bar / 2}, {700 - bar / 2, 540 - bar / 2}};
+    HDC dc = GetDC(window);
+    for (const POINT& point : wereBars)
+        EXPECT_EQ(GetPixel(dc, point.x, point.y), colour) << point.x << ", " << point.y;
+    ReleaseDC(window, dc);
+}
+
+// The main page shown by an instance that stretches both ways, in a chapter
+// that keeps the page's proportions (100 x 80): its height follows its width.
+struct ProportionalScene {
+    class Stretching : public VRSPageInstance {
+    public:
+        using VRSPageInstance::VRSPageInstance;
+        bool CanStretchHorizontally() const override { return true; }
+        bool CanStretchVertically() const override { return true; }
+    };
+
+    ProportionalScene() {
+        scene.mainPage->GetChapter()->GetProperties()->keepAspectRatio = true;
+        view = scene.player.OpenPlayerView(1);
+        view->SetPageInstance(&instance);
+    }
+    ~ProportionalScene() { view->LeavePage(&instance); }
+
+    Scene scene;
+    Stretching instance{scene.mainPage};
+    VRSPlayerView* view;
+};
+
+// At 300 x 230 the page is 300 x 240 and needs the vertical bar, but beside
+// the bar it is 283 x 226 and fits: the bar would come and go for ever.
+// Whether the window comes from a larger size or a smaller one, the bar
+// stays once shown and the page is laid out beside it.
+TEST(PlayerViewResize, ABarThatWouldComeAndGoStaysAndThePageFitsBesideIt) {
+    const struct {
+        const char* name;
+        SIZE before;
+    } cases[] = {{"from a larger window", {400, 400}}, {"from a smaller window", {300, 200}}};
+    for (const auto& c : cases) {
+        ProportionalScene proportional;
+        VRSPlayerView* view = proportional.view;
+        HWND window = view->GetWindow();
+        MoveWindow(window, 0, 0, c.before.cx, c.before.cy, TRUE);
+        MoveWindow(window, 0, 0, 300, 230, TRUE);
+        Pump();
+        const int32_t bar = GetSystemMetrics(SM_CXVSCROLL);
+        EXPECT_EQ(ClientOf(window), VRSRect(0, 0, 300 - bar, 230)) << c.name;
+        EXPECT_EQ(view->GetClientRect(), ClientOf(window)) << c.name;
+        const int32_t width = 300 - bar;
+        EXPECT_EQ(view->GetPageRect(), VRSRect(0, 0, width, width * 80 / 100)) << c.name;
+        const int32_t centred = (230 - width * 80 / 100) / 2;
+        EXPECT_EQ(view->GetPageOffset().y, centred) << c.name;
+        for (const WPARAM wParam : {Request(SB_LINEDOWN), Request(SB_BOTTOM)})
+            SendMessageA(window, WM_VSCROLL, wParam, 0);
+        EXPECT_EQ(view->GetPageOffset().y, centred) << c.name << ": the bar moves nothing";
+    }
+}
+
+
+// A showing whose own layout resizes the window, to the other of two widths
+// each time: the window never settles.
+class Restless : public VRSPageInstance {
+public:
+    using VRSPageInstance::VRSPageInstance;
+    void SetRect(const VRSRect& rect) override {
+        VRSPageInstance::SetRect(rect);
+        ++layouts;
+        if (window)
+            MoveWindow(window, 0, 0, layouts % 2 ? 320 : 300, 230, FALSE);
+    }
+    HWND window = nullptr;
+    int32_t layouts = 0;
+};
+
+// Whatever the window tells of while the page is laid out, the layout ends.
+TEST(PlayerViewResize, ALayoutEndsInAWindowThatNeverSettles) {
+    Scene scene;
+    Restless instance(scene.mainPage);
+    VRSPlayerView* view = scene.player.OpenPlayerView(1);
+    view->SetPageInstance(&instance);
+    instance.window = view->GetWindow();
+    instance.layouts = 0;
+    EXPECT_TRUE(view->Layout(250, 200, false, true));
+    EXPECT_GT(instance.layouts, 1) << "laid out again for the size the window took";
+    EXPECT_LE(instance.layouts, 5);
+    view->LeavePage(&instance);
+}
+
 } // namespace
