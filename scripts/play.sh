@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds the player and plays a publication under Wine: the one given, else the
-# bundled demo, the tour. Without a DISPLAY it plays on a virtual display and
-# saves a screenshot of what the player shows after a few seconds.
+# Builds the player and the fixture publications, among them the bundled
+# demo, the tour, with the files beside them (not the tests), and plays a
+# publication under Wine: the one given, else the tour. Without a DISPLAY it
+# plays on a virtual display and saves a screenshot of what the player shows
+# after a few seconds.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/wine-env.sh"
 own_display="${DISPLAY:-}"
 [ -n "$own_display" ] || vrs_stop_at_exit
-bash "$here/build.sh"
+bash "$here/build.sh" player fixtures
 vrs_wine_ready
 if [ -n "$own_display" ]; then
     export DISPLAY="$own_display"

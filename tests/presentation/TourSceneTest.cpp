@@ -21,6 +21,15 @@ namespace {
 // transition takes on a machine at rest.
 constexpr uint32_t ButtonClick = 4000, PageShown = 7000, PageInput = 7500, BackClick = 10000, TitleAgain = 15000;
 
+// The slideshow starts once its page has come in, by SlideshowStart, and
+// the zoom brings in its second slide TourSlideTime later. On the test
+// clock the zoom takes a step a tick, each a tenth larger than the one
+// before: a point of the panel near its edge shows the shrunk slide's
+// ground from about 2400 ms to 2900 ms into it, and the zoom is done by
+// 3100 ms, well before the next slide.
+constexpr uint32_t SlideshowStart = 5800, ZoomStart = SlideshowStart + TourSlideTime;
+constexpr uint32_t ZoomPartWay = ZoomStart + 2600, ZoomDone = ZoomStart + 3500;
+
 int32_t CentreX(const DemoRect& r) { return (r.left + r.right) / 2; }
 int32_t CentreY(const DemoRect& r) { return (r.top + r.bottom) / 2; }
 
@@ -84,6 +93,7 @@ std::vector<SceneCheck> BordersAt(uint32_t time) {
 std::vector<SceneCase> TourScenes() {
     const int32_t pieceX = CentreX(TourPiece), pieceY = CentreY(TourPiece);
     const int32_t targetX = CentreX(TourTarget), targetY = CentreY(TourTarget);
+    const int32_t zoomX = CentreX(TourZoomPanel), zoomY = TourZoomPanel.bottom - 8;
     return {
         {"the title page's buttons over its ground", TourFile, {}, TitlePageAt(ButtonClick - 100)},
         {"Escape quits the tour", TourFile, {{ButtonClick, SceneInput::Key, VK_ESCAPE}}, TitlePageAt(ButtonClick - 100),
@@ -100,7 +110,14 @@ std::vector<SceneCase> TourScenes() {
                At(PageInput + 300, TourBadge.left + 4, TourBadge.top + 4, TourBadgeColour)}),
         Visit("the pictures page: a picture of each format", TourStop::Pictures, {}, PicturesAt(PageShown)),
         Visit("the slideshow page: its first slide", TourStop::Slideshow, {},
-              {At(PageShown, CentreX(TourSlideshowRect), CentreY(TourSlideshowRect), TourSlideColours[0])}),
+              {At(PageShown, TourSlideshowRect.left + 4, TourSlideshowRect.top + 4, TourSlideColours[0])}),
+        // The point lies below the zoom's label, and on the first slide in a
+        // square of that slide's own colour.
+        {"the slideshow page: the zoom grows its slide out of the middle", TourFile,
+         {ClickOn(ButtonClick, TourPageOf(TourStop::Slideshow).button)},
+         {At(ZoomStart - 1000, zoomX, zoomY, TourSlideColours[0]),
+          At(ZoomPartWay, zoomX, zoomY, TourSlideColours[TourZoomSlide]),
+          At(ZoomDone, zoomX, zoomY, TourZoomPanelColour)}},
         Visit("the animation page: the animation's ground above its bar", TourStop::Animation, {},
               {At(PageShown, TourFlicRect.left + 5, TourFlicRect.top + 5, TourFlicGround),
                At(PageShown, TourFlicRect.left - 5, TourFlicRect.top + 5, TourPageOf(TourStop::Animation).colour)}),
@@ -124,7 +141,7 @@ std::vector<SceneCase> TourScenes() {
 }
 
 // One ctest entry a scene, so that each stays well inside the test timeout on a busy machine.
-constexpr size_t TourSceneCount = 10;
+constexpr size_t TourSceneCount = 11;
 
 class TourScene : public ::testing::TestWithParam<size_t> {};
 
