@@ -9,7 +9,13 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/wine-env.sh"
 own_display="${DISPLAY:-}"
 [ -n "$own_display" ] || vrs_stop_at_exit
+bash "$here/setup.sh"
+# The prefix and the display come up while the player builds: writing the
+# fixtures needs them, and a new prefix takes a while to make.
+vrs_wine_ready &
+ready=$!
 bash "$here/build.sh" player fixtures
+wait "$ready" || true
 vrs_wine_ready
 if [ -n "$own_display" ]; then
     export DISPLAY="$own_display"
