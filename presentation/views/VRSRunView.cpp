@@ -405,18 +405,21 @@ void VRSRunView::PlacePage(int32_t w, int32_t h, bool barsStay) {
 }
 
 // A bar whose range fits in its page is hidden, unless it is to stay: then a
-// shown one is disabled instead (a hidden one stays hidden). In edge-scroll
-// mode the window has none.
+// shown one is disabled instead (a hidden one stays hidden, which the flag is
+// not given for). In edge-scroll mode the window has none.
 void VRSRunView::SetScrollBars(int32_t w, int32_t h, bool barsStay) {
     if (!window || edgeScrollMode)
         return;
+    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    const auto mask = [&](LONG shown) { return barsStay && (style & shown) ? SIF_ALL | SIF_DISABLENOSCROLL : SIF_ALL; };
     SCROLLINFO info{};
     info.cbSize = sizeof info;
-    info.fMask = barsStay ? SIF_ALL | SIF_DISABLENOSCROLL : SIF_ALL;
+    info.fMask = mask(WS_HSCROLL);
     info.nMax = w;
     info.nPage = static_cast<UINT>(clientRect.right + 1);
     info.nPos = offsetX < 0 ? -offsetX : 0;
     SetScrollInfo(window, SB_HORZ, &info, TRUE);
+    info.fMask = mask(WS_VSCROLL);
     info.nMax = h;
     info.nPage = static_cast<UINT>(clientRect.bottom + 1);
     info.nPos = offsetY < 0 ? -offsetY : 0;
