@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/VRSDib.h"
 #include "media/KTAVI.h"
 #include "media/KTAVIStructure.h"
 #include "tests/support/AviLibrary.h"
@@ -16,13 +17,16 @@ namespace {
 
 using AviStructure = AviLibraryTest;
 
-// Two 2 x 2 8-bit frames and a little 8-bit sound.
-std::vector<uint8_t> Valid() {
+// Two 2 x 2 8-bit frames, their pixels 1 and 0, and 8-bit sound in the chunks.
+AviWriter TwoFrames(const std::vector<std::vector<uint8_t>>& sound) {
     AviWriter writer;
     writer.Video(AviVideoFormat(2, 2, 8, {{0, 0, 0, 0}, {1, 1, 1, 0}}), {AviFrame(2, 2, 8, 1), AviFrame(2, 2, 8, 0)}, 15, 1)
-        .Audio(PcmFormat(1, 8000, 8), {std::vector<uint8_t>(800, 0x80)});
-    return writer.Build();
+        .Audio(PcmFormat(1, 8000, 8), sound);
+    return writer;
 }
+
+// Two frames and a little sound.
+std::vector<uint8_t> Valid() { return TwoFrames({std::vector<uint8_t>(800, 0x80)}).Build(); }
 
 // Where the four characters first stand in the file, from the offset on.
 size_t TagAt(const std::vector<uint8_t>& bytes, const std::string& tag, size_t from = 0) {
@@ -58,14 +62,51 @@ void ExpectRefused(const std::vector<uint8_t>& bytes) {
     EXPECT_FALSE(avi.Open(file.Path().c_str(), 24));
 }
 
+// The bytes of the chunks, one after the other.
+std::vector<uint8_t> Joined(const std::vector<std::vector<uint8_t>>& chunks) {
+    std::vector<uint8_t> joined;
+    for (const std::vector<uint8_t>& chunk : chunks)
+        joined.insert(joined.end(), chunk.begin(), chunk.end());
+    return joined;
+}
+
+// The file walks, opens, and gives TwoFrames' frames and all its sound.
 TEST_F(AviStructure, AWholeFileWalksAndOpens) {
-    const std::vector<uint8_t> valid = Valid();
-    const TempFile file(valid, ".avi");
-    KTAVIStructure structure;
-    EXPECT_TRUE(structure.Walk(file.Path().c_str()));
-    EXPECT_EQ(structure.GetFileSize(), valid.size());
-    KTAVI avi;
-    EXPECT_TRUE(avi.Open(file.Path().c_str(), 24));
+    // Each "rec " list holds a frame and a sound chunk, the first an odd one,
+    // padded inside its list.
+    const std::vector<std::vector<uint8_t>> records = {std::vector<uint8_t>(401, 0x10),
+                                                       std::vector<uint8_t>(400, 0x20)};
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::vector<uint8_t> sound;
+    } cases[] = {
+        {"frames, then the sound", Valid(), std::vector<uint8_t>(800, 0x80)},
+        {"interleaved in rec lists", TwoFrames(records).Interleaved().Build(), Joined(records)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFile file(c.bytes, ".avi");
+        KTAVIStructure structure;
+        EXPECT_TRUE(structure.Walk(file.Path().c_str()));
+        EXPECT_EQ(structure.GetFileSize(), c.bytes.size());
+        KTAVI avi;
+        ASSERT_TRUE(avi.Open(file.Path().c_str(), 24));
+        int32_t count = 0, micros = 0;
+        avi.GetTiming(count, micros);
+        EXPECT_EQ(count, 2);
+        for (int32_t i = 0; i < 2; ++i) {
+            int32_t ms = 0;
+            ASSERT_TRUE(avi.GetFrame(i, ms)) << "frame " << i;
+            EXPECT_EQ(*avi.GetDIB()->PixelAddress(1, 1), 1 - i) << "frame " << i;
+        }
+        ASSERT_EQ(avi.GetAudioLength(), c.sound.size());
+        std::vector<uint8_t> read(c.sound.size() + 10);
+        uint32_t bytes = uint32_t(read.size());
+        ASSERT_TRUE(avi.ReadAudio(0, read.data(), bytes));
+        ASSERT_EQ(bytes, c.sound.size());
+        EXPECT_TRUE(std::equal(c.sound.begin(), c.sound.end(), read.begin()));
+    }
 }
 
 TEST_F(AviStructure, ADamagedStructureIsRefusedBeforeTheLibraryReadsIt) {

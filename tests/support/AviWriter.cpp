@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 #include <mmreg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,7 +35,14 @@ std::vector<uint8_t> List(const std::string& type, const std::vector<uint8_t>& c
 
 uint32_t StrideOf(int32_t width, uint16_t depth) { return (uint32_t(width) * depth + 31) / 32 * 4; }
 
-constexpr uint32_t KeyFrame = 0x10, HasIndex = 0x10;
+constexpr uint32_t KeyFrame = 0x10, ListEntry = 0x1, HasIndex = 0x10, IsInterleaved = 0x100;
+
+void AppendEntry(std::vector<uint8_t>& index, const std::string& tag, uint32_t flags, size_t offset, size_t size) {
+    AppendTag(index, tag);
+    Append32(index, flags);
+    Append32(index, uint32_t(offset));
+    Append32(index, uint32_t(size));
+}
 
 } // namespace
 
@@ -46,6 +54,11 @@ AviWriter& AviWriter::Video(const std::vector<uint8_t>& format, const std::vecto
     videoFields.rate = rate;
     videoFields.scale = scale;
     videoFields.length = uint32_t(frames.size());
+    return *this;
+}
+
+AviWriter& AviWriter::Interleaved() {
+    interleaved = true;
     return *this;
 }
 
@@ -99,7 +112,7 @@ std::vector<uint8_t> AviWriter::Build() const {
              hasVideo && videoFields.rate ? uint32_t(uint64_t(videoFields.scale) * 1000000 / videoFields.rate) : 0);
     Append32(main, 0); // most bytes a second
     Append32(main, 0); // padding granularity
-    Append32(main, HasIndex);
+    Append32(main, interleaved ? HasIndex | IsInterleaved : HasIndex);
     Append32(main, uint32_t(videoFrames.size()));
     Append32(main, 0); // initial frames
     Append32(main, uint32_t(hasVideo) + uint32_t(hasAudio));
@@ -118,19 +131,8 @@ std::vector<uint8_t> AviWriter::Build() const {
         const std::vector<uint8_t> list = StreamList(audioFields, audioFormat, 0, 0);
         headers.insert(headers.end(), list.begin(), list.end());
     }
-    // The chunks of "movi" and their index entries, offsets from the "movi" tag.
     std::vector<uint8_t> movie, index;
-    auto add = [&](const std::string& tag, const std::vector<uint8_t>& body) {
-        AppendTag(index, tag);
-        Append32(index, KeyFrame);
-        Append32(index, uint32_t(4 + movie.size()));
-        Append32(index, uint32_t(body.size()));
-        AppendChunk(movie, tag, body);
-    };
-    for (const std::vector<uint8_t>& frame : videoFrames)
-        add("00db", frame);
-    for (const std::vector<uint8_t>& chunk : audioChunks)
-        add(hasVideo ? "01wb" : "00wb", chunk);
+    WriteMovie(movie, index);
     std::vector<uint8_t> content;
     AppendTag(content, "AVI ");
     const std::vector<uint8_t> headerList = List("hdrl", headers), movieList = List("movi", movie);
@@ -140,6 +142,37 @@ std::vector<uint8_t> AviWriter::Build() const {
     std::vector<uint8_t> file;
     AppendChunk(file, "RIFF", content);
     return file;
+}
+
+void AviWriter::WriteMovie(std::vector<uint8_t>& movie, std::vector<uint8_t>& index) const {
+    // Offsets count from the "movi" tag.
+    auto add = [&](const std::string& tag, const std::vector<uint8_t>& body) {
+        AppendEntry(index, tag, KeyFrame, 4 + movie.size(), body.size());
+        AppendChunk(movie, tag, body);
+    };
+    const std::string soundTag = hasVideo ? "01wb" : "00wb";
+    if (!interleaved) {
+        for (const std::vector<uint8_t>& frame : videoFrames)
+            add("00db", frame);
+        for (const std::vector<uint8_t>& chunk : audioChunks)
+            add(soundTag, chunk);
+        return;
+    }
+    for (size_t i = 0; i < std::max(videoFrames.size(), audioChunks.size()); ++i) {
+        // The list's size, in its header and its entry, is known once its chunks are in.
+        const size_t record = movie.size(), entry = index.size();
+        AppendEntry(index, "rec ", ListEntry, 4 + record, 0);
+        AppendTag(movie, "LIST");
+        Append32(movie, 0);
+        AppendTag(movie, "rec ");
+        if (i < videoFrames.size())
+            add("00db", videoFrames[i]);
+        if (i < audioChunks.size())
+            add(soundTag, audioChunks[i]);
+        const uint32_t size = uint32_t(movie.size() - record - 8);
+        PatchU32(movie, record + 4, size);
+        PatchU32(index, entry + 12, size);
+    }
 }
 
 std::vector<uint8_t> AviVideoFormat(int32_t width, int32_t height, uint16_t depth,

@@ -1,9 +1,10 @@
 #pragma once
 // AviWriter: the bytes of an AVI file, chunk by chunk: RIFF "AVI ", the
 // header list with "avih" and a "strl" list ("strh", "strf") for each
-// stream, "movi" with the frames and sound chunks, and "idx1". Every field
-// is the test's to set, so that damaged values can be written too: a rate
-// of 0, a short colour table, a sound format without block alignment.
+// stream, "movi" with the frames and sound chunks (or, interleaved, with
+// "rec " lists of them), and "idx1". Every field is the test's to set, so
+// that damaged values can be written too: a rate of 0, a short colour
+// table, a sound format without block alignment.
 // The formats of uncompressed video, PCM and IMA ADPCM sound, and IMA ADPCM
 // blocks of a constant level, are made here too.
 #include <cstdint>
@@ -33,6 +34,11 @@ public:
     // Sound: its stored format and its chunks; the length counts blocks of
     // the format's alignment.
     AviWriter& Audio(const std::vector<uint8_t>& format, const std::vector<std::vector<uint8_t>>& chunks);
+    // The movie list as interleaved files hold it: "rec " lists, the first
+    // with the first frame and the first sound chunk, and so on, the later
+    // ones with what is left; the index gives each list, flagged as one,
+    // before its chunks.
+    AviWriter& Interleaved();
 
     // The stream headers and formats as they will be written, to change before Build.
     AviStreamFields& VideoStream() { return videoFields; }
@@ -45,8 +51,10 @@ public:
 private:
     std::vector<uint8_t> StreamList(const AviStreamFields& fields, const std::vector<uint8_t>& format, int32_t width,
                                     int32_t height) const;
+    // The chunks of "movi" and their index entries.
+    void WriteMovie(std::vector<uint8_t>& movie, std::vector<uint8_t>& index) const;
 
-    bool hasVideo = false, hasAudio = false;
+    bool hasVideo = false, hasAudio = false, interleaved = false;
     std::vector<uint8_t> videoFormat, audioFormat;
     std::vector<std::vector<uint8_t>> videoFrames, audioChunks;
     AviStreamFields videoFields{"vids", "DIB "}, audioFields{"auds", ""};
