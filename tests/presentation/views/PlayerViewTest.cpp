@@ -851,7 +851,6 @@ TEST(PlayerViewResize, ABarThatWouldComeAndGoStaysAndThePageFitsBesideIt) {
     }
 }
 
-
 // A showing whose own layout resizes the window, to the other of two widths
 // each time: the window never settles.
 class Restless : public VRSPageInstance {
