@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -768,6 +769,18 @@ struct ResizeStep {
     POINT offset;
 };
 
+// The client's far edges, where the bars of a window of that size lie, show
+// the colour: the bars are gone and the margins that took their place, beside
+// a page smaller than the client, are painted.
+void ExpectColourWhereBarsWere(HWND window, SIZE size, COLORREF colour, const char* name) {
+    UpdateWindow(window);
+    const POINT wereBars[] = {{size.cx - 2, size.cy / 2}, {size.cx / 2, size.cy - 2}, {size.cx - 2, size.cy - 2}};
+    HDC dc = GetDC(window);
+    for (const POINT& point : wereBars)
+        EXPECT_EQ(GetPixel(dc, point.x, point.y), colour) << name << ": " << point.x << ", " << point.y;
+    ReleaseDC(window, dc);
+}
+
 // Each scroll bar that comes or goes resizes the client area while the view
 // lays the page out; the page is placed for the client the window ends with.
 // The strips the bars leave are then the margins' and take the page colour.
@@ -781,6 +794,11 @@ TEST(PlayerViewResize, ShrinkingThenGrowingPlacesThePageForTheClientTheBarsLeave
         {"larger than the page", {800, 600}, false, {80, 60}},
         {"smaller", {400, 300}, true, {0, 0}},
         {"the page's size: the client beside the bars is smaller", {640, 480}, true, {0, 0}},
+        // Beside both bars the client is wider than the page but not taller:
+        // the horizontal bar goes first, and only the height it leaves lets
+        // the vertical one go.
+        {"larger by less than a bar's width: one bar goes, then the other", {660, 490}, false, {10, 5}},
+        {"smaller again", {400, 300}, true, {0, 0}},
         {"larger again", {700, 540}, false, {30, 30}},
     };
     for (const ResizeStep& step : steps) {
@@ -790,14 +808,9 @@ TEST(PlayerViewResize, ShrinkingThenGrowingPlacesThePageForTheClientTheBarsLeave
         EXPECT_EQ(view->GetClientRect(), ClientOf(window)) << step.name;
         EXPECT_EQ(view->GetPageOffset().x, step.offset.x) << step.name;
         EXPECT_EQ(view->GetPageOffset().y, step.offset.y) << step.name;
+        if (!step.bars)
+            ExpectColourWhereBarsWere(window, step.window, colour, step.name);
     }
-    UpdateWindow(window);
-    const int32_t bar = GetSystemMetrics(SM_CXVSCROLL);
-    const POINT wereBars[] = {{700 - bar / 2, 270}, {350, 540 - bar / 2}, {700 - bar / 2, 540 - bar / 2}};
-    HDC dc = GetDC(window);
-    for (const POINT& point : wereBars)
-        EXPECT_EQ(GetPixel(dc, point.x, point.y), colour) << point.x << ", " << point.y;
-    ReleaseDC(window, dc);
 }
 
 // The main page shown by an instance that stretches both ways, in a chapter
@@ -851,33 +864,60 @@ TEST(PlayerViewResize, ABarThatWouldComeAndGoStaysAndThePageFitsBesideIt) {
     }
 }
 
-// A showing whose own layout resizes the window, to the other of two widths
-// each time: the window never settles.
-class Restless : public VRSPageInstance {
+// A showing whose own layout moves its window: each time the page is laid
+// out, `move` is given the window and the number of layouts so far.
+class WindowMovingShowing : public VRSPageInstance {
 public:
-    using VRSPageInstance::VRSPageInstance;
+    using Move = std::function<void(HWND, int32_t)>;
+    WindowMovingShowing(VRSPage* page, Move move) : VRSPageInstance(page), move(std::move(move)) {}
     void SetRect(const VRSRect& rect) override {
         VRSPageInstance::SetRect(rect);
         ++layouts;
         if (window)
-            MoveWindow(window, 0, 0, layouts % 2 ? 320 : 300, 230, FALSE);
+            move(window, layouts);
     }
     HWND window = nullptr;
     int32_t layouts = 0;
+
+private:
+    Move move;
 };
 
-// Whatever the window tells of while the page is laid out, the layout ends.
-TEST(PlayerViewResize, ALayoutEndsInAWindowThatNeverSettles) {
+// Shows the main page through a window-moving showing in a view of its own
+// and lays it out again for the client the window has; returns how many
+// layouts that took.
+int32_t LayoutsForTheClient(WindowMovingShowing::Move move) {
     Scene scene;
-    Restless instance(scene.mainPage);
+    WindowMovingShowing instance(scene.mainPage, std::move(move));
     VRSPlayerView* view = scene.player.OpenPlayerView(1);
     view->SetPageInstance(&instance);
     instance.window = view->GetWindow();
     instance.layouts = 0;
-    EXPECT_TRUE(view->Layout(250, 200, false, true));
-    EXPECT_GT(instance.layouts, 1) << "laid out again for the size the window took";
-    EXPECT_LE(instance.layouts, 5);
+    const VRSRect client = ClientOf(instance.window);
+    EXPECT_TRUE(view->Layout(client.right, client.bottom, false, true));
     view->LeavePage(&instance);
+    return instance.layouts;
+}
+
+// Whatever the window tells of while the page is laid out, the layout ends:
+// here it is resized to the other of two widths each time and never settles.
+TEST(PlayerViewResize, ALayoutEndsInAWindowThatNeverSettles) {
+    const int32_t layouts = LayoutsForTheClient(
+        [](HWND window, int32_t layouts) { MoveWindow(window, 0, 0, layouts % 2 ? 320 : 300, 230, FALSE); });
+    EXPECT_GT(layouts, 1) << "laid out again for the size the window took";
+    EXPECT_LE(layouts, 5);
+}
+
+// A window that the layout resizes and then puts back tells last of the size
+// just laid out: there is nothing to lay out again.
+TEST(PlayerViewResize, AWindowPutBackDuringTheLayoutIsLaidOutOnce) {
+    const int32_t layouts = LayoutsForTheClient([](HWND window, int32_t) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        MoveWindow(window, r.left, r.top, r.right - r.left + 20, r.bottom - r.top + 10, FALSE);
+        MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    });
+    EXPECT_EQ(layouts, 1);
 }
 
 } // namespace
