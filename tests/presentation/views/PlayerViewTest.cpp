@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/publication/VRSPlayerChapter.h"
@@ -769,12 +770,14 @@ struct ResizeStep {
     POINT offset;
 };
 
-// The client's far edges, where the bars of a window of that size lie, show
-// the colour: the bars are gone and the margins that took their place, beside
-// a page smaller than the client, are painted.
-void ExpectColourWhereBarsWere(HWND window, SIZE size, COLORREF colour, const char* name) {
+// In a frameless window of windowSize whose page is smaller than its client,
+// the strips along the right and bottom edges, where the bars were, are
+// margins painted in the colour.
+void ExpectColourWhereBarsWere(HWND window, SIZE windowSize, COLORREF colour, const char* name) {
     UpdateWindow(window);
-    const POINT wereBars[] = {{size.cx - 2, size.cy / 2}, {size.cx / 2, size.cy - 2}, {size.cx - 2, size.cy - 2}};
+    const LONG right = windowSize.cx - 2;
+    const LONG bottom = windowSize.cy - 2;
+    const POINT wereBars[] = {{right, windowSize.cy / 2}, {windowSize.cx / 2, bottom}, {right, bottom}};
     HDC dc = GetDC(window);
     for (const POINT& point : wereBars)
         EXPECT_EQ(GetPixel(dc, point.x, point.y), colour) << name << ": " << point.x << ", " << point.y;
@@ -794,10 +797,11 @@ TEST(PlayerViewResize, ShrinkingThenGrowingPlacesThePageForTheClientTheBarsLeave
         {"larger than the page", {800, 600}, false, {80, 60}},
         {"smaller", {400, 300}, true, {0, 0}},
         {"the page's size: the client beside the bars is smaller", {640, 480}, true, {0, 0}},
-        // Beside both bars the client is wider than the page but not taller:
-        // the horizontal bar goes first, and only the height it leaves lets
-        // the vertical one go.
-        {"larger by less than a bar's width: one bar goes, then the other", {660, 490}, false, {10, 5}},
+        // Beside both bars (17 pixels) the client is wider than the page but
+        // not taller: the horizontal bar goes first, and only the height it
+        // leaves lets the vertical one go.
+        {"a little larger: one bar goes, then the other", {660, 490}, false, {10, 5}},
+        // Both bars again, for a window that leaves both at once.
         {"smaller again", {400, 300}, true, {0, 0}},
         {"larger again", {700, 540}, false, {30, 30}},
     };
@@ -869,24 +873,22 @@ TEST(PlayerViewResize, ABarThatWouldComeAndGoStaysAndThePageFitsBesideIt) {
 class WindowMovingShowing : public VRSPageInstance {
 public:
     using Move = std::function<void(HWND, int32_t)>;
-    WindowMovingShowing(VRSPage* page, Move move) : VRSPageInstance(page), move(std::move(move)) {}
+    WindowMovingShowing(VRSPage* page, Move moveWindow) : VRSPageInstance(page), move(std::move(moveWindow)) {}
     void SetRect(const VRSRect& rect) override {
         VRSPageInstance::SetRect(rect);
         ++layouts;
         if (window)
             move(window, layouts);
     }
+    Move move;
     HWND window = nullptr;
     int32_t layouts = 0;
-
-private:
-    Move move;
 };
 
 // Shows the main page through a window-moving showing in a view of its own
 // and lays it out again for the client the window has; returns how many
 // layouts that took.
-int32_t LayoutsForTheClient(WindowMovingShowing::Move move) {
+int32_t CountLayoutsForTheClient(WindowMovingShowing::Move move) {
     Scene scene;
     WindowMovingShowing instance(scene.mainPage, std::move(move));
     VRSPlayerView* view = scene.player.OpenPlayerView(1);
@@ -902,18 +904,18 @@ int32_t LayoutsForTheClient(WindowMovingShowing::Move move) {
 // Whatever the window tells of while the page is laid out, the layout ends:
 // here it is resized to the other of two widths each time and never settles.
 TEST(PlayerViewResize, ALayoutEndsInAWindowThatNeverSettles) {
-    const int32_t layouts = LayoutsForTheClient(
-        [](HWND window, int32_t layouts) { MoveWindow(window, 0, 0, layouts % 2 ? 320 : 300, 230, FALSE); });
+    const int32_t layouts = CountLayoutsForTheClient(
+        [](HWND window, int32_t count) { MoveWindow(window, 0, 0, count % 2 ? 320 : 300, 230, FALSE); });
     EXPECT_GT(layouts, 1) << "laid out again for the size the window took";
     EXPECT_LE(layouts, 5);
 }
 
-// A window that the layout resizes and then puts back tells last of the size
-// just laid out: there is nothing to lay out again.
+// A window that the layout resizes and then puts back ends at the size just
+// laid out, which is the last size it tells of: there is nothing to lay out
+// again.
 TEST(PlayerViewResize, AWindowPutBackDuringTheLayoutIsLaidOutOnce) {
-    const int32_t layouts = LayoutsForTheClient([](HWND window, int32_t) {
-        RECT r{};
-        GetWindowRect(window, &r);
+    const int32_t layouts = CountLayoutsForTheClient([](HWND window, int32_t) {
+        const RECT r = WindowRect(window);
         MoveWindow(window, r.left, r.top, r.right - r.left + 20, r.bottom - r.top + 10, FALSE);
         MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
     });
